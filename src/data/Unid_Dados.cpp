@@ -1,0 +1,333 @@
+#include "data/Unid_Dados.h"
+
+#include "data/firebird_client.h"
+#include "shell/message_service.h"
+#include "shell/password_codec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <atomic>
+
+namespace {
+
+TForm_Dados* currentModule = nullptr;
+std::atomic<int> connectionCounter{0};
+
+QStringList lines(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
+
+QStringList frequencyInsert(int size)
+{
+    QStringList sql;
+    sql << QStringLiteral("INSERT INTO TAB_1%1 (").arg(size * 10);
+    for (int i = 1; i <= size; ++i)
+        sql << QStringLiteral("D%1 ,").arg(i);
+    sql << lines({"SORTEIO ,", "QUANT ,", "ULT_CONC ,", "DTA_ULT ,", "OBSERV )", "VALUES ("});
+    for (int i = 1; i <= size; ++i)
+        sql << QStringLiteral(":P_D%1 ,").arg(i);
+    sql << lines({":P_SORTEIO ,", ":P_QUANT ,", ":P_ULT_CONC ,", ":P_DTA_ULT ,", ":P_OBSERV )"});
+    return sql;
+}
+
+QStringList resultInsert()
+{
+    const QStringList columns = lines({"CONCURSO", "SORTEIO", "DTA_SORTEIO", "D1", "D2", "D3",
+                                       "D4", "D5", "D6", "QTD_P16", "QTD_P26", "QTD_P25",
+                                       "QTD_P24", "VAL_P16", "VAL_P26", "VAL_P25", "VAL_P24"});
+    QStringList sql{QStringLiteral("INSERT INTO TAB_100 (")};
+    for (const QString& column : columns)
+        sql << column + QStringLiteral(" ,");
+    sql << QStringLiteral("OBSERV )") << QStringLiteral("VALUES (");
+    for (const QString& column : columns)
+        sql << QStringLiteral(":P_") + column + QStringLiteral(" ,");
+    sql << QStringLiteral(":P_OBSERV )");
+    return sql;
+}
+
+QString decodedPassword(const QString& stored)
+{
+    return QString::fromLatin1(DecodificaSenha(stored.toLatin1()));
+}
+
+} // namespace
+
+QString ConnectionSettings::param(const QString& name) const
+{
+    for (const auto& [key, value] : params)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+DatabaseLocation DatabaseLocation::resolve(const QString& programFolder, const QString& value)
+{
+    // A host is a name of two or more characters before ':' (one letter is a drive), possibly
+    // with "/port", or an URL-like "inet://" form.
+    static const QRegularExpression hostForm(QStringLiteral("^[^:/\\\\]{2,}(/\\d+)?:"));
+    static const QRegularExpression urlForm(QStringLiteral("^[A-Za-z]+://"));
+    if (hostForm.match(value).hasMatch() || urlForm.match(value).hasMatch())
+        return {value, false};
+    QString path = value;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(path))
+        return {QDir::cleanPath(path), true};
+    return {QDir::cleanPath(QDir(programFolder).filePath(path)), true};
+}
+
+void prepareEmbeddedEngine(const QString& programFolder)
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return;
+    const QString folder = QDir(programFolder).filePath(QStringLiteral("firebird"));
+    QDir().mkpath(folder);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+}
+
+TForm_Dados::TForm_Dados(QString programFolder, QObject* parent)
+    : QObject(parent), SQQ_Res(*this, QStringLiteral("SQQ_Res"),
+                               lines({"SELECT * FROM TAB_100", "WHERE CONCURSO = :PARM_CONC",
+                                      "AND SORTEIO = :PARM_SORT", "ORDER BY 2 , 3"})),
+      SQQ_Ins_Res(*this, QStringLiteral("SQQ_Ins_Res"), resultInsert()),
+      SQQ_Del_Res(*this, QStringLiteral("SQQ_Del_Res"),
+                  lines({"DELETE FROM TAB_100", "WHERE CONCURSO = :PARM_CONC",
+                         "AND ( SORTEIO = :PARM_SORT1", "OR SORTEIO = :PARM_SORT2 )"})),
+      SQQ_Ins_1(*this, QStringLiteral("SQQ_Ins_1"), frequencyInsert(1)),
+      SQQ_Ins_2(*this, QStringLiteral("SQQ_Ins_2"), frequencyInsert(2)),
+      SQQ_Ins_3(*this, QStringLiteral("SQQ_Ins_3"), frequencyInsert(3)),
+      SQQ_Ins_4(*this, QStringLiteral("SQQ_Ins_4"), frequencyInsert(4)),
+      SQQ_Jog_Cons(*this, QStringLiteral("SQQ_Jog_Cons"),
+                   lines({"SELECT *", "FROM TAB_220", "WHERE PK_TAB_220_NUR = :PARM_NUR"})),
+      SQQ_Jog_Ins(*this, QStringLiteral("SQQ_Jog_Ins"),
+                  lines({"INSERT INTO TAB_220 (", "DESCRICAO ,", "TIP_JOGO ,", "DTA_JOGO ,",
+                         "CONC_INICIAL ,", "CONC_FINAL ,", "OBSERV )", "VALUES (",
+                         ":P_DESCRICAO ,", ":P_TIP_JOGO ,", ":P_DTA_JOGO ,", ":P_CONC_INI ,",
+                         ":P_CONC_FIM ,", ":P_OBSERV )"})),
+      SQQ_Con_Res(*this, QStringLiteral("SQQ_Con_Res")), SQQ_Aux(*this, QStringLiteral("SQQ_Aux")),
+      SQQ_Upd(*this, QStringLiteral("SQQ_Upd")), SQQ_Jog_Aux(*this, QStringLiteral("SQQ_Jog_Aux")),
+      SQQ_Pes_Aux(*this, QStringLiteral("SQQ_Pes_Aux")),
+      SQQ_Particip_Aux(*this, QStringLiteral("SQQ_Particip_Aux")),
+      SQQ_Apostas_Aux(*this, QStringLiteral("SQQ_Apostas_Aux")),
+      SQQ_Confere(*this, QStringLiteral("SQQ_Confere")),
+      SQQ_Filtro(*this, QStringLiteral("SQQ_Filtro")),
+      STP_Atualiza(*this, QStringLiteral("STP_Atualiza"),
+                   lines({"EXECUTE PROCEDURE PROC_TAB_220 ( :P_ACAO , :P_NUM_BOLAO )"})),
+      m_programFolder(std::move(programFolder))
+{
+    SDS_Pessoas = new RowSet(*this, QStringLiteral("SDS_Pessoas"),
+                             lines({"SELECT * FROM TAB_210"}));
+    SDS_Particip = new RowSet(
+        *this, QStringLiteral("SDS_Particip"),
+        lines({"SELECT P.PK_TAB_230_NUR, J.NOME , P.QTD_COTAS , IIF (P.IND_PAGTO = 1,  'SIM' , "
+               "'NAO')",
+               "FROM TAB_210 J , TAB_220 B , TAB_230 P", "WHERE B.PK_TAB_220_NUR = :P_NR_JOGO",
+               "AND   P.FK_TAB_210_NUR = J.PK_TAB_210_NUR",
+               "AND   P.FK_TAB_220_NUR = B.PK_TAB_220_NUR"}));
+    SDS_Apostas = new RowSet(*this, QStringLiteral("SDS_Apostas"),
+                             lines({"SELECT PK_TAB_240_NUR,", "D1, D2, D3, D4, D5, D6, VAL_APOSTA,",
+                                    "CONF_CONC , CONF_ACERTO, CONF_PREMIO", "FROM TAB_240",
+                                    "WHERE FK_TAB_220_NUR = :P_NR_JOGO",
+                                    "AND PK_TAB_240_NUR >= :P_NR_APOSTA", "ORDER BY 1"}),
+                             140);
+    for (const char* column : {"D1", "D2", "D3", "D4", "D5", "D6"})
+        SDS_Apostas->setDisplayFormat(QString::fromLatin1(column), QStringLiteral("00"));
+    SDS_Apostas->setDisplayFormat(QStringLiteral("VAL_APOSTA"), QStringLiteral("##0.00"));
+    SDS_Apostas->setDisplayFormat(QStringLiteral("CONF_PREMIO"), QStringLiteral("###,##0.00"));
+    SDS_Particip_Selec = new RowSet(
+        *this, QStringLiteral("SDS_Particip_Selec"),
+        lines({"SELECT PK_TAB_210_NUR , NOME", "FROM TAB_210", "WHERE NOT PK_TAB_210_NUR IN (",
+               "SELECT FK_TAB_210_NUR", "FROM TAB_230", "WHERE FK_TAB_220_NUR = :PARM_NUR_JOG )"}));
+    SDS_Jogos = new RowSet(*this, QStringLiteral("SDS_Jogos"),
+                           lines({"SELECT *", "FROM TAB_220", "WHERE PK_TAB_220_NUR = :PARM_NUR"}));
+    for (const char* column : {"VAL_BOLAO", "VAL_COTA", "VAL_PREMIO"})
+        SDS_Jogos->setDisplayFormat(QString::fromLatin1(column), QStringLiteral("###,###.00"));
+    SDS_Confere = new RowSet(*this, QStringLiteral("SDS_Confere"),
+                             lines({"SELECT", "FK_TAB_240_NUR,", "CONF_CONC,", "CONF_SORTEIO,",
+                                    "CONF_TIPO,", "CONF_VALOR", "FROM TAB_250",
+                                    "WHERE FK_TAB_220_NUR = :P_JOGO", "ORDER BY 1, 2, 3"}));
+    SDS_Confere->setDisplayFormat(QStringLiteral("CONF_VALOR"), QStringLiteral("###,###.00"));
+
+    m_connectionName = QStringLiteral("CON_Loterias#%1").arg(++connectionCounter);
+    currentModule = this;
+}
+
+TForm_Dados::~TForm_Dados()
+{
+    for (SqlQuery* query :
+         {&SQQ_Res, &SQQ_Ins_Res, &SQQ_Del_Res, &SQQ_Ins_1, &SQQ_Ins_2, &SQQ_Ins_3, &SQQ_Ins_4,
+          &SQQ_Jog_Cons, &SQQ_Jog_Ins, &SQQ_Con_Res, &SQQ_Aux, &SQQ_Upd, &SQQ_Jog_Aux,
+          &SQQ_Pes_Aux, &SQQ_Particip_Aux, &SQQ_Apostas_Aux, &SQQ_Confere, &SQQ_Filtro,
+          &STP_Atualiza})
+        query->close();
+    for (RowSet* rowSet :
+         {SDS_Pessoas, SDS_Particip, SDS_Apostas, SDS_Particip_Selec, SDS_Jogos, SDS_Confere})
+        rowSet->close();
+    m_fastPath.reset();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    if (currentModule == this)
+        currentModule = nullptr;
+}
+
+TForm_Dados* TForm_Dados::instance()
+{
+    return currentModule;
+}
+
+TForm_Dados::Startup TForm_Dados::create()
+{
+    if (!readSettings())
+        return Startup::Fatal;
+    if (m_location.local && !QFileInfo::exists(m_location.connectString)) {
+        MessageService::plain(QString::fromUtf8(
+            "Não foi possivel conectar a base de dados.\rFavor, entrar em contato com o suporte "
+            "técnico."));
+        return Startup::Fatal;
+    }
+    if (!openConnection())
+        return Startup::NotConnected;
+    m_reportProjectFile =
+        QDir(m_programFolder).filePath(QStringLiteral("Relatorios/Listagens.rav"));
+    return Startup::Connected;
+}
+
+bool TForm_Dados::readSettings()
+{
+    ConfigFile config(ConfigFile::pathIn(m_programFolder));
+    if (!config.exists()) {
+        MessageService::plain(
+            QString::fromUtf8("O arquivo de configuração (ZEPHANO.CFG) não foi localizado.\rFavor, "
+                              "entrar em contato com o suporte técnico."));
+        return false;
+    }
+    const QString dbConfig = QStringLiteral("DBCONFIG");
+    m_settings.connectionName =
+        config.readString(dbConfig, QStringLiteral("ConnectionName"), QStringLiteral("Zephano"));
+    m_settings.driverName = config.readString(dbConfig, QStringLiteral("DriverName"),
+                                              QStringLiteral("UIB FireBird200"));
+    m_settings.getDriverFunc = config.readString(dbConfig, QStringLiteral("GetDriverFunc"),
+                                                 QStringLiteral("getSQLDriverINTERBASE"));
+    m_settings.libraryName = config.readString(dbConfig, QStringLiteral("LibraryName"),
+                                               QStringLiteral("dbexpUIBfire20.dll"));
+    m_settings.vendorLib =
+        config.readString(dbConfig, QStringLiteral("VendorLib"), QStringLiteral("fbclient.dll"));
+
+    m_settings.params = config.readSection(QStringLiteral("DBPARAMS"));
+    for (auto& [key, value] : m_settings.params) {
+        if (key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
+            value = decodedPassword(value);
+        else if (key.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0) {
+            m_location = DatabaseLocation::resolve(m_programFolder, value);
+            value = m_location.connectString;
+        }
+    }
+    return true;
+}
+
+bool TForm_Dados::openConnection()
+{
+    prepareEmbeddedEngine(m_programFolder);
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? QSqlDatabase::database(m_connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
+    db.setDatabaseName(m_location.connectString);
+    db.setUserName(m_settings.param(QStringLiteral("User_Name")));
+    db.setPassword(m_settings.param(QStringLiteral("Password")));
+    QStringList options;
+    const QString charset = m_settings.param(QStringLiteral("ServerCharSet"));
+    if (!charset.isEmpty())
+        options << QStringLiteral("ISC_DPB_LC_CTYPE=") + charset;
+    const QString role = m_settings.param(QStringLiteral("RoleName"));
+    if (!role.isEmpty())
+        options << QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role;
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+    if (db.open()) {
+        m_lastConnectionError.clear();
+        return true;
+    }
+    m_lastConnectionError = db.lastError().text();
+    if (m_location.local && m_lastConnectionError.contains(QLatin1String("already opened"))) {
+        m_lastConnectionError = QString::fromUtf8(
+            "A base de dados %1 já está aberta por outro programa (outra cópia do Apurador?).\r"
+            "Feche-o e tente novamente.")
+                                    .arg(QDir::toNativeSeparators(m_location.connectString));
+    }
+    MessageService::error(m_lastConnectionError);
+    return false;
+}
+
+QSqlDatabase TForm_Dados::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool TForm_Dados::isConnected() const
+{
+    return QSqlDatabase::contains(m_connectionName) && database().isOpen();
+}
+
+bool TForm_Dados::ensureConnected()
+{
+    if (isConnected())
+        return true;
+    if (m_settings.params.isEmpty() && !readSettings())
+        return false;
+    return openConnection();
+}
+
+bool TForm_Dados::beginTransaction()
+{
+    if (!ensureConnected())
+        return false;
+    QSqlDatabase db = database();
+    if (db.transaction())
+        return true;
+    MessageService::error(db.lastError().text());
+    return false;
+}
+
+bool TForm_Dados::commit()
+{
+    QSqlDatabase db = database();
+    if (db.commit())
+        return true;
+    MessageService::error(db.lastError().text());
+    return false;
+}
+
+bool TForm_Dados::rollback()
+{
+    QSqlDatabase db = database();
+    if (db.rollback())
+        return true;
+    MessageService::error(db.lastError().text());
+    return false;
+}
+
+Fb::Database& TForm_Dados::fastPath()
+{
+    if (!m_fastPath) {
+        if (!ensureConnected())
+            throw Fb::Error(m_lastConnectionError);
+        const QVariant handle = database().driver()->handle();
+        // Qt's driver hands out its isc_db_handle, an unsigned integer.
+        if (handle.metaType() != QMetaType::fromType<isc_db_handle>())
+            throw Fb::Error(QStringLiteral("Conexão sem acesso direto ao Firebird"));
+        m_fastPath = Fb::Database::borrow(*static_cast<const isc_db_handle*>(handle.constData()),
+                                          true);
+    }
+    return *m_fastPath;
+}

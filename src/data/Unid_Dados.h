@@ -1,0 +1,128 @@
+#pragma once
+#include "data/row_set.h"
+#include "data/sql_query.h"
+#include "shell/config_file.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+#include <memory>
+
+namespace Fb {
+class Database;
+}
+
+// The settings of the connection CON_Loterias: the five DBCONFIG values and every DBPARAMS
+// pair as the driver receives it (Password decoded, Database resolved).
+struct ConnectionSettings
+{
+    QString connectionName;
+    QString driverName;
+    QString getDriverFunc;
+    QString libraryName;
+    QString vendorLib;
+    ConfigFile::Pairs params;
+
+    QString param(const QString& name) const;
+};
+
+// Where a Database value points: a value naming a host ("server:/path", "server/3050:path")
+// goes to a Firebird server as it is; anything else is a file under the program folder,
+// opened in-process, with "\" read as the path separator.
+struct DatabaseLocation
+{
+    QString connectString;
+    bool local = true;
+
+    static DatabaseLocation resolve(const QString& programFolder, const QString& value);
+};
+
+// The data module: the program's one connection and every shared query, row set and the
+// pool procedure. Windows fill parameters of a member, run it and read its rows.
+class TForm_Dados : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Startup {
+        Connected,
+        // The connection failed; its error was shown and start-up goes on without it.
+        NotConnected,
+        // The configuration or the database file is missing: the message was shown and the
+        // program must end.
+        Fatal,
+    };
+
+    explicit TForm_Dados(QString programFolder, QObject* parent = nullptr);
+    ~TForm_Dados() override;
+
+    // Runs the creation steps: configuration, parameters, database file, connection, report
+    // project. Messages go through the message service.
+    Startup create();
+
+    // The data module of the running program (the last one created).
+    static TForm_Dados* instance();
+
+    const QString& programFolder() const { return m_programFolder; }
+    const ConnectionSettings& settings() const { return m_settings; }
+    const DatabaseLocation& location() const { return m_location; }
+    QString reportProjectFile() const { return m_reportProjectFile; }
+
+    QSqlDatabase database() const;
+    bool isConnected() const;
+    // Connects when not connected; a failure is shown in the error box.
+    bool ensureConnected();
+    const QString& lastConnectionError() const { return m_lastConnectionError; }
+
+    // A batch of ordinary statements in one transaction; rollback() leaves nothing of it.
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+
+    // The fast path for bulk work: the client API on the same attachment.
+    Fb::Database& fastPath();
+
+    // Members.
+    SqlQuery SQQ_Res;
+    SqlQuery SQQ_Ins_Res;
+    SqlQuery SQQ_Del_Res;
+    SqlQuery SQQ_Ins_1;
+    SqlQuery SQQ_Ins_2;
+    SqlQuery SQQ_Ins_3;
+    SqlQuery SQQ_Ins_4;
+    SqlQuery SQQ_Jog_Cons;
+    SqlQuery SQQ_Jog_Ins;
+    SqlQuery SQQ_Con_Res;
+    SqlQuery SQQ_Aux;
+    SqlQuery SQQ_Upd;
+    SqlQuery SQQ_Jog_Aux;
+    SqlQuery SQQ_Pes_Aux;
+    SqlQuery SQQ_Particip_Aux;
+    SqlQuery SQQ_Apostas_Aux;
+    SqlQuery SQQ_Confere;
+    SqlQuery SQQ_Filtro;
+    // PROC_TAB_220 with P_ACAO and P_NUM_BOLAO.
+    SqlQuery STP_Atualiza;
+
+    RowSet* SDS_Pessoas;
+    RowSet* SDS_Particip;
+    RowSet* SDS_Apostas;
+    RowSet* SDS_Particip_Selec;
+    RowSet* SDS_Jogos;
+    RowSet* SDS_Confere;
+
+private:
+    bool openConnection();
+    bool readSettings();
+
+    QString m_programFolder;
+    QString m_connectionName;
+    ConnectionSettings m_settings;
+    DatabaseLocation m_location;
+    QString m_reportProjectFile;
+    QString m_lastConnectionError;
+    std::unique_ptr<Fb::Database> m_fastPath;
+};
+
+// Points the in-process database engine at a lock folder beside the program; must run before
+// the first database call of the process. A folder already set in FIREBIRD_LOCK is kept.
+void prepareEmbeddedEngine(const QString& programFolder);

@@ -1,0 +1,48 @@
+// Creates a new Apurador database file with every object the program expects:
+//   zephano_criabase <file.fdb>
+// A plain path is created in-process (embedded); "host:/path" asks a Firebird server, with
+// the administrator named by ISC_USER and ISC_PASSWORD. An existing file is left alone.
+#include "build_settings.h"
+#include "data/firebird_client.h"
+#include "data/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "uso: zephano_criabase <arquivo.fdb>\n");
+        return 2;
+    }
+    const QString target = args[1];
+    const bool local = !target.contains(QLatin1Char(':'));
+    if (local) {
+        const QFileInfo file(target);
+        if (file.exists()) {
+            std::printf("%s já existe; nada a fazer.\n", qPrintable(target));
+            return 0;
+        }
+        QDir().mkpath(file.absolutePath());
+    }
+    Fb::ConnectParams params;
+    params.database = local ? QFileInfo(target).absoluteFilePath() : target;
+    params.user = qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA"));
+    params.password = qgetenv("ISC_PASSWORD");
+    try {
+        auto database = Fb::Database::create(params);
+        Schema::create(*database, QString::fromUtf8(BuildSettings::DbUser));
+    } catch (const Fb::Error& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        if (local)
+            QFile::remove(params.database);
+        return 1;
+    }
+    std::printf("Base de dados criada: %s\n", qPrintable(params.database));
+    return 0;
+}

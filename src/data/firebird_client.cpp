@@ -1,0 +1,543 @@
+#include "data/firebird_client.h"
+
+#include "data/win1252.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace Fb {
+
+namespace {
+
+XSQLDA* allocateDescriptors(int count)
+{
+    const int n = count > 0 ? count : 1;
+    auto* da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
+    da->version = SQLDA_VERSION1;
+    da->sqln = static_cast<ISC_SHORT>(n);
+    return da;
+}
+
+QByteArray quoted(const QString& text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return ("'" + doubled + "'").toUtf8();
+}
+
+void appendDpbText(QByteArray& dpb, char tag, const QByteArray& value)
+{
+    dpb.append(tag);
+    dpb.append(static_cast<char>(qMin<qsizetype>(value.size(), 255)));
+    dpb.append(value.left(255));
+}
+
+QByteArray buildDpb(const ConnectParams& params)
+{
+    QByteArray dpb;
+    dpb.append(static_cast<char>(isc_dpb_version1));
+    if (!params.user.isEmpty())
+        appendDpbText(dpb, isc_dpb_user_name, params.user.toUtf8());
+    if (!params.password.isEmpty())
+        appendDpbText(dpb, isc_dpb_password, params.password);
+    if (!params.role.isEmpty())
+        appendDpbText(dpb, isc_dpb_sql_role_name, params.role.toUtf8());
+    if (!params.charset.isEmpty())
+        appendDpbText(dpb, isc_dpb_lc_ctype, params.charset.toUtf8());
+    return dpb;
+}
+
+QByteArray textBytes(const Database& database, const QString& text)
+{
+    return database.utf8Texts() ? text.toUtf8() : Win1252::encode(text);
+}
+
+QString bytesText(const Database& database, const char* data, int size)
+{
+    const QByteArray bytes(data, size);
+    return database.utf8Texts() ? QString::fromUtf8(bytes) : Win1252::decode(bytes);
+}
+
+qint64 scaledInteger(const XSQLVAR& var)
+{
+    switch (var.sqltype & ~1) {
+    case SQL_SHORT:
+        return *reinterpret_cast<const ISC_SHORT*>(var.sqldata);
+    case SQL_LONG:
+        return *reinterpret_cast<const ISC_LONG*>(var.sqldata);
+    case SQL_INT64:
+        return *reinterpret_cast<const ISC_INT64*>(var.sqldata);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+Error::Error(const QString& message, std::vector<ISC_STATUS> codes)
+    : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes))
+{
+}
+
+bool Error::has(ISC_STATUS code) const
+{
+    for (ISC_STATUS c : m_codes)
+        if (c == code)
+            return true;
+    return false;
+}
+
+void check(const ISC_STATUS* status)
+{
+    if (!(status[0] == 1 && status[1] != 0))
+        return;
+    std::vector<ISC_STATUS> codes;
+    for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+        const ISC_STATUS kind = *p++;
+        if (kind == isc_arg_gds)
+            codes.push_back(*p);
+        if (kind == isc_arg_cstring)
+            p += 2;
+        else
+            ++p;
+    }
+    QStringList lines;
+    const ISC_STATUS* vector = status;
+    char buffer[1024];
+    while (fb_interpret(buffer, sizeof buffer, &vector) > 0)
+        lines << QString::fromLocal8Bit(buffer);
+    throw Error(lines.join(QLatin1Char('\n')), std::move(codes));
+}
+
+ISC_DATE toIscDate(const QDate& date)
+{
+    return static_cast<ISC_DATE>(date.toJulianDay() - 2400001);
+}
+
+QDate fromIscDate(ISC_DATE days)
+{
+    return QDate::fromJulianDay(qint64(days) + 2400001);
+}
+
+// Database ---------------------------------------------------------------------------------
+
+Database::Database(isc_db_handle handle, bool owned, bool utf8)
+    : m_handle(handle), m_owned(owned), m_utf8(utf8)
+{
+}
+
+Database::~Database()
+{
+    if (m_owned && m_handle) {
+        ISC_STATUS_ARRAY status;
+        isc_detach_database(status, &m_handle);
+    }
+}
+
+std::unique_ptr<Database> Database::attach(const ConnectParams& params)
+{
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    const QByteArray path = params.database.toUtf8();
+    const QByteArray dpb = buildDpb(params);
+    isc_attach_database(status, 0, path.constData(), &handle, static_cast<short>(dpb.size()),
+                        dpb.constData());
+    check(status);
+    const bool utf8 = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+    return std::unique_ptr<Database>(new Database(handle, true, utf8));
+}
+
+std::unique_ptr<Database> Database::create(const ConnectParams& params, int pageSize)
+{
+    QByteArray sql = "CREATE DATABASE " + quoted(params.database);
+    if (!params.user.isEmpty())
+        sql += " USER " + quoted(params.user);
+    if (!params.password.isEmpty())
+        sql += " PASSWORD " + quoted(QString::fromUtf8(params.password));
+    sql += " PAGE_SIZE " + QByteArray::number(pageSize) + " DEFAULT CHARACTER SET WIN1252";
+
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    isc_tr_handle transaction = 0;
+    isc_dsql_execute_immediate(status, &handle, &transaction, 0, sql.constData(), SQL_DIALECT_V6,
+                               nullptr);
+    check(status);
+    // Attach again so the connection carries the character set and role asked for.
+    isc_detach_database(status, &handle);
+    return attach(params);
+}
+
+std::unique_ptr<Database> Database::borrow(isc_db_handle handle, bool utf8Texts)
+{
+    return std::unique_ptr<Database>(new Database(handle, false, utf8Texts));
+}
+
+void Database::executeImmediate(const QString& sql)
+{
+    Transaction transaction(*this);
+    const QByteArray text = textBytes(*this, sql);
+    ISC_STATUS_ARRAY status;
+    isc_dsql_execute_immediate(status, &m_handle, transaction.handle(), 0, text.constData(),
+                               SQL_DIALECT_V6, nullptr);
+    check(status);
+    transaction.commit();
+}
+
+// Transaction ------------------------------------------------------------------------------
+
+Transaction::Transaction(Database& database) : m_database(database)
+{
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                               isc_tpb_rec_version, isc_tpb_wait};
+    ISC_STATUS_ARRAY status;
+    isc_start_transaction(status, &m_handle, 1, m_database.handle(), short(sizeof tpb), tpb);
+    check(status);
+}
+
+Transaction::~Transaction()
+{
+    if (m_handle) {
+        ISC_STATUS_ARRAY status;
+        isc_rollback_transaction(status, &m_handle);
+    }
+}
+
+void Transaction::commit()
+{
+    ISC_STATUS_ARRAY status;
+    isc_commit_transaction(status, &m_handle);
+    check(status);
+}
+
+void Transaction::rollback()
+{
+    ISC_STATUS_ARRAY status;
+    isc_rollback_transaction(status, &m_handle);
+    check(status);
+}
+
+// Statement --------------------------------------------------------------------------------
+
+Statement::Statement(Transaction& transaction, const QString& sql) : m_transaction(transaction)
+{
+    ISC_STATUS_ARRAY status;
+    isc_dsql_allocate_statement(status, transaction.database().handle(), &m_handle);
+    check(status);
+    m_out = allocateDescriptors(8);
+    const QByteArray text = textBytes(transaction.database(), sql);
+    isc_dsql_prepare(status, transaction.handle(), &m_handle, 0, text.constData(), SQL_DIALECT_V6,
+                     m_out);
+    check(status);
+
+    const char item = isc_info_sql_stmt_type;
+    char info[16];
+    isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
+    check(status);
+    if (info[0] == isc_info_sql_stmt_type) {
+        const int length = isc_vax_integer(info + 1, 2);
+        m_isSelect = isc_vax_integer(info + 3, static_cast<short>(length)) ==
+                     isc_info_sql_stmt_select;
+    }
+    prepareOutput();
+    prepareInput();
+}
+
+Statement::~Statement()
+{
+    ISC_STATUS_ARRAY status;
+    if (m_handle)
+        isc_dsql_free_statement(status, &m_handle, DSQL_drop);
+    std::free(m_in);
+    std::free(m_out);
+}
+
+void Statement::prepareOutput()
+{
+    ISC_STATUS_ARRAY status;
+    if (m_out->sqld > m_out->sqln) {
+        const int count = m_out->sqld;
+        std::free(m_out);
+        m_out = allocateDescriptors(count);
+        isc_dsql_describe(status, &m_handle, SQL_DIALECT_V6, m_out);
+        check(status);
+    }
+    m_outData.resize(m_out->sqld);
+    m_outNull.assign(m_out->sqld, 0);
+    for (int i = 0; i < m_out->sqld; ++i) {
+        XSQLVAR& var = m_out->sqlvar[i];
+        const int size = (var.sqltype & ~1) == SQL_VARYING ? var.sqllen + 2 : var.sqllen;
+        m_outData[i].assign(size_t(size) + 1, 0);
+        var.sqldata = m_outData[i].data();
+        var.sqlind = &m_outNull[i];
+    }
+}
+
+void Statement::prepareInput()
+{
+    ISC_STATUS_ARRAY status;
+    m_in = allocateDescriptors(8);
+    isc_dsql_describe_bind(status, &m_handle, SQL_DIALECT_V6, m_in);
+    check(status);
+    if (m_in->sqld > m_in->sqln) {
+        const int count = m_in->sqld;
+        std::free(m_in);
+        m_in = allocateDescriptors(count);
+        isc_dsql_describe_bind(status, &m_handle, SQL_DIALECT_V6, m_in);
+        check(status);
+    }
+    m_inData.resize(m_in->sqld);
+    m_inNull.assign(m_in->sqld, -1);
+    for (int i = 0; i < m_in->sqld; ++i) {
+        XSQLVAR& var = m_in->sqlvar[i];
+        var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
+        var.sqlind = &m_inNull[i];
+        m_inData[i].assign(8, 0);
+        var.sqldata = m_inData[i].data();
+    }
+}
+
+int Statement::parameterCount() const
+{
+    return m_in->sqld;
+}
+
+XSQLVAR& Statement::input(int index)
+{
+    if (index < 0 || index >= m_in->sqld)
+        throw Error(QStringLiteral("Parâmetro %1 inexistente").arg(index));
+    return m_in->sqlvar[index];
+}
+
+void Statement::setNull(int index)
+{
+    input(index);
+    m_inNull[index] = -1;
+}
+
+void Statement::setInt(int index, qint64 value)
+{
+    XSQLVAR& var = input(index);
+    var.sqltype = SQL_INT64 + 1;
+    var.sqlscale = 0;
+    var.sqllen = sizeof(ISC_INT64);
+    std::memcpy(m_inData[index].data(), &value, sizeof value);
+    m_inNull[index] = 0;
+}
+
+void Statement::setMoney(int index, Money value)
+{
+    setInt(index, value.cents());
+    input(index).sqlscale = -2;
+}
+
+void Statement::setDate(int index, const QDate& value)
+{
+    if (!value.isValid()) {
+        setNull(index);
+        return;
+    }
+    XSQLVAR& var = input(index);
+    var.sqltype = SQL_TYPE_DATE + 1;
+    var.sqlscale = 0;
+    var.sqllen = sizeof(ISC_DATE);
+    const ISC_DATE days = toIscDate(value);
+    std::memcpy(m_inData[index].data(), &days, sizeof days);
+    m_inNull[index] = 0;
+}
+
+void Statement::setText(int index, const QString& value)
+{
+    XSQLVAR& var = input(index);
+    const QByteArray bytes = textBytes(m_transaction.database(), value);
+    m_inData[index].assign(bytes.begin(), bytes.end());
+    m_inData[index].push_back(0);
+    var.sqldata = m_inData[index].data();
+    var.sqltype = SQL_TEXT + 1;
+    var.sqlscale = 0;
+    var.sqllen = static_cast<ISC_SHORT>(bytes.size());
+    m_inNull[index] = 0;
+}
+
+void Statement::set(int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        setNull(index);
+        return;
+    }
+    if (value.typeId() == qMetaTypeId<Money>()) {
+        setMoney(index, value.value<Money>());
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        setInt(index, value.toLongLong());
+        break;
+    case QMetaType::QDate:
+        setDate(index, value.toDate());
+        break;
+    default:
+        setText(index, value.toString());
+        break;
+    }
+}
+
+void Statement::execute()
+{
+    ISC_STATUS_ARRAY status;
+    if (m_cursorOpen) {
+        isc_dsql_free_statement(status, &m_handle, DSQL_close);
+        m_cursorOpen = false;
+    }
+    if (m_isSelect) {
+        isc_dsql_execute(status, m_transaction.handle(), &m_handle, SQL_DIALECT_V6, m_in);
+        check(status);
+        m_cursorOpen = true;
+    } else {
+        isc_dsql_execute2(status, m_transaction.handle(), &m_handle, SQL_DIALECT_V6, m_in,
+                          m_out->sqld > 0 ? m_out : nullptr);
+        check(status);
+    }
+}
+
+bool Statement::fetch()
+{
+    if (!m_cursorOpen)
+        return false;
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS result = isc_dsql_fetch(status, &m_handle, SQL_DIALECT_V6, m_out);
+    if (result == 100) {
+        isc_dsql_free_statement(status, &m_handle, DSQL_close);
+        m_cursorOpen = false;
+        return false;
+    }
+    check(status);
+    return true;
+}
+
+int Statement::columnCount() const
+{
+    return m_out->sqld;
+}
+
+bool Statement::isNull(int column) const
+{
+    return (m_out->sqlvar[column].sqltype & 1) && m_outNull[column] < 0;
+}
+
+qint64 Statement::intAt(int column) const
+{
+    if (isNull(column))
+        return 0;
+    const XSQLVAR& var = m_out->sqlvar[column];
+    qint64 value = scaledInteger(var);
+    for (int s = var.sqlscale; s < 0; ++s)
+        value /= 10;
+    return value;
+}
+
+Money Statement::moneyAt(int column) const
+{
+    if (isNull(column))
+        return Money();
+    const XSQLVAR& var = m_out->sqlvar[column];
+    qint64 value = scaledInteger(var);
+    int scale = var.sqlscale;
+    for (; scale < -2; ++scale)
+        value /= 10;
+    for (; scale > -2; --scale)
+        value *= 10;
+    return Money::fromCents(value);
+}
+
+QDate Statement::dateAt(int column) const
+{
+    if (isNull(column))
+        return {};
+    const XSQLVAR& var = m_out->sqlvar[column];
+    switch (var.sqltype & ~1) {
+    case SQL_TYPE_DATE:
+        return fromIscDate(*reinterpret_cast<const ISC_DATE*>(var.sqldata));
+    case SQL_TIMESTAMP:
+        return fromIscDate(reinterpret_cast<const ISC_TIMESTAMP*>(var.sqldata)->timestamp_date);
+    default:
+        return {};
+    }
+}
+
+QString Statement::textAt(int column) const
+{
+    if (isNull(column))
+        return {};
+    const XSQLVAR& var = m_out->sqlvar[column];
+    const Database& database = m_transaction.database();
+    switch (var.sqltype & ~1) {
+    case SQL_TEXT:
+        return bytesText(database, var.sqldata, var.sqllen);
+    case SQL_VARYING: {
+        const auto length = *reinterpret_cast<const ISC_USHORT*>(var.sqldata);
+        return bytesText(database, var.sqldata + 2, length);
+    }
+    default:
+        return valueAt(column).toString();
+    }
+}
+
+QVariant Statement::valueAt(int column) const
+{
+    if (isNull(column))
+        return {};
+    const XSQLVAR& var = m_out->sqlvar[column];
+    switch (var.sqltype & ~1) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (var.sqlscale == -2)
+            return moneyAt(column).toVariant();
+        if (var.sqlscale < 0)
+            return double(scaledInteger(var)) / std::pow(10.0, -var.sqlscale);
+        return intAt(column);
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP:
+        return dateAt(column);
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return textAt(column);
+    case SQL_DOUBLE:
+        return *reinterpret_cast<const double*>(var.sqldata);
+    case SQL_FLOAT:
+        return double(*reinterpret_cast<const float*>(var.sqldata));
+    default:
+        return {};
+    }
+}
+
+qint64 Statement::rowsAffected()
+{
+    const char item = isc_info_sql_records;
+    char info[64];
+    ISC_STATUS_ARRAY status;
+    isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
+    check(status);
+    if (info[0] != isc_info_sql_records)
+        return 0;
+    qint64 count = 0;
+    const char* p = info + 3;
+    while (*p != isc_info_end) {
+        const char kind = *p++;
+        const short length = static_cast<short>(isc_vax_integer(p, 2));
+        p += 2;
+        if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count ||
+            kind == isc_info_req_delete_count)
+            count += isc_vax_integer(p, length);
+        p += length;
+    }
+    return count;
+}
+
+} // namespace Fb

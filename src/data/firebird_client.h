@@ -1,0 +1,148 @@
+#pragma once
+#include "data/money.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <ibase.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// A thin layer over the Firebird client API, for what Qt's driver cannot do: creating a
+// database file, running DDL, and bulk work (hundreds of thousands of rows through one
+// prepared statement in one transaction).
+namespace Fb {
+
+class Error : public std::runtime_error
+{
+public:
+    Error(const QString& message, std::vector<ISC_STATUS> codes = {});
+    const QString& message() const { return m_message; }
+    // True when the status held this Firebird error code anywhere in its chain.
+    bool has(ISC_STATUS code) const;
+
+private:
+    QString m_message;
+    std::vector<ISC_STATUS> m_codes;
+};
+
+// Throws Error with the client library's text when the status vector holds an error.
+void check(const ISC_STATUS* status);
+
+struct ConnectParams
+{
+    QString database; // a file path, or "host:path" for a server
+    QString user;
+    QByteArray password;
+    QString role;
+    QString charset = QStringLiteral("WIN1252");
+};
+
+// One attachment. Either owned (attached here, detached on destruction) or borrowed from
+// Qt's driver, so that bulk work runs on the program's one connection.
+class Database
+{
+public:
+    static std::unique_ptr<Database> attach(const ConnectParams& params);
+    // Creates the file (dialect 3, default character set WIN1252) and stays attached to it.
+    static std::unique_ptr<Database> create(const ConnectParams& params, int pageSize = 8192);
+    // Borrows an attachment of Qt's QIBASE driver (QSqlDriver::handle()); texts travel in
+    // the attachment's character set, UTF8 for Qt.
+    static std::unique_ptr<Database> borrow(isc_db_handle handle, bool utf8Texts);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    isc_db_handle* handle() { return &m_handle; }
+    bool utf8Texts() const { return m_utf8; }
+
+    // Runs statements that take no parameters (DDL, grants) each in its own transaction.
+    void executeImmediate(const QString& sql);
+
+private:
+    Database(isc_db_handle handle, bool owned, bool utf8);
+    isc_db_handle m_handle;
+    bool m_owned;
+    bool m_utf8;
+};
+
+// Read-committed, wait on locks, like the program's ordinary statements. Rolls back on
+// destruction unless committed, so a failure in the middle of a batch leaves nothing.
+class Transaction
+{
+public:
+    explicit Transaction(Database& database);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+    isc_tr_handle* handle() { return &m_handle; }
+    Database& database() { return m_database; }
+
+private:
+    Database& m_database;
+    isc_tr_handle m_handle = 0;
+};
+
+// A statement prepared once and executed many times. Parameters are "?" markers, set by
+// position: integers, Money (exact cents), dates, texts, or null.
+class Statement
+{
+public:
+    Statement(Transaction& transaction, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int parameterCount() const;
+    void setNull(int index);
+    void setInt(int index, qint64 value);
+    void setMoney(int index, Money value);
+    void setDate(int index, const QDate& value);
+    void setText(int index, const QString& value);
+    void set(int index, const QVariant& value);
+
+    // Runs the statement; for a SELECT, opens the cursor for fetch().
+    void execute();
+    // Next row of an open cursor; false at the end (and the cursor is closed).
+    bool fetch();
+    int columnCount() const;
+    bool isNull(int column) const;
+    qint64 intAt(int column) const;
+    Money moneyAt(int column) const;
+    QDate dateAt(int column) const;
+    QString textAt(int column) const;
+    QVariant valueAt(int column) const;
+    // Rows changed by the last execute of an INSERT, UPDATE or DELETE.
+    qint64 rowsAffected();
+
+private:
+    void prepareInput();
+    void prepareOutput();
+    XSQLVAR& input(int index);
+
+    Transaction& m_transaction;
+    isc_stmt_handle m_handle = 0;
+    XSQLDA* m_in = nullptr;
+    XSQLDA* m_out = nullptr;
+    std::vector<std::vector<char>> m_inData;
+    std::vector<std::vector<char>> m_outData;
+    std::vector<short> m_inNull;
+    std::vector<short> m_outNull;
+    bool m_isSelect = false;
+    bool m_cursorOpen = false;
+};
+
+// Days between the Firebird date origin (17 Nov 1858) and a date, and back.
+ISC_DATE toIscDate(const QDate& date);
+QDate fromIscDate(ISC_DATE days);
+
+} // namespace Fb

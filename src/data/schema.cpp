@@ -1,0 +1,187 @@
+#include "data/schema.h"
+
+#include "data/firebird_client.h"
+
+namespace {
+
+// Tables with their key column; the generator of TAB_nn0 is TAB_nn1_GEN, which gives
+// TAB_251_GEN for TAB_250 as the checking expects.
+const char* const KeyedTables[] = {"TAB_100", "TAB_110", "TAB_120", "TAB_130", "TAB_140",
+                                   "TAB_210", "TAB_220", "TAB_230", "TAB_240", "TAB_250",
+                                   "TAB_310"};
+
+QString generatorOf(const QString& table)
+{
+    return table.left(6) + QStringLiteral("1_GEN");
+}
+
+QString frequencyTable(int size)
+{
+    const QString table = QStringLiteral("TAB_1%1").arg(size * 10);
+    QString numbers;
+    QStringList numberNames;
+    for (int i = 1; i <= size; ++i) {
+        numbers += QStringLiteral("  D%1 SMALLINT NOT NULL,\n").arg(i);
+        numberNames << QStringLiteral("D%1").arg(i);
+    }
+    return QStringLiteral("CREATE TABLE %1 (\n"
+                          "  PK_%1_NUR INTEGER NOT NULL PRIMARY KEY,\n"
+                          "%2"
+                          "  SORTEIO SMALLINT NOT NULL,\n"
+                          "  QUANT INTEGER DEFAULT 0 NOT NULL,\n"
+                          "  ULT_CONC INTEGER DEFAULT 0 NOT NULL,\n"
+                          "  DTA_ULT DATE,\n"
+                          "  OBSERV VARCHAR(6),\n"
+                          "  CONSTRAINT UK_%1 UNIQUE (%3, SORTEIO))")
+        .arg(table, numbers, numberNames.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QStringList Schema::statements(const QString& programUser)
+{
+    QStringList sql;
+    sql << QStringLiteral(
+        "CREATE TABLE TAB_100 (\n"
+        "  PK_TAB_100_NUR INTEGER NOT NULL PRIMARY KEY,\n"
+        "  CONCURSO INTEGER NOT NULL,\n"
+        "  SORTEIO SMALLINT NOT NULL,\n"
+        "  DTA_SORTEIO DATE,\n"
+        "  D1 SMALLINT, D2 SMALLINT, D3 SMALLINT, D4 SMALLINT, D5 SMALLINT, D6 SMALLINT,\n"
+        "  QTD_P16 INTEGER, QTD_P26 INTEGER, QTD_P25 INTEGER, QTD_P24 INTEGER,\n"
+        "  VAL_P16 NUMERIC(18,2), VAL_P26 NUMERIC(18,2), VAL_P25 NUMERIC(18,2),\n"
+        "  VAL_P24 NUMERIC(18,2),\n"
+        "  OBSERV VARCHAR(100),\n"
+        "  CONSTRAINT UK_TAB_100 UNIQUE (CONCURSO, SORTEIO))");
+    // Lottery bounds and per-lottery ranges read by draw code, then contest.
+    sql << QStringLiteral("CREATE INDEX IX_TAB_100_SORTEIO ON TAB_100 (SORTEIO, CONCURSO)");
+    for (int size = 1; size <= 4; ++size)
+        sql << frequencyTable(size);
+    sql << QStringLiteral("CREATE TABLE TAB_210 (\n"
+                          "  PK_TAB_210_NUR INTEGER NOT NULL PRIMARY KEY,\n"
+                          "  NOME VARCHAR(60),\n"
+                          "  CPF VARCHAR(11),\n"
+                          "  DTA_NASC DATE,\n"
+                          "  SEXO CHAR(1),\n"
+                          "  TELEFONE VARCHAR(20),\n"
+                          "  COD_BANCO VARCHAR(3),\n"
+                          "  COD_AGENC VARCHAR(4),\n"
+                          "  COD_CONTA VARCHAR(9),\n"
+                          "  EMAIL VARCHAR(100),\n"
+                          "  OBSERV VARCHAR(30))");
+    sql << QStringLiteral("CREATE INDEX IX_TAB_210_NOME ON TAB_210 (NOME)");
+    sql << QStringLiteral("CREATE TABLE TAB_220 (\n"
+                          "  PK_TAB_220_NUR INTEGER NOT NULL PRIMARY KEY,\n"
+                          "  DESCRICAO CHAR(30),\n"
+                          "  TIP_JOGO SMALLINT,\n"
+                          "  DTA_JOGO DATE,\n"
+                          "  CONC_INICIAL INTEGER,\n"
+                          "  CONC_FINAL INTEGER,\n"
+                          "  QTD_APOSTAS INTEGER,\n"
+                          "  QTD_JOGADORES INTEGER,\n"
+                          "  QTD_COTAS INTEGER,\n"
+                          "  VAL_BOLAO NUMERIC(18,2),\n"
+                          "  VAL_COTA NUMERIC(18,2),\n"
+                          "  VAL_PREMIO NUMERIC(18,2),\n"
+                          "  OBSERV CHAR(30))");
+    sql << QStringLiteral(
+        "CREATE TABLE TAB_230 (\n"
+        "  PK_TAB_230_NUR INTEGER NOT NULL PRIMARY KEY,\n"
+        "  FK_TAB_220_NUR INTEGER NOT NULL REFERENCES TAB_220 (PK_TAB_220_NUR),\n"
+        "  FK_TAB_210_NUR INTEGER NOT NULL REFERENCES TAB_210 (PK_TAB_210_NUR),\n"
+        "  QTD_COTAS SMALLINT,\n"
+        "  IND_PAGTO SMALLINT,\n"
+        "  CONSTRAINT UK_TAB_230 UNIQUE (FK_TAB_220_NUR, FK_TAB_210_NUR))");
+    sql << QStringLiteral(
+        "CREATE TABLE TAB_240 (\n"
+        "  PK_TAB_240_NUR INTEGER NOT NULL PRIMARY KEY,\n"
+        "  FK_TAB_220_NUR INTEGER NOT NULL REFERENCES TAB_220 (PK_TAB_220_NUR),\n"
+        "  D1 SMALLINT, D2 SMALLINT, D3 SMALLINT, D4 SMALLINT, D5 SMALLINT, D6 SMALLINT,\n"
+        "  VAL_APOSTA NUMERIC(18,2),\n"
+        "  CONF_CONC INTEGER,\n"
+        "  CONF_ACERTO INTEGER,\n"
+        "  CONF_PREMIO NUMERIC(18,2))");
+    // TAB_250 keeps the last checking of every pool; it holds no constraint towards the
+    // pools or bets, since deleting a pool leaves these rows behind.
+    sql << QStringLiteral("CREATE TABLE TAB_250 (\n"
+                          "  PK_TAB_250_NUR INTEGER NOT NULL PRIMARY KEY,\n"
+                          "  FK_TAB_220_NUR INTEGER,\n"
+                          "  FK_TAB_240_NUR INTEGER,\n"
+                          "  CONF_CONC INTEGER,\n"
+                          "  CONF_SORTEIO SMALLINT,\n"
+                          "  CONF_VALOR NUMERIC(18,2),\n"
+                          "  CONF_TIPO SMALLINT,\n"
+                          "  OBSERV VARCHAR(30))");
+    sql << QStringLiteral("CREATE INDEX IX_TAB_250_JOGO ON TAB_250 (FK_TAB_220_NUR)");
+    sql << QStringLiteral("CREATE INDEX IX_TAB_250_APOSTA ON TAB_250 (FK_TAB_240_NUR)");
+    sql << QStringLiteral("CREATE TABLE TAB_310 (\n"
+                          "  PK_TAB_310_NUR INTEGER NOT NULL PRIMARY KEY,\n"
+                          "  TIP_FILTRO INTEGER NOT NULL,\n"
+                          "  COD_FILTRO INTEGER NOT NULL,\n"
+                          "  DESCRICAO VARCHAR(30),\n"
+                          "  PARM_MIN INTEGER,\n"
+                          "  PARM_MAX INTEGER,\n"
+                          "  PARM_STR VARCHAR(10),\n"
+                          "  IND_ATIVO CHAR(1),\n"
+                          "  CONSTRAINT UK_TAB_310 UNIQUE (TIP_FILTRO, COD_FILTRO))");
+
+    for (const char* name : KeyedTables) {
+        const QString table = QString::fromLatin1(name);
+        const QString generator = generatorOf(table);
+        sql << QStringLiteral("CREATE GENERATOR %1").arg(generator);
+        sql << QStringLiteral("CREATE TRIGGER %1_BI FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS\n"
+                              "BEGIN\n"
+                              "  IF (NEW.PK_%1_NUR IS NULL) THEN\n"
+                              "    NEW.PK_%1_NUR = GEN_ID(%2, 1);\n"
+                              "END")
+                   .arg(table, generator);
+    }
+
+    // The share value is rounded up to the cent, so the shares always pay for the bets.
+    sql << QStringLiteral(
+        "CREATE PROCEDURE PROC_TAB_220 (P_ACAO CHAR(3), P_NUM_BOLAO INTEGER)\n"
+        "AS\n"
+        "DECLARE VARIABLE V_APOSTAS INTEGER;\n"
+        "DECLARE VARIABLE V_JOGADORES INTEGER;\n"
+        "DECLARE VARIABLE V_COTAS INTEGER;\n"
+        "DECLARE VARIABLE V_BOLAO NUMERIC(18,2);\n"
+        "DECLARE VARIABLE V_COTA NUMERIC(18,2);\n"
+        "DECLARE VARIABLE V_PREMIO NUMERIC(18,2);\n"
+        "BEGIN\n"
+        "  IF (P_ACAO = 'UPD') THEN\n"
+        "  BEGIN\n"
+        "    SELECT COUNT(*), COALESCE(SUM(VAL_APOSTA), 0), COALESCE(SUM(CONF_PREMIO), 0)\n"
+        "      FROM TAB_240 WHERE FK_TAB_220_NUR = :P_NUM_BOLAO\n"
+        "      INTO :V_APOSTAS, :V_BOLAO, :V_PREMIO;\n"
+        "    SELECT COUNT(*), COALESCE(SUM(QTD_COTAS), 0)\n"
+        "      FROM TAB_230 WHERE FK_TAB_220_NUR = :P_NUM_BOLAO\n"
+        "      INTO :V_JOGADORES, :V_COTAS;\n"
+        "    V_COTA = 0;\n"
+        "    IF (V_COTAS > 0) THEN\n"
+        "      V_COTA = CEILING(V_BOLAO * 100 / V_COTAS) / 100.00;\n"
+        "    UPDATE TAB_220 SET\n"
+        "      QTD_APOSTAS = :V_APOSTAS, QTD_JOGADORES = :V_JOGADORES, QTD_COTAS = :V_COTAS,\n"
+        "      VAL_BOLAO = :V_BOLAO, VAL_COTA = :V_COTA, VAL_PREMIO = :V_PREMIO\n"
+        "    WHERE PK_TAB_220_NUR = :P_NUM_BOLAO;\n"
+        "  END\n"
+        "END");
+
+    sql << QStringLiteral("CREATE ROLE \"ADMIN\"");
+    for (const char* name : KeyedTables)
+        sql << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO \"ADMIN\"")
+                   .arg(QLatin1String(name));
+    sql << QStringLiteral("GRANT EXECUTE ON PROCEDURE PROC_TAB_220 TO \"ADMIN\"");
+    for (const char* name : KeyedTables)
+        sql << QStringLiteral("GRANT USAGE ON GENERATOR %1 TO \"ADMIN\"")
+                   .arg(generatorOf(QString::fromLatin1(name)));
+    // The checking restarts the hit numbering with SET GENERATOR TAB_251_GEN TO 0.
+    sql << QStringLiteral("GRANT ALTER ANY GENERATOR TO \"ADMIN\"");
+    sql << QStringLiteral("GRANT \"ADMIN\" TO %1").arg(programUser);
+    return sql;
+}
+
+void Schema::create(Fb::Database& database, const QString& programUser)
+{
+    for (const QString& statement : statements(programUser))
+        database.executeImmediate(statement);
+}

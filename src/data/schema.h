@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace Fb {
+class Database;
+}
+
+// The database objects Apurador expects: tables in their binding column order, one generator
+// per keyed table fed by a before-insert trigger, the pool procedure, the role "Admin" with
+// its rights, granted to the program's database user. The program itself never creates or
+// alters a table; the installer runs this once on a new file.
+namespace Schema {
+QStringList statements(const QString& programUser);
+void create(Fb::Database& database, const QString& programUser);
+} // namespace Schema

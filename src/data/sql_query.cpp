@@ -1,0 +1,236 @@
+#include "data/sql_query.h"
+
+#include "data/Unid_Dados.h"
+#include "shell/message_service.h"
+
+#include <QSqlError>
+
+ParsedStatement ParsedStatement::parse(const QString& sql)
+{
+    ParsedStatement parsed;
+    parsed.text.reserve(sql.size());
+    const int size = sql.size();
+    int i = 0;
+    while (i < size) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int end = i + 1;
+            while (end < size && sql[end] != c)
+                ++end;
+            parsed.text += sql.mid(i, end - i + 1);
+            i = end + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < size && sql[i + 1] == QLatin1Char('-')) {
+            int end = sql.indexOf(QLatin1Char('\n'), i);
+            end = end < 0 ? size : end;
+            parsed.text += sql.mid(i, end - i);
+            i = end;
+        } else if (c == QLatin1Char('/') && i + 1 < size && sql[i + 1] == QLatin1Char('*')) {
+            int end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            end = end < 0 ? size : end + 2;
+            parsed.text += sql.mid(i, end - i);
+            i = end;
+        } else if (c == QLatin1Char(':') && i + 1 < size &&
+                   (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
+            int end = i + 1;
+            while (end < size && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_') ||
+                                  sql[end] == QLatin1Char('$')))
+                ++end;
+            parsed.parameters << sql.mid(i + 1, end - i - 1);
+            parsed.text += QLatin1Char('?');
+            i = end;
+        } else {
+            parsed.text += c;
+            ++i;
+        }
+    }
+    return parsed;
+}
+
+QVariant bindableValue(const QVariant& value)
+{
+    // Qt's driver scales a NUMERIC parameter from a double, rounding to the nearest unit of
+    // the last decimal: cents up to 15 significant digits arrive exactly.
+    if (value.typeId() == qMetaTypeId<Money>())
+        return QVariant(double(value.value<Money>().cents()) / 100.0);
+    return value;
+}
+
+SqlQuery::SqlQuery(TForm_Dados& owner, QString name, QStringList lines)
+    : m_owner(owner), m_name(std::move(name)), m_lines(std::move(lines))
+{
+}
+
+void SqlQuery::clear()
+{
+    close();
+    m_lines.clear();
+    m_parsed = false;
+}
+
+void SqlQuery::add(const QString& line)
+{
+    close();
+    m_lines << line;
+    m_parsed = false;
+}
+
+void SqlQuery::setSql(const QStringList& lines)
+{
+    close();
+    m_lines = lines;
+    m_parsed = false;
+}
+
+void SqlQuery::parseIfNeeded() const
+{
+    if (m_parsed)
+        return;
+    m_statement = ParsedStatement::parse(text());
+    m_values = QList<QVariant>(m_statement.parameters.size());
+    m_paramError.clear();
+    m_parsed = true;
+}
+
+QStringList SqlQuery::parameterNames() const
+{
+    parseIfNeeded();
+    return m_statement.parameters;
+}
+
+int SqlQuery::parameterCount() const
+{
+    parseIfNeeded();
+    return m_statement.parameters.size();
+}
+
+void SqlQuery::setParam(const QString& name, const QVariant& value)
+{
+    parseIfNeeded();
+    bool found = false;
+    for (int i = 0; i < m_statement.parameters.size(); ++i)
+        if (m_statement.parameters[i].compare(name, Qt::CaseInsensitive) == 0) {
+            m_values[i] = value;
+            found = true;
+        }
+    if (!found)
+        m_paramError = QStringLiteral("%1: parâmetro '%2' não encontrado").arg(m_name, name);
+}
+
+void SqlQuery::setParam(int index, const QVariant& value)
+{
+    parseIfNeeded();
+    if (index < 0 || index >= m_values.size()) {
+        m_paramError = QStringLiteral("%1: parâmetro %2 não encontrado").arg(m_name).arg(index);
+        return;
+    }
+    m_values[index] = value;
+}
+
+QVariant SqlQuery::param(const QString& name) const
+{
+    parseIfNeeded();
+    for (int i = 0; i < m_statement.parameters.size(); ++i)
+        if (m_statement.parameters[i].compare(name, Qt::CaseInsensitive) == 0)
+            return m_values[i];
+    return {};
+}
+
+bool SqlQuery::open()
+{
+    return run(true);
+}
+
+bool SqlQuery::execSql()
+{
+    return run(false);
+}
+
+bool SqlQuery::run(bool expectRows)
+{
+    close();
+    parseIfNeeded();
+    if (!m_paramError.isEmpty()) {
+        fail(m_paramError);
+        return false;
+    }
+    if (!m_owner.ensureConnected()) {
+        m_lastError = m_owner.lastConnectionError();
+        return false;
+    }
+    m_query = std::make_unique<QSqlQuery>(m_owner.database());
+    m_query->setForwardOnly(true);
+    if (!m_query->prepare(m_statement.text)) {
+        fail(m_query->lastError().text());
+        return false;
+    }
+    for (int i = 0; i < m_values.size(); ++i)
+        m_query->bindValue(i, bindableValue(m_values[i]));
+    if (!m_query->exec()) {
+        fail(m_query->lastError().text());
+        return false;
+    }
+    m_rowsAffected = m_query->numRowsAffected();
+    if (!expectRows || !m_query->isSelect()) {
+        m_query.reset();
+        return true;
+    }
+    m_record = m_query->record();
+    m_active = true;
+    next();
+    return true;
+}
+
+void SqlQuery::fail(const QString& message)
+{
+    m_lastError = message;
+    m_query.reset();
+    m_active = false;
+    m_eof = true;
+    MessageService::error(message);
+}
+
+void SqlQuery::close()
+{
+    if (m_query)
+        m_query->finish();
+    m_query.reset();
+    m_active = false;
+    m_eof = true;
+    m_lastError.clear();
+}
+
+void SqlQuery::next()
+{
+    if (!m_active || !m_query) {
+        m_eof = true;
+        return;
+    }
+    m_eof = !m_query->next();
+    if (m_eof) {
+        // Let the statement's transaction end as soon as the last row is read.
+        m_query->finish();
+    }
+}
+
+int SqlQuery::columnCount() const
+{
+    return m_record.count();
+}
+
+QString SqlQuery::columnName(int column) const
+{
+    return m_record.fieldName(column);
+}
+
+QVariant SqlQuery::value(int column) const
+{
+    if (!m_query || m_eof)
+        return {};
+    return m_query->value(column);
+}
+
+QVariant SqlQuery::value(const QString& column) const
+{
+    const int index = m_record.indexOf(column);
+    return index < 0 ? QVariant() : value(index);
+}

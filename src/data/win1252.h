@@ -1,0 +1,12 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252 is the character set of the configuration file, the database and the
+// operator's files. Qt's own converters do not cover it without ICU, so the 32 codes that
+// differ from Latin-1 are mapped here.
+namespace Win1252 {
+QString decode(const QByteArray& bytes);
+// Characters outside the set become '?'.
+QByteArray encode(const QString& text);
+} // namespace Win1252

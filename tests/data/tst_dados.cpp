@@ -1,0 +1,398 @@
+// The data module on a real embedded database in a temporary program folder.
+#include "data/Unid_Dados.h"
+#include "build_settings.h"
+#include "data/firebird_client.h"
+#include "shell/config_file.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+class TestDados : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepareTestEngine(); }
+    void connectsFromConfigurationWhateverTheCurrentFolder();
+    void startupMessagesForMissingFiles_data();
+    void startupMessagesForMissingFiles();
+    void handAddedParametersReachTheConnection();
+    void databaseValueResolution_data();
+    void databaseValueResolution();
+    void secondProgramOnTheSameFileGetsAClearMessage();
+    void namedAndPositionalParametersAndRowsAffected();
+    void moneyRoundTripIsExact_data();
+    void moneyRoundTripIsExact();
+    void textsKeepTheirAccents();
+    void failedStatementShowsServerTextAndClosesTheQuery();
+    void batchTransactionRollsBackAsAWhole();
+    void fastPathBatchIsAllOrNothing();
+    void rowSetFetchesInBatchesAndSorts();
+
+private:
+    struct Connected
+    {
+        TestProgramFolder folder;
+        RecordingMessageService messages;
+        std::unique_ptr<TForm_Dados> dados;
+    };
+    static std::unique_ptr<Connected> connect();
+};
+
+std::unique_ptr<TestDados::Connected> TestDados::connect()
+{
+    auto c = std::make_unique<Connected>();
+    c->folder.writeDefaultConfig();
+    c->folder.createDatabase();
+    c->dados = std::make_unique<TForm_Dados>(c->folder.path());
+    const auto result = c->dados->create();
+    if (result != TForm_Dados::Startup::Connected)
+        qWarning() << c->messages.texts();
+    return c;
+}
+
+void TestDados::connectsFromConfigurationWhateverTheCurrentFolder()
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QDir::rootPath());
+    auto c = connect();
+    QDir::setCurrent(previous);
+    QVERIFY(c->dados->isConnected());
+    QVERIFY(c->messages.messages.isEmpty());
+    QCOMPARE(c->dados->settings().param("Database"), c->folder.databasePath());
+    QVERIFY(c->dados->reportProjectFile().endsWith("Relatorios/Listagens.rav"));
+
+    SqlQuery& q = c->dados->SQQ_Aux;
+    q.clear();
+    q.add("SELECT CURRENT_USER, CURRENT_ROLE FROM RDB$DATABASE");
+    QVERIFY(q.open());
+    QCOMPARE(q.value(0).toString().trimmed(), QString("ZEPHANO"));
+    QCOMPARE(q.value(1).toString().trimmed(), QString("ADMIN"));
+}
+
+void TestDados::startupMessagesForMissingFiles_data()
+{
+    QTest::addColumn<bool>("withConfig");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("configuration") << false
+                                   << QString::fromUtf8(
+                                          "O arquivo de configuração (ZEPHANO.CFG) não foi "
+                                          "localizado.\rFavor, entrar em contato com o suporte "
+                                          "técnico.");
+    QTest::newRow("database") << true
+                              << QString::fromUtf8("Não foi possivel conectar a base de "
+                                                   "dados.\rFavor, entrar em contato com o "
+                                                   "suporte técnico.");
+}
+
+void TestDados::startupMessagesForMissingFiles()
+{
+    QFETCH(bool, withConfig);
+    QFETCH(QString, message);
+    TestProgramFolder folder;
+    if (withConfig)
+        folder.writeDefaultConfig();
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+    QCOMPARE(dados.create(), TForm_Dados::Startup::Fatal);
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.messages[0].caption, QString("Zephano 2010"));
+    QVERIFY(!dados.isConnected());
+}
+
+void TestDados::handAddedParametersReachTheConnection()
+{
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    folder.createDatabase();
+    ConfigFile config(ConfigFile::pathIn(folder.path()));
+    QVERIFY(config.writeString("DBPARAMS", "Custom Option", "valor 1"));
+    QVERIFY(config.writeString("dbparams", "user_name", "OUTRO"));
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+    QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
+    QCOMPARE(dados.settings().param("Custom Option"), QString("valor 1"));
+    QCOMPARE(dados.settings().param("Password"), QString::fromUtf8(BuildSettings::DbPassword));
+    QCOMPARE(dados.settings().params.size(), 14);
+
+    dados.SQQ_Aux.setSql({"SELECT CURRENT_USER FROM RDB$DATABASE"});
+    QVERIFY(dados.SQQ_Aux.open());
+    QCOMPARE(dados.SQQ_Aux.value(0).toString().trimmed(), QString("OUTRO"));
+}
+
+void TestDados::databaseValueResolution_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("connectString");
+    QTest::addColumn<bool>("local");
+    QTest::newRow("windows relative") << "dados\\zephano.fdb" << "/prog/dados/zephano.fdb" << true;
+    QTest::newRow("relative") << "dados/x.fdb" << "/prog/dados/x.fdb" << true;
+    QTest::newRow("absolute") << "/srv/db/x.fdb" << "/srv/db/x.fdb" << true;
+    QTest::newRow("host") << "server:/srv/x.fdb" << "server:/srv/x.fdb" << false;
+    QTest::newRow("host and port") << "server/3051:/srv/x.fdb" << "server/3051:/srv/x.fdb"
+                                   << false;
+    QTest::newRow("localhost alias") << "localhost:zephano" << "localhost:zephano" << false;
+    QTest::newRow("url") << "inet://server/srv/x.fdb" << "inet://server/srv/x.fdb" << false;
+}
+
+void TestDados::databaseValueResolution()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, connectString);
+    QFETCH(bool, local);
+    const DatabaseLocation location = DatabaseLocation::resolve("/prog", value);
+    QCOMPARE(location.connectString, connectString);
+    QCOMPARE(location.local, local);
+}
+
+void TestDados::secondProgramOnTheSameFileGetsAClearMessage()
+{
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    folder.createDatabase();
+    // Another process holds the file open through its own engine instance.
+    QProcess holder;
+    QTemporaryDir otherLock;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD_LOCK", otherLock.path());
+    holder.setProcessEnvironment(env);
+    holder.start(QCoreApplication::applicationDirPath() + "/hold_database",
+                 {folder.databasePath()});
+    QVERIFY(holder.waitForReadyRead(20000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("attached"));
+
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+    QCOMPARE(dados.create(), TForm_Dados::Startup::NotConnected);
+    holder.kill();
+    holder.waitForFinished();
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].icon, MessageService::Icon::Error);
+    QVERIFY2(messages.messages[0].text.contains(QString::fromUtf8("já está aberta por outro")),
+             qPrintable(messages.messages[0].text));
+}
+
+void TestDados::namedAndPositionalParametersAndRowsAffected()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    QCOMPARE(d.SQQ_Ins_Res.parameterCount(), 18);
+    for (int draw : {1, 2}) {
+        const QList<QVariant> values = {
+            2001, draw, QDate(2020, 1, 2), 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, Money().toVariant(),
+            Money::fromCents(100).toVariant(), Money::fromCents(200).toVariant(),
+            Money::fromCents(300).toVariant(), QString("Estimativa: R$ 1.000,00")};
+        for (int i = 0; i < values.size(); ++i)
+            d.SQQ_Ins_Res.setParam(i, values[i]);
+        QVERIFY(d.SQQ_Ins_Res.execSql());
+        QCOMPARE(d.SQQ_Ins_Res.rowsAffected(), 1);
+    }
+    // The same contest number for the other lottery coexists.
+    d.SQQ_Ins_Res.setParam("P_SORTEIO", 60);
+    QVERIFY(d.SQQ_Ins_Res.execSql());
+    // ... but not a second row for the same draw.
+    QVERIFY(!d.SQQ_Ins_Res.execSql());
+    QCOMPARE(c->messages.messages.size(), 1);
+    c->messages.messages.clear();
+
+    d.SQQ_Res.setParam("PARM_CONC", 2001);
+    d.SQQ_Res.setParam("PARM_SORT", 2);
+    QVERIFY(d.SQQ_Res.open());
+    QVERIFY(!d.SQQ_Res.eof());
+    QCOMPARE(d.SQQ_Res.value(1).toInt(), 2001);
+    QCOMPARE(d.SQQ_Res.value("SORTEIO").toInt(), 2);
+    QCOMPARE(d.SQQ_Res.value(3).toDate(), QDate(2020, 1, 2));
+    QCOMPARE(d.SQQ_Res.money("VAL_P25"), Money::fromCents(200));
+    QCOMPARE(d.SQQ_Res.value("OBSERV").toString(), QString("Estimativa: R$ 1.000,00"));
+    d.SQQ_Res.next();
+    QVERIFY(d.SQQ_Res.eof());
+
+    d.SQQ_Del_Res.setParam("PARM_CONC", 2001);
+    d.SQQ_Del_Res.setParam("PARM_SORT1", 1);
+    d.SQQ_Del_Res.setParam("PARM_SORT2", 2);
+    QVERIFY(d.SQQ_Del_Res.execSql());
+    QCOMPARE(d.SQQ_Del_Res.rowsAffected(), 2);
+    QVERIFY(c->messages.messages.isEmpty());
+}
+
+void TestDados::moneyRoundTripIsExact_data()
+{
+    QTest::addColumn<qint64>("cents");
+    QTest::newRow("one cent") << qint64(1);
+    QTest::newRow("millions") << qint64(123456789);
+    QTest::newRow("largest") << qint64(99999999999999);
+    QTest::newRow("0.29") << qint64(29);
+    QTest::newRow("negative") << qint64(-1005);
+}
+
+void TestDados::moneyRoundTripIsExact()
+{
+    QFETCH(qint64, cents);
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    d.SQQ_Jog_Ins.setParam(0, QString("Bolão"));
+    d.SQQ_Jog_Ins.setParam(1, 60);
+    d.SQQ_Jog_Ins.setParam(2, QDate(2026, 1, 1));
+    d.SQQ_Jog_Ins.setParam(3, 1);
+    d.SQQ_Jog_Ins.setParam(4, 2);
+    d.SQQ_Jog_Ins.setParam(5, QString());
+    QVERIFY(d.SQQ_Jog_Ins.execSql());
+
+    SqlQuery& q = d.SQQ_Apostas_Aux;
+    q.setSql({"INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, D5, D6, VAL_APOSTA)",
+              "VALUES (1, 1, 2, 3, 4, 5, 6, :P_VAL)"});
+    q.setParam("P_VAL", Money::fromCents(cents));
+    QVERIFY(q.execSql());
+
+    q.setSql({"SELECT VAL_APOSTA FROM TAB_240"});
+    QVERIFY(q.open());
+    QCOMPARE(q.money(0).cents(), cents);
+    q.close();
+
+    Fb::Transaction transaction(d.fastPath());
+    Fb::Statement read(transaction, "SELECT VAL_APOSTA FROM TAB_240");
+    read.execute();
+    QVERIFY(read.fetch());
+    QCOMPARE(read.moneyAt(0).cents(), cents);
+}
+
+void TestDados::textsKeepTheirAccents()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    const QString name = QString::fromUtf8("JOÃO CONCEIÇÃO ÁÉÍÓÚ €");
+    d.SQQ_Pes_Aux.setSql({"INSERT INTO TAB_210 (NOME) VALUES (:P_NOME)"});
+    d.SQQ_Pes_Aux.setParam("P_NOME", name);
+    QVERIFY(d.SQQ_Pes_Aux.execSql());
+    {
+        Fb::Transaction transaction(d.fastPath());
+        Fb::Statement insert(transaction, "INSERT INTO TAB_210 (NOME) VALUES (?)");
+        insert.setText(0, name.toLower());
+        insert.execute();
+        transaction.commit();
+    }
+    // Stored as Windows-1252, one byte per character, whichever way it arrived.
+    d.SQQ_Aux.setSql({"SELECT OCTET_LENGTH(NOME) FROM TAB_210"});
+    QVERIFY(d.SQQ_Aux.open());
+    QCOMPARE(d.SQQ_Aux.value(0).toInt(), name.size());
+    d.SQQ_Aux.next();
+    QCOMPARE(d.SQQ_Aux.value(0).toInt(), name.size());
+    d.SQQ_Aux.close();
+
+    QVERIFY(d.SDS_Pessoas->open());
+    QCOMPARE(d.SDS_Pessoas->rowCount(), 2);
+    QCOMPARE(d.SDS_Pessoas->value(0, "NOME").toString(), name);
+    QCOMPARE(d.SDS_Pessoas->value(1, 1).toString(), name.toLower());
+}
+
+void TestDados::failedStatementShowsServerTextAndClosesTheQuery()
+{
+    auto c = connect();
+    SqlQuery& q = c->dados->SQQ_Aux;
+    q.setSql({"SELECT * FROM TAB_999"});
+    QVERIFY(!q.open());
+    QVERIFY(!q.isActive());
+    QVERIFY(q.eof());
+    QCOMPARE(c->messages.messages.size(), 1);
+    QCOMPARE(c->messages.messages[0].icon, MessageService::Icon::Error);
+    QVERIFY2(c->messages.messages[0].text.contains("TAB_999"),
+             qPrintable(c->messages.messages[0].text));
+
+    // A parameter the statement does not hold is reported, not silently ignored.
+    q.setSql({"SELECT * FROM TAB_100 WHERE CONCURSO = :PARM_CONC"});
+    q.setParam("PARM_OUTRO", 1);
+    QVERIFY(!q.open());
+    QCOMPARE(c->messages.messages.size(), 2);
+}
+
+void TestDados::batchTransactionRollsBackAsAWhole()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    QVERIFY(d.beginTransaction());
+    d.SQQ_Aux.setSql({"INSERT INTO TAB_210 (NOME) VALUES ('A')"});
+    QVERIFY(d.SQQ_Aux.execSql());
+    QVERIFY(d.SQQ_Aux.execSql());
+    QVERIFY(d.rollback());
+    d.SQQ_Aux.setSql({"SELECT COUNT(*) FROM TAB_210"});
+    QVERIFY(d.SQQ_Aux.open());
+    QCOMPARE(d.SQQ_Aux.value(0).toInt(), 0);
+}
+
+void TestDados::fastPathBatchIsAllOrNothing()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    {
+        Fb::Transaction transaction(d.fastPath());
+        Fb::Statement insert(transaction, "INSERT INTO TAB_110 (D1, SORTEIO, QUANT, DTA_ULT, "
+                                          "OBSERV) VALUES (?, ?, 0, ?, '000000')");
+        for (int number = 1; number <= 60; ++number) {
+            insert.setInt(0, number);
+            insert.setInt(1, 60);
+            insert.setDate(2, QDate(2009, 1, 1));
+            insert.execute();
+        }
+        QCOMPARE(insert.rowsAffected(), 1);
+        transaction.commit();
+    }
+    try {
+        Fb::Transaction transaction(d.fastPath());
+        Fb::Statement insert(transaction,
+                             "INSERT INTO TAB_110 (D1, SORTEIO, QUANT) VALUES (?, 1, 0)");
+        for (int number = 1; number <= 3; ++number) {
+            insert.setInt(0, number == 3 ? 1 : number);
+            insert.execute();
+        }
+        QFAIL("a repeated number and draw must be refused");
+    } catch (const Fb::Error& error) {
+        QVERIFY2(error.message().contains("UK_TAB_110"), qPrintable(error.message()));
+    }
+    d.SQQ_Aux.setSql({"SELECT COUNT(*), MIN(PK_TAB_110_NUR) FROM TAB_110"});
+    QVERIFY(d.SQQ_Aux.open());
+    QCOMPARE(d.SQQ_Aux.value(0).toInt(), 60);
+    QCOMPARE(d.SQQ_Aux.value(1).toInt(), 1);
+}
+
+void TestDados::rowSetFetchesInBatchesAndSorts()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    d.SQQ_Jog_Ins.setParam(0, QString("Bolão"));
+    d.SQQ_Jog_Ins.setParam(1, 26);
+    d.SQQ_Jog_Ins.setParam(2, QDate(2026, 1, 1));
+    d.SQQ_Jog_Ins.setParam(3, 1);
+    d.SQQ_Jog_Ins.setParam(4, 2);
+    d.SQQ_Jog_Ins.setParam(5, QString());
+    QVERIFY(d.SQQ_Jog_Ins.execSql());
+    {
+        Fb::Transaction transaction(d.fastPath());
+        Fb::Statement insert(transaction, "INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, "
+                                          "D5, D6, VAL_APOSTA) VALUES (1, ?, 2, 3, 4, 5, 6, ?)");
+        for (int i = 0; i < 300; ++i) {
+            insert.setInt(0, 1 + (i * 7) % 50);
+            insert.setMoney(1, Money::fromCents(250 + i));
+            insert.execute();
+        }
+        transaction.commit();
+    }
+    RowSet& bets = *d.SDS_Apostas;
+    bets.setParam("P_NR_JOGO", 1);
+    bets.setParam("P_NR_APOSTA", 0);
+    QVERIFY(bets.open());
+    QCOMPARE(bets.rowCount(), 140);
+    QVERIFY(bets.canFetchMore({}));
+    QCOMPARE(bets.data(bets.index(0, 1)).toString(), QString("01"));
+    QCOMPARE(bets.data(bets.index(1, 7)).toString(), QString("2,51"));
+    bets.sortBy({"D1"});
+    QCOMPARE(bets.rowCount(), 300);
+    QCOMPARE(bets.value(0, "D1").toInt(), 1);
+    QCOMPARE(bets.value(299, "D1").toInt(), 50);
+    // Stable: equal numbers keep the bet order.
+    QVERIFY(bets.value(0, 0).toInt() < bets.value(1, 0).toInt());
+    bets.close();
+}
+
+QTEST_GUILESS_MAIN(TestDados)
+#include "tst_dados.moc"
