@@ -1,0 +1,161 @@
+#include "statistics/Unid_Estatisticas.h"
+
+#include "statistics/frequency_tables.h"
+#include "statistics/frequency_update.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Servico
+{
+    MontarTabela = 0,
+    AtualizarEstatistica = 1
+};
+enum Loteria
+{
+    DuplaSena = 0,
+    MegaSena = 1
+};
+
+} // namespace
+
+TForm_Estatisticas::TForm_Estatisticas(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_Estatisticas"));
+    setWindowTitle(QString::fromUtf8(".: Estatística de Resultados :."));
+
+    RDG_Tabelas =
+        radioGroup(QStringLiteral(" Opção de &Tabelas: "),
+                   {QStringLiteral("Tabela de Dezenas"), QStringLiteral("Tabela de Duques"),
+                    QStringLiteral("Tabela de Ternos"), QStringLiteral("Tabela de Quadras")},
+                   2, m_tabelas);
+    RDG_Tabelas->setObjectName(QStringLiteral("RDG_Tabelas"));
+    RDG_Loteria =
+        radioGroup(QStringLiteral(" Tipo &Loteria: "),
+                   {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, 1, m_loteria);
+    RDG_Loteria->setObjectName(QStringLiteral("RDG_Loteria"));
+    RDG_Servico =
+        radioGroup(QString::fromUtf8(" Opção de &Serviços: "),
+                   {QStringLiteral("Montar Tabela"), QString::fromUtf8("Atualizar Estatística")}, 2,
+                   m_servico);
+    RDG_Servico->setObjectName(QStringLiteral("RDG_Servico"));
+
+    PAN_Processa = new QLabel(QString::fromUtf8("Estatística de Resultados"), this);
+    PAN_Processa->setObjectName(QStringLiteral("PAN_Processa"));
+    PAN_Processa->setAlignment(Qt::AlignCenter);
+    PAN_Processa->setFrameShape(QFrame::Panel);
+    PAN_Processa->setFrameShadow(QFrame::Sunken);
+    PAN_Processa->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    PAN_Processa->setAccessibleName(QStringLiteral("Andamento do processamento"));
+
+    CKB_Recria = new QCheckBox(QStringLiteral("&Recriar tabela."), this);
+    CKB_Recria->setObjectName(QStringLiteral("CKB_Recria"));
+    CKB_Recria->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
+    CKB_Recria->setEnabled(false);
+
+    BIB_Cancela = new QPushButton(QStringLiteral("Cancelar"), this);
+    BIB_Cancela->setObjectName(QStringLiteral("BIB_Cancela"));
+    BIB_Processa = new QPushButton(QStringLiteral("Processa"), this);
+    BIB_Processa->setObjectName(QStringLiteral("BIB_Processa"));
+    BIB_Processa->setEnabled(false);
+    BIB_Processa->setAutoDefault(false);
+    connect(BIB_Cancela, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BIB_Processa, &QPushButton::clicked, this, &TForm_Estatisticas::BIB_ProcessaClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CKB_Recria);
+    buttons->addStretch();
+    buttons->addWidget(BIB_Processa);
+    buttons->addWidget(BIB_Cancela);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(RDG_Tabelas);
+    layout->addWidget(RDG_Loteria);
+    layout->addWidget(RDG_Servico);
+    layout->addWidget(PAN_Processa);
+    layout->addLayout(buttons);
+}
+
+QGroupBox* TForm_Estatisticas::radioGroup(const QString& caption, const QStringList& items,
+                                          int columns, QButtonGroup*& buttons)
+{
+    auto* group = new QGroupBox(caption, this);
+    auto* grid = new QGridLayout(group);
+    buttons = new QButtonGroup(group);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], group);
+        buttons->addButton(button, i);
+        grid->addWidget(button, i / columns, i % columns);
+    }
+    connect(buttons, &QButtonGroup::idClicked, this, &TForm_Estatisticas::ValidaOpcoes);
+    return group;
+}
+
+void TForm_Estatisticas::ValidaOpcoes()
+{
+    BIB_Processa->setEnabled(m_tabelas->checkedId() >= 0 && m_loteria->checkedId() >= 0 &&
+                             m_servico->checkedId() >= 0);
+    CKB_Recria->setEnabled(m_servico->checkedId() == MontarTabela);
+}
+
+void TForm_Estatisticas::showProgress(const QString& text)
+{
+    PAN_Processa->setText(text);
+    PAN_Processa->repaint();
+}
+
+bool TForm_Estatisticas::buildTable(int size, int lottery)
+{
+    // The pairs' caption has no final period.
+    const QString table = Frequencias::tableName(size);
+    showProgress(QStringLiteral("Montanto tabela: ") + table +
+                 (size == 2 ? QString() : QStringLiteral(".")));
+    if (CKB_Recria->isChecked())
+        return Frequencias::recreateTable(size, lottery,
+                                          [this](const QString& text) { showProgress(text); });
+    return Frequencias::resetTable(size, lottery);
+}
+
+void TForm_Estatisticas::BIB_ProcessaClick()
+{
+    BIB_Processa->setEnabled(false);
+    const int lottery =
+        m_loteria->checkedId() == DuplaSena ? Frequencias::DuplaSena : Frequencias::MegaSena;
+    const int size = m_tabelas->checkedId() + 1;
+    const int highest = Frequencias::maiorConcurso(lottery);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool done = highest >= 0;
+    if (done && m_servico->checkedId() == MontarTabela) {
+        showProgress(QStringLiteral("AGUARDE! Montando Tabela..."));
+        done = buildTable(size, lottery);
+    } else if (done) {
+        showProgress(QString::fromUtf8("AGUARDE! Atualizando Estatísticas..."));
+        done = atualizaFrequencias(size, 1, highest, lottery);
+    }
+    // After a failure the last progress text stays, to show where the run stopped.
+    if (done)
+        showProgress(QString::fromUtf8("Processamento Concluído!"));
+    // A new run needs a new choice of service.
+    m_servico->setExclusive(false);
+    if (QAbstractButton* chosen = m_servico->checkedButton())
+        chosen->setChecked(false);
+    m_servico->setExclusive(true);
+    CKB_Recria->setChecked(false);
+    ValidaOpcoes();
+    QApplication::restoreOverrideCursor();
+}
+
+void openEstatisticas(QWidget* parent)
+{
+    TForm_Estatisticas window(parent);
+    window.exec();
+}

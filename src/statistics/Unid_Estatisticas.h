@@ -1,0 +1,42 @@
+#pragma once
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// Maintains the four frequency tables for one lottery at a time: "Montar Tabela" recreates
+// (every combination with zero counters) or resets the chosen table; "Atualizar Estatística"
+// counts every stored contest of the lottery into it.
+class TForm_Estatisticas : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_Estatisticas(QWidget* parent = nullptr);
+
+    QGroupBox* RDG_Tabelas;
+    QGroupBox* RDG_Loteria;
+    QGroupBox* RDG_Servico;
+    QLabel* PAN_Processa;
+    QCheckBox* CKB_Recria;
+    QPushButton* BIB_Cancela;
+    QPushButton* BIB_Processa;
+
+    void ValidaOpcoes();
+    void BIB_ProcessaClick();
+
+private:
+    QGroupBox* radioGroup(const QString& caption, const QStringList& items, int columns,
+                          QButtonGroup*& buttons);
+    void showProgress(const QString& text);
+    bool buildTable(int size, int lottery);
+
+    QButtonGroup* m_tabelas;
+    QButtonGroup* m_loteria;
+    QButtonGroup* m_servico;
+};
+
+// Opens the statistics window modally; the main window's "Estatísticas" action calls it.
+void openEstatisticas(QWidget* parent);

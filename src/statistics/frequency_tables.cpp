@@ -1,0 +1,130 @@
+#include "statistics/frequency_tables.h"
+
+#include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
+#include "data/shared_routines.h"
+#include "shell/message_service.h"
+#include "statistics/combinations.h"
+
+namespace {
+
+const QString ZeroObserv = QStringLiteral("000000");
+
+SqlQuery& insertQuery(TForm_Dados& dados, int size)
+{
+    switch (size) {
+    case 1:
+        return dados.SQQ_Ins_1;
+    case 2:
+        return dados.SQQ_Ins_2;
+    case 3:
+        return dados.SQQ_Ins_3;
+    default:
+        return dados.SQQ_Ins_4;
+    }
+}
+
+} // namespace
+
+QString Frequencias::tableName(int size)
+{
+    return QStringLiteral("TAB_1%1").arg(size * 10);
+}
+
+std::vector<int> Frequencias::drawCodes(int lottery)
+{
+    if (lottery == MegaSena)
+        return {60};
+    return {1, 2};
+}
+
+int Frequencias::highestNumber(int lottery)
+{
+    return lottery == MegaSena ? 60 : 50;
+}
+
+QDate Frequencias::recreateDate(int lottery)
+{
+    return lottery == MegaSena ? QDate(1993, 3, 11) : QDate(2001, 11, 1);
+}
+
+QDate Frequencias::resetDate(int lottery)
+{
+    return lottery == MegaSena ? QDate(1996, 3, 11) : QDate(2001, 11, 1);
+}
+
+int Frequencias::maiorConcurso(int lottery)
+{
+    SqlQuery& query = TForm_Dados::instance()->SQQ_Con_Res;
+    query.close();
+    query.setSql({QStringLiteral("SELECT MAX(CONCURSO) FROM TAB_100"),
+                  QStringLiteral("WHERE SORTEIO = :P_SORT")});
+    query.setParam(QStringLiteral("P_SORT"), lottery == MegaSena ? 60 : 1);
+    if (!query.open())
+        return -1;
+    const int highest = query.eof() ? 0 : query.value(0).toInt();
+    query.close();
+    return highest;
+}
+
+bool Frequencias::resetTable(int size, int lottery)
+{
+    const std::vector<int> codes = drawCodes(lottery);
+    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    query.close();
+    query.setSql({QStringLiteral("UPDATE ") + tableName(size), QStringLiteral("SET QUANT = 0"),
+                  QStringLiteral(", ULT_CONC = 0"), QStringLiteral(", DTA_ULT = :P_DTA"),
+                  QStringLiteral(", OBSERV = :P_OBS"), QStringLiteral("WHERE SORTEIO = :P_SRT1"),
+                  QStringLiteral("   OR SORTEIO = :P_SRT2")});
+    query.setParam(QStringLiteral("P_DTA"), resetDate(lottery));
+    query.setParam(QStringLiteral("P_OBS"), ZeroObserv);
+    query.setParam(QStringLiteral("P_SRT1"), codes.front());
+    query.setParam(QStringLiteral("P_SRT2"), codes.back());
+    return query.execSql();
+}
+
+bool Frequencias::recreateTable(int size, int lottery,
+                                const std::function<void(const QString&)>& progress)
+{
+    TForm_Dados& dados = *TForm_Dados::instance();
+    const ParsedStatement insert = ParsedStatement::parse(insertQuery(dados, size).text());
+    const auto parameter = [&](const QString& name) {
+        return static_cast<int>(insert.parameters.indexOf(name));
+    };
+    const int sorteio = parameter(QStringLiteral("P_SORTEIO"));
+    const std::vector<int> codes = drawCodes(lottery);
+    const int highest = highestNumber(lottery);
+    const QString table = tableName(size);
+    try {
+        Fb::Transaction transaction(dados.fastPath());
+        Fb::Statement statement(transaction, insert.text);
+        // Counters, date and remark are the same on every row: bound once.
+        statement.setInt(parameter(QStringLiteral("P_QUANT")), 0);
+        statement.setInt(parameter(QStringLiteral("P_ULT_CONC")), 0);
+        statement.setDate(parameter(QStringLiteral("P_DTA_ULT")), recreateDate(lottery));
+        statement.setText(parameter(QStringLiteral("P_OBSERV")), ZeroObserv);
+        int numberParameter[Combinations::MaxSize];
+        for (int i = 0; i < size; ++i)
+            numberParameter[i] = parameter(QStringLiteral("P_D%1").arg(i + 1));
+
+        for (int first = 1; first <= highest; ++first) {
+            progress(QStringLiteral("Montando %1 - Registro: %2 de %3")
+                         .arg(table, ZerosEsquerda(first, 2))
+                         .arg(highest));
+            statement.setInt(numberParameter[0], first);
+            Combinations::forEach(highest - first, size - 1, [&](const Combinations::Tuple& rest) {
+                for (int i = 1; i < size; ++i)
+                    statement.setInt(numberParameter[i], first + rest[i - 1]);
+                for (int code : codes) {
+                    statement.setInt(sorteio, code);
+                    statement.execute();
+                }
+            });
+        }
+        transaction.commit();
+        return true;
+    } catch (const Fb::Error& error) {
+        MessageService::error(error.message());
+        return false;
+    }
+}

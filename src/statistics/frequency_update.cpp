@@ -1,0 +1,203 @@
+#include "statistics/frequency_update.h"
+
+#include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
+#include "data/shared_routines.h"
+#include "shell/message_area.h"
+#include "shell/message_service.h"
+#include "statistics/combinations.h"
+#include "statistics/frequency_tables.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int NumbersPerDraw = 6;
+
+struct Draw
+{
+    int contest = 0;
+    int drawCode = 0;
+    QDate date;
+    Combinations::Tuple numbers{};
+};
+
+// The counters of one run, kept only for combinations that occurred.
+struct TouchedRow
+{
+    Combinations::Tuple numbers{};
+    int drawCode = 0;
+    int occurrences = 0;
+    int lastContest = 0;
+    QDate lastDate;
+};
+
+class Counter
+{
+public:
+    Counter(int size, const std::vector<int>& codes)
+        : m_size(size), m_codes(codes),
+          m_touchedByRank(
+              codes.size(),
+              std::vector<std::int32_t>(Combinations::binomial(Combinations::MaxNumber, size), -1))
+    {
+        Combinations::forEach(NumbersPerDraw, size, [&](const Combinations::Tuple& positions) {
+            m_positions.push_back(positions);
+        });
+    }
+
+    // Draws come in ascending contest order, so the latest contest writes last.
+    void add(const Draw& draw)
+    {
+        const auto code = std::find(m_codes.begin(), m_codes.end(), draw.drawCode);
+        std::vector<std::int32_t>& rowOfRank = m_touchedByRank[code - m_codes.begin()];
+        for (const Combinations::Tuple& positions : m_positions) {
+            Combinations::Tuple numbers{};
+            for (int i = 0; i < m_size; ++i)
+                numbers[i] = draw.numbers[positions[i] - 1];
+            // A combination no table row can hold (a number out of range, or numbers not
+            // strictly ascending) matches nothing.
+            if (!storable(numbers))
+                continue;
+            std::int32_t& touchedIndex = rowOfRank[Combinations::rank(numbers, m_size)];
+            if (touchedIndex < 0) {
+                touchedIndex = static_cast<std::int32_t>(m_touched.size());
+                m_touched.push_back({numbers, draw.drawCode, 0, 0, {}});
+            }
+            TouchedRow& row = m_touched[touchedIndex];
+            ++row.occurrences;
+            row.lastContest = draw.contest;
+            row.lastDate = draw.date;
+        }
+    }
+
+    // In the order of the table's unique key, which is also the order rows were created in.
+    std::vector<TouchedRow> rowsInKeyOrder()
+    {
+        std::sort(m_touched.begin(), m_touched.end(), [](const TouchedRow& a, const TouchedRow& b) {
+            return a.numbers != b.numbers ? a.numbers < b.numbers : a.drawCode < b.drawCode;
+        });
+        return std::move(m_touched);
+    }
+
+private:
+    bool storable(const Combinations::Tuple& numbers) const
+    {
+        for (int i = 0; i < m_size; ++i) {
+            const int low = i == 0 ? 1 : numbers[i - 1] + 1;
+            if (numbers[i] < low || numbers[i] > Combinations::MaxNumber)
+                return false;
+        }
+        return true;
+    }
+
+    int m_size;
+    std::vector<int> m_codes;
+    std::vector<Combinations::Tuple> m_positions;
+    std::vector<std::vector<std::int32_t>> m_touchedByRank;
+    std::vector<TouchedRow> m_touched;
+};
+
+std::vector<Draw> readDraws(Fb::Transaction& transaction, int first, int last,
+                            const std::vector<int>& codes)
+{
+    Fb::Statement select(transaction,
+                         QStringLiteral("SELECT CONCURSO, SORTEIO, DTA_SORTEIO, D1, D2, D3, D4, "
+                                        "D5, D6 FROM TAB_100 WHERE CONCURSO BETWEEN ? AND ? "
+                                        "AND SORTEIO IN (?, ?) ORDER BY CONCURSO, SORTEIO"));
+    select.setInt(0, first);
+    select.setInt(1, last);
+    select.setInt(2, codes.front());
+    select.setInt(3, codes.back());
+    select.execute();
+    std::vector<Draw> draws;
+    while (select.fetch()) {
+        Draw draw;
+        draw.contest = static_cast<int>(select.intAt(0));
+        draw.drawCode = static_cast<int>(select.intAt(1));
+        draw.date = select.dateAt(2);
+        for (int i = 0; i < NumbersPerDraw; ++i)
+            draw.numbers[i] = select.isNull(3 + i) ? 0 : static_cast<int>(select.intAt(3 + i));
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
+QString updateStatement(int size)
+{
+    QStringList numbers;
+    for (int i = 1; i <= size; ++i)
+        numbers << QStringLiteral("D%1 = ?").arg(i);
+    return QStringLiteral("UPDATE %1 SET QUANT = QUANT + ?, ULT_CONC = ?, SORTEIO = ?, "
+                          "DTA_ULT = ?, OBSERV = ? WHERE %2 AND SORTEIO = ?")
+        .arg(Frequencias::tableName(size), numbers.join(QStringLiteral(" AND ")));
+}
+
+void writeRows(Fb::Transaction& transaction, int size, const std::vector<TouchedRow>& rows,
+               const QString& observ)
+{
+    Fb::Statement update(transaction, updateStatement(size));
+    update.setText(4, observ);
+    const int whereFrom = 5;
+    for (const TouchedRow& row : rows) {
+        update.setInt(0, row.occurrences);
+        update.setInt(1, row.lastContest);
+        update.setInt(2, row.drawCode);
+        update.setDate(3, row.lastDate);
+        for (int i = 0; i < size; ++i)
+            update.setInt(whereFrom + i, row.numbers[i]);
+        update.setInt(whereFrom + size, row.drawCode);
+        update.execute();
+    }
+}
+
+} // namespace
+
+bool atualizaFrequencias(int size, int first, int last, int lottery)
+{
+    if (last < first)
+        return true;
+    const std::vector<int> codes = Frequencias::drawCodes(lottery);
+    const QString lastText = ZerosEsquerda(last, 6);
+    try {
+        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        const std::vector<Draw> draws = readDraws(transaction, first, last, codes);
+        Counter counter(size, codes);
+        auto next = draws.begin();
+        for (qint64 contest = first; contest <= last; ++contest) {
+            MessageArea::set(QStringLiteral("Processando registro: ") + ZerosEsquerda(contest, 6) +
+                             QStringLiteral(" de ") + lastText);
+            for (; next != draws.end() && next->contest == contest; ++next)
+                counter.add(*next);
+        }
+        writeRows(transaction, size, counter.rowsInKeyOrder(), lastText);
+        transaction.commit();
+        return true;
+    } catch (const Fb::Error& error) {
+        MessageService::error(error.message());
+        return false;
+    }
+}
+
+bool AtualizaDezenas(int first, int last, int lottery)
+{
+    return atualizaFrequencias(1, first, last, lottery);
+}
+
+bool AtualizaDuques(int first, int last, int lottery)
+{
+    return atualizaFrequencias(2, first, last, lottery);
+}
+
+bool AtualizaTernos(int first, int last, int lottery)
+{
+    return atualizaFrequencias(3, first, last, lottery);
+}
+
+bool AtualizaQuadras(int first, int last, int lottery)
+{
+    return atualizaFrequencias(4, first, last, lottery);
+}
