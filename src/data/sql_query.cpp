@@ -3,6 +3,7 @@
 #include "data/Unid_Dados.h"
 #include "shell/message_service.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 ParsedStatement ParsedStatement::parse(const QString& sql)
@@ -169,8 +170,14 @@ bool SqlQuery::run(bool expectRows)
         fail(m_query->lastError().text());
         return false;
     }
-    m_rowsAffected = m_query->numRowsAffected();
     if (!expectRows || !m_query->isSelect()) {
+        // Only data changes have a count; the driver warns when asked about others.
+        static const QRegularExpression changesRows(
+            QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        m_rowsAffected =
+            changesRows.match(m_statement.text).hasMatch() ? m_query->numRowsAffected() : 0;
+        // Ending the query ends its transaction: the statement stands committed.
         m_query.reset();
         return true;
     }
