@@ -1,0 +1,92 @@
+// Credenciador creates ZEPHANO on a Firebird server; Apurador, with its default configuration
+// pointed at that server, then connects as ZEPHANO through the role "Admin" and reads a table.
+#include "test_server.h"
+#include "zephano_user_setup.h"
+
+#include "build_settings.h"
+#include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
+#include "data/schema.h"
+#include "shell/config_file.h"
+#include "shell/password_codec.h"
+#include "support/test_support.h"
+
+#include <QTest>
+
+using namespace credenciador;
+
+class TestProgramsMeet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void apuradorConnectsAsTheCreatedUser();
+    void wrongPasswordReportsTheServerText();
+
+private:
+    QString databaseOnServer() const;
+    test::TestServer m_server;
+};
+
+void TestProgramsMeet::initTestCase()
+{
+    QVERIFY2(m_server.load(), "the firebird_server fixture did not run");
+    QVERIFY(m_server.removeUser("ZEPHANO"));
+    test::RecordingMessageService messages;
+    ZephanoUserSetup setup(messages);
+    QCOMPARE(setup.include(m_server.admin()), ZephanoUserSetup::Outcome::Created);
+
+    Fb::ConnectParams admin;
+    admin.database = databaseOnServer();
+    admin.user = m_server.value("FIREBIRD_TEST_DBA_USER");
+    admin.password = m_server.dbaPassword().toUtf8();
+    auto database = Fb::Database::create(admin);
+    Schema::create(*database, QString::fromUtf8(BuildSettings::DbUser));
+}
+
+QString TestProgramsMeet::databaseOnServer() const
+{
+    return QStringLiteral("%1/%2:%3/meet.fdb")
+        .arg(m_server.value("FIREBIRD_TEST_HOST"), m_server.value("FIREBIRD_TEST_PORT"),
+             m_server.value("FIREBIRD_TEST_DATA_DIR"));
+}
+
+void TestProgramsMeet::apuradorConnectsAsTheCreatedUser()
+{
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    ConfigFile(ConfigFile::pathIn(folder.path()))
+        .writeString("DBPARAMS", "Database", databaseOnServer());
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+    QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
+    QVERIFY(!dados.location().local);
+
+    SqlQuery& q = dados.SQQ_Aux;
+    q.setSql({"SELECT CURRENT_USER, CURRENT_ROLE, (SELECT COUNT(*) FROM TAB_100)",
+              "FROM RDB$DATABASE"});
+    QVERIFY(q.open());
+    QCOMPARE(q.value(0).toString().trimmed(), QString("ZEPHANO"));
+    QCOMPARE(q.value(1).toString().trimmed(), QString("ADMIN"));
+    QCOMPARE(q.value(2).toInt(), 0);
+    QVERIFY(messages.messages.isEmpty());
+}
+
+void TestProgramsMeet::wrongPasswordReportsTheServerText()
+{
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    ConfigFile config(ConfigFile::pathIn(folder.path()));
+    config.writeString("DBPARAMS", "Database", databaseOnServer());
+    config.writeString("DBPARAMS", "Password", QString::fromLatin1(CodificaTexto("errada")));
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+    QCOMPARE(dados.create(), TForm_Dados::Startup::NotConnected);
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].icon, ::MessageService::Icon::Error);
+    QVERIFY2(messages.messages[0].text.contains("password"),
+             qPrintable(messages.messages[0].text));
+}
+
+QTEST_GUILESS_MAIN(TestProgramsMeet)
+#include "tst_programs_meet.moc"
