@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs them on the real result history in
+# tests/fixtures/results; the output ends with one name=value line per figure.
+set -euo pipefail
+root="$(cd "$(dirname "$0")" && pwd)"
+"$root/scripts/deps.sh"
+cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$root/build-bench" -j2 --target bench_frequency > /dev/null
+"$root/build-bench/bench/bench_frequency" "$root/tests/fixtures/results"

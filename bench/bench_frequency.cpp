@@ -1,0 +1,236 @@
+// Speed of the frequency tables on the real result history, in a fresh embedded database:
+//   bench_frequency [folder with megasena.csv and duplasena.csv]
+// Prints the figures, then one name=value line each so runs can be compared.
+#include "build_settings.h"
+#include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
+#include "data/schema.h"
+#include "literal_frequency_update.h"
+#include "shell/config_file.h"
+#include "statistics/combinations.h"
+#include "statistics/frequency_tables.h"
+#include "statistics/frequency_update.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Recounts = 5;
+// Contests counted by the plain loop per lottery and table; its time per draw is
+// extrapolated to the whole history.
+constexpr int LiteralSlice = 40;
+
+double seconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void require(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "falhou: %s\n", what);
+        std::exit(1);
+    }
+}
+
+std::unique_ptr<Fb::Database> createDatabase(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Fb::ConnectParams params;
+    params.database = path;
+    params.user = QStringLiteral("SYSDBA");
+    auto database = Fb::Database::create(params);
+    Schema::create(*database, QString::fromUtf8(BuildSettings::DbUser));
+    return database;
+}
+
+// Draw rows of one results file: the contest, draw code, date and numbers; the winners and
+// prizes are not needed here and stay null.
+int loadResults(Fb::Database& database, const QString& file, bool megaSena)
+{
+    QFile input(file);
+    require(input.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file));
+    QTextStream lines(&input);
+    lines.readLine();
+    Fb::Transaction transaction(database);
+    Fb::Statement insert(transaction,
+                         QStringLiteral("INSERT INTO TAB_100 (CONCURSO, SORTEIO, DTA_SORTEIO, D1, "
+                                        "D2, D3, D4, D5, D6) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    int rows = 0;
+    while (!lines.atEnd()) {
+        const QStringList fields = lines.readLine().split(QLatin1Char(';'));
+        if (fields.size() < 9)
+            continue;
+        const int numbersAt = megaSena ? 2 : 3;
+        insert.setInt(0, fields[0].toInt());
+        insert.setInt(1, megaSena ? 60 : fields[2].toInt());
+        insert.setDate(2, QDate::fromString(fields[1], Qt::ISODate));
+        for (int i = 0; i < 6; ++i)
+            insert.setInt(3 + i, fields[numbersAt + i].toInt());
+        insert.execute();
+        ++rows;
+    }
+    transaction.commit();
+    return rows;
+}
+
+// The ceiling of a recreate: the same rows through one prepared statement in one
+// transaction, every parameter bound for every row.
+void plainInsertLoop(Fb::Database& database, int lottery)
+{
+    Fb::Transaction transaction(database);
+    Fb::Statement insert(transaction,
+                         QStringLiteral("INSERT INTO TAB_140 (D1, D2, D3, D4, SORTEIO, QUANT, "
+                                        "ULT_CONC, DTA_ULT, OBSERV) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                        "?, ?)"));
+    const QDate date = Frequencias::recreateDate(lottery);
+    Combinations::forEach(Frequencias::highestNumber(lottery), 4,
+                          [&](const Combinations::Tuple& numbers) {
+                              for (int code : Frequencias::drawCodes(lottery)) {
+                                  for (int i = 0; i < 4; ++i)
+                                      insert.setInt(i, numbers[i]);
+                                  insert.setInt(4, code);
+                                  insert.setInt(5, 0);
+                                  insert.setInt(6, 0);
+                                  insert.setDate(7, date);
+                                  insert.setText(8, QStringLiteral("000000"));
+                                  insert.execute();
+                              }
+                          });
+    transaction.commit();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString fixtures =
+        app.arguments().value(1, QStringLiteral(APURADOR_SOURCE_DIR "/tests/fixtures/results"));
+    QTemporaryDir folder;
+    require(folder.isValid(), "pasta temporária");
+    prepareEmbeddedEngine(folder.path());
+    require(ConfigFile(ConfigFile::pathIn(folder.path())).writeDefaults(), "ZEPHANO.CFG");
+
+    const QString programDatabase =
+        QDir(folder.path()).filePath(QStringLiteral("dados/zephano.fdb"));
+    int megaRows = 0;
+    int duplaRows = 0;
+    {
+        auto database = createDatabase(programDatabase);
+        megaRows = loadResults(*database, QDir(fixtures).filePath("megasena.csv"), true);
+        duplaRows = loadResults(*database, QDir(fixtures).filePath("duplasena.csv"), false);
+    }
+    std::printf("Resultados carregados: %d sorteios da Mega-Sena, %d da Dupla Sena\n", megaRows,
+                duplaRows);
+
+    TForm_Dados dados(folder.path());
+    require(dados.create() == TForm_Dados::Startup::Connected, "conexão");
+    const auto noProgress = [](const QString&) {};
+
+    // Recreate of the quadruples against the plain insert loop, each into an empty table.
+    auto ceilingDatabase =
+        createDatabase(QDir(folder.path()).filePath(QStringLiteral("dados/teto.fdb")));
+    double ours[2] = {};
+    double ceiling[2] = {};
+    const int lotteries[2] = {Frequencias::MegaSena, Frequencias::DuplaSena};
+    for (int i = 0; i < 2; ++i) {
+        ceiling[i] = seconds([&] { plainInsertLoop(*ceilingDatabase, lotteries[i]); });
+        ours[i] = seconds([&] {
+            require(Frequencias::recreateTable(4, lotteries[i], noProgress), "recriar TAB_140");
+        });
+    }
+    ceilingDatabase.reset();
+    const double recreateRatio = (ours[0] + ours[1]) / (ceiling[0] + ceiling[1]);
+    std::printf("Recriar TAB_140: Mega-Sena %.2f s (teto %.2f s), Dupla Sena %.2f s (teto %.2f "
+                "s); razão %.2f\n",
+                ours[0], ceiling[0], ours[1], ceiling[1], recreateRatio);
+
+    for (int lottery : lotteries)
+        for (int size = 1; size <= 3; ++size)
+            require(Frequencias::recreateTable(size, lottery, noProgress), "recriar tabela");
+
+    // Full recount: reset, then count contests 1 to the highest, four tables, two lotteries.
+    std::vector<double> recounts;
+    std::vector<double> resets;
+    for (int run = 0; run < Recounts; ++run) {
+        double reset = 0;
+        const double total = seconds([&] {
+            for (int lottery : lotteries) {
+                const int highest = Frequencias::maiorConcurso(lottery);
+                for (int size = 1; size <= 4; ++size) {
+                    reset += seconds(
+                        [&] { require(Frequencias::resetTable(size, lottery), "zerar tabela"); });
+                    require(atualizaFrequencias(size, 1, highest, lottery), "atualizar");
+                }
+            }
+        });
+        recounts.push_back(total);
+        resets.push_back(reset);
+        std::printf("Recontagem %d: %.2f s (zerar %.2f s)\n", run + 1, total, reset);
+    }
+    const double recount = median(recounts);
+    const double resetMedian = median(resets);
+
+    // The plain loop on the first contests, extrapolated per draw; the resets are the same.
+    double literal = resetMedian;
+    for (int lottery : lotteries) {
+        const int highest = Frequencias::maiorConcurso(lottery);
+        for (int size = 1; size <= 4; ++size) {
+            require(Frequencias::resetTable(size, lottery), "zerar tabela");
+            const double slice =
+                seconds([&] { literalFrequencyUpdate(size, 1, LiteralSlice, lottery); });
+            literal += slice / LiteralSlice * highest;
+            std::printf("Laço simples %s %s: %.3f s em %d concursos\n",
+                        qPrintable(Frequencias::tableName(size)),
+                        lottery == Frequencias::MegaSena ? "Mega-Sena" : "Dupla Sena", slice,
+                        LiteralSlice);
+        }
+    }
+    const double recountRatio = literal / recount;
+    std::printf("Recontagem completa: mediana %.2f s de %d; laço simples estimado %.0f s; razão "
+                "%.0f\n",
+                recount, Recounts, literal, recountRatio);
+    const double rss = peakRssMb();
+    std::printf("Memória máxima: %.1f MB\n", rss);
+
+    std::printf("recreate_tab140_ms_s=%.3f\n", ours[0]);
+    std::printf("recreate_tab140_ds_s=%.3f\n", ours[1]);
+    std::printf("ceiling_tab140_ms_s=%.3f\n", ceiling[0]);
+    std::printf("ceiling_tab140_ds_s=%.3f\n", ceiling[1]);
+    std::printf("recreate_ratio_vs_ceiling=%.3f\n", recreateRatio);
+    std::printf("recount_all_s=%.3f\n", recount);
+    std::printf("recount_reset_s=%.3f\n", resetMedian);
+    std::printf("literal_recount_all_s=%.1f\n", literal);
+    std::printf("recount_ratio_vs_literal=%.1f\n", recountRatio);
+    std::printf("peak_rss_mb=%.1f\n", rss);
+    return 0;
+}
