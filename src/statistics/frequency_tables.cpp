@@ -74,8 +74,13 @@ bool Frequencias::resetTable(int size, int lottery)
     query.close();
     query.setSql({QStringLiteral("UPDATE ") + tableName(size), QStringLiteral("SET QUANT = 0"),
                   QStringLiteral(", ULT_CONC = 0"), QStringLiteral(", DTA_ULT = :P_DTA"),
-                  QStringLiteral(", OBSERV = :P_OBS"), QStringLiteral("WHERE SORTEIO = :P_SRT1"),
-                  QStringLiteral("   OR SORTEIO = :P_SRT2")});
+                  QStringLiteral(", OBSERV = :P_OBS"), QStringLiteral("WHERE ( SORTEIO = :P_SRT1"),
+                  QStringLiteral("   OR SORTEIO = :P_SRT2 )"),
+                  // Rows already at zero are left alone: after a recount only the combinations
+                  // that occurred need writing, a fraction of the 487635 quadruples.
+                  QStringLiteral("AND ( QUANT <> 0 OR ULT_CONC <> 0"),
+                  QStringLiteral("   OR DTA_ULT IS DISTINCT FROM :P_DTA"),
+                  QStringLiteral("   OR OBSERV IS DISTINCT FROM :P_OBS )")});
     query.setParam(QStringLiteral("P_DTA"), resetDate(lottery));
     query.setParam(QStringLiteral("P_OBS"), ZeroObserv);
     query.setParam(QStringLiteral("P_SRT1"), codes.front());

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -126,31 +127,81 @@ std::vector<Draw> readDraws(Fb::Transaction& transaction, int first, int last,
     return draws;
 }
 
-QString updateStatement(int size)
+// Parameters of one row: occurrences, contest, draw code, date, remark, then the numbers and
+// the draw code of the key.
+int parametersPerRow(int size)
+{
+    return 6 + size;
+}
+
+// The update of one row; parameter(i) names the i-th parameter of the row.
+QString updateText(int size, const std::function<QString(int)>& parameter)
 {
     QStringList numbers;
-    for (int i = 1; i <= size; ++i)
-        numbers << QStringLiteral("D%1 = ?").arg(i);
-    return QStringLiteral("UPDATE %1 SET QUANT = QUANT + ?, ULT_CONC = ?, SORTEIO = ?, "
-                          "DTA_ULT = ?, OBSERV = ? WHERE %2 AND SORTEIO = ?")
-        .arg(Frequencias::tableName(size), numbers.join(QStringLiteral(" AND ")));
+    for (int i = 0; i < size; ++i)
+        numbers << QStringLiteral("D%1 = %2").arg(i + 1).arg(parameter(5 + i));
+    return QStringLiteral("UPDATE %1 SET QUANT = QUANT + %2, ULT_CONC = %3, SORTEIO = %4, "
+                          "DTA_ULT = %5, OBSERV = %6 WHERE %7 AND SORTEIO = %8")
+        .arg(Frequencias::tableName(size), parameter(0), parameter(1), parameter(2), parameter(3),
+             parameter(4), numbers.join(QStringLiteral(" AND ")), parameter(5 + size));
+}
+
+// One block updating `rows` rows per execution, so that the statement overhead is paid once
+// per block instead of once per row.
+QString updateBlock(int size, int rows)
+{
+    static const char* const types[] = {"INTEGER", "INTEGER",    "SMALLINT",
+                                        "DATE",    "VARCHAR(6)", "SMALLINT"};
+    QStringList parameters;
+    QStringList statements;
+    for (int row = 0; row < rows; ++row) {
+        for (int i = 0; i < parametersPerRow(size); ++i) {
+            const char* type = types[std::min(i, 5)];
+            parameters
+                << QStringLiteral("R%1_%2 %3 = ?").arg(row).arg(i).arg(QString::fromLatin1(type));
+        }
+        statements << updateText(size, [row](int i) {
+                          return QStringLiteral(":R%1_%2").arg(row).arg(i);
+                      }) + QLatin1Char(';');
+    }
+    return QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END")
+        .arg(parameters.join(QStringLiteral(", ")), statements.join(QLatin1Char(' ')));
+}
+
+void bindRow(Fb::Statement& statement, int first, int size, const TouchedRow& row,
+             const QString& observ)
+{
+    statement.setInt(first, row.occurrences);
+    statement.setInt(first + 1, row.lastContest);
+    statement.setInt(first + 2, row.drawCode);
+    statement.setDate(first + 3, row.lastDate);
+    statement.setText(first + 4, observ);
+    for (int i = 0; i < size; ++i)
+        statement.setInt(first + 5 + i, row.numbers[i]);
+    statement.setInt(first + 5 + size, row.drawCode);
 }
 
 void writeRows(Fb::Transaction& transaction, int size, const std::vector<TouchedRow>& rows,
                const QString& observ)
 {
-    Fb::Statement update(transaction, updateStatement(size));
-    update.setText(4, observ);
-    const int whereFrom = 5;
-    for (const TouchedRow& row : rows) {
-        update.setInt(0, row.occurrences);
-        update.setInt(1, row.lastContest);
-        update.setInt(2, row.drawCode);
-        update.setDate(3, row.lastDate);
-        for (int i = 0; i < size; ++i)
-            update.setInt(whereFrom + i, row.numbers[i]);
-        update.setInt(whereFrom + size, row.drawCode);
-        update.execute();
+    constexpr int RowsPerBlock = 32;
+    const std::size_t blocks = rows.size() / RowsPerBlock;
+    std::size_t next = 0;
+    if (blocks > 0) {
+        Fb::Statement block(transaction, updateBlock(size, RowsPerBlock));
+        for (std::size_t b = 0; b < blocks; ++b) {
+            for (int row = 0; row < RowsPerBlock; ++row)
+                bindRow(block, row * parametersPerRow(size), size, rows[next++], observ);
+            block.execute();
+        }
+    }
+    if (next < rows.size()) {
+        Fb::Statement single(transaction,
+                             updateText(size, [](int) { return QStringLiteral("?"); }));
+        for (; next < rows.size(); ++next) {
+            bindRow(single, 0, size, rows[next], observ);
+            single.execute();
+        }
     }
 }
 

@@ -1,0 +1,160 @@
+// The statistics window, driven through its controls on a real embedded database.
+#include "statistics/Unid_Estatisticas.h"
+#include "statistics/frequency_tables.h"
+#include "statistics/frequency_update.h"
+#include "statistics_fixture.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+// Clicks item `index` of a radio group; -1 leaves the group without a choice.
+void choose(QGroupBox* group, int index)
+{
+    if (index >= 0)
+        group->findChildren<QRadioButton*>().at(index)->click();
+}
+
+bool hasChoice(QGroupBox* group)
+{
+    for (QRadioButton* button : group->findChildren<QRadioButton*>())
+        if (button->isChecked())
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestEstatisticas : public QObject
+{
+    Q_OBJECT
+private slots:
+    void processaNeedsAllThreeChoices_data();
+    void processaNeedsAllThreeChoices();
+    void runEndsWithTheServiceCleared_data();
+    void runEndsWithTheServiceCleared();
+    void refusedRecreateKeepsItsProgressText();
+};
+
+void TestEstatisticas::processaNeedsAllThreeChoices_data()
+{
+    QTest::addColumn<int>("tabela");
+    QTest::addColumn<int>("loteria");
+    QTest::addColumn<int>("servico");
+    QTest::addColumn<bool>("processa");
+    QTest::addColumn<bool>("recria");
+    QTest::newRow("nothing chosen") << -1 << -1 << -1 << false << false;
+    QTest::newRow("table and lottery") << 1 << 0 << -1 << false << false;
+    QTest::newRow("table and Montar Tabela") << 1 << -1 << 0 << false << true;
+    QTest::newRow("lottery and Atualizar") << -1 << 1 << 1 << false << false;
+    QTest::newRow("all three, Montar Tabela") << 0 << 0 << 0 << true << true;
+    QTest::newRow("all three, Atualizar") << 3 << 1 << 1 << true << false;
+}
+
+void TestEstatisticas::processaNeedsAllThreeChoices()
+{
+    QFETCH(int, tabela);
+    QFETCH(int, loteria);
+    QFETCH(int, servico);
+    QFETCH(bool, processa);
+    QFETCH(bool, recria);
+    TForm_Estatisticas window;
+    QCOMPARE(window.PAN_Processa->text(), QString::fromUtf8("Estatística de Resultados"));
+    QVERIFY(!window.BIB_Processa->isEnabled());
+    QVERIFY(!window.CKB_Recria->isEnabled());
+
+    choose(window.RDG_Servico, servico);
+    choose(window.RDG_Tabelas, tabela);
+    choose(window.RDG_Loteria, loteria);
+
+    QCOMPARE(window.BIB_Processa->isEnabled(), processa);
+    QCOMPARE(window.CKB_Recria->isEnabled(), recria);
+}
+
+void TestEstatisticas::runEndsWithTheServiceCleared_data()
+{
+    QTest::addColumn<int>("tabela");
+    QTest::addColumn<int>("loteria");
+    QTest::addColumn<int>("servico");
+    QTest::addColumn<bool>("recria");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("recreate TAB_120 Dupla Sena")
+        << 1 << 0 << 0 << true
+        << "SELECT COUNT(*) FROM TAB_120 WHERE SORTEIO IN (1, 2) AND DTA_ULT = '2001-11-01'"
+        << 2450;
+    QTest::newRow("recreate TAB_110 Mega-Sena")
+        << 0 << 1 << 0 << true
+        << "SELECT COUNT(*) FROM TAB_110 WHERE SORTEIO = 60 AND DTA_ULT = '1993-03-11'" << 60;
+    QTest::newRow("reset TAB_110 Dupla Sena")
+        << 0 << 0 << 0 << false
+        << "SELECT COUNT(*) FROM TAB_110 WHERE QUANT = 0 AND OBSERV = '000000' AND "
+           "DTA_ULT = '2001-11-01'"
+        << 100;
+    QTest::newRow("update TAB_110 Dupla Sena counts contest 1 again")
+        << 0 << 0 << 1 << false
+        << "SELECT SUM(QUANT) FROM TAB_110 WHERE OBSERV = '000002' AND ULT_CONC > 0" << 36;
+}
+
+// The history holds Dupla Sena contests 1 and 2, whose TAB_110 rows exist and count
+// contest 1 already.
+void TestEstatisticas::runEndsWithTheServiceCleared()
+{
+    QFETCH(int, tabela);
+    QFETCH(int, loteria);
+    QFETCH(int, servico);
+    QFETCH(bool, recria);
+    QFETCH(QString, check);
+    QFETCH(int, expected);
+    StatisticsDatabase db;
+    db.addDraw(1, 1, QDate(2001, 11, 6), {7, 15, 24, 41, 48, 50});
+    db.addDraw(1, 2, QDate(2001, 11, 6), {9, 37, 41, 43, 44, 49});
+    db.addDraw(2, 1, QDate(2001, 11, 13), {1, 2, 3, 4, 5, 6});
+    db.addDraw(2, 2, QDate(2001, 11, 13), {1, 2, 3, 4, 5, 7});
+    QVERIFY(Frequencias::recreateTable(1, 26, [](const QString&) {}));
+    QVERIFY(AtualizaDezenas(1, 1, 26));
+    TForm_Estatisticas window;
+    choose(window.RDG_Tabelas, tabela);
+    choose(window.RDG_Loteria, loteria);
+    choose(window.RDG_Servico, servico);
+    window.CKB_Recria->setChecked(recria);
+
+    QTest::mouseClick(window.BIB_Processa, Qt::LeftButton);
+
+    QCOMPARE(db.count(check), expected);
+    QCOMPARE(window.PAN_Processa->text(), QString::fromUtf8("Processamento Concluído!"));
+    QVERIFY(!hasChoice(window.RDG_Servico));
+    QVERIFY(hasChoice(window.RDG_Tabelas) && hasChoice(window.RDG_Loteria));
+    QVERIFY(!window.BIB_Processa->isEnabled());
+    QVERIFY(!window.CKB_Recria->isChecked());
+    QVERIFY(!window.CKB_Recria->isEnabled());
+    QVERIFY(db.messages.messages.isEmpty());
+}
+
+void TestEstatisticas::refusedRecreateKeepsItsProgressText()
+{
+    StatisticsDatabase db;
+    QVERIFY(Frequencias::recreateTable(1, 26, [](const QString&) {}));
+    TForm_Estatisticas window;
+    choose(window.RDG_Tabelas, 0);
+    choose(window.RDG_Loteria, 0);
+    choose(window.RDG_Servico, 0);
+    window.CKB_Recria->setChecked(true);
+
+    QTest::mouseClick(window.BIB_Processa, Qt::LeftButton);
+
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110"), 100);
+    QCOMPARE(db.messages.messages.size(), 1);
+    QVERIFY(db.messages.messages[0].text.contains("UK_TAB_110"));
+    QCOMPARE(window.PAN_Processa->text(), QString("Montando TAB_110 - Registro: 01 de 50"));
+    QVERIFY(!hasChoice(window.RDG_Servico));
+    QVERIFY(!window.BIB_Processa->isEnabled());
+}
+
+QTEST_MAIN(TestEstatisticas)
+#include "tst_estatisticas.moc"
