@@ -37,10 +37,20 @@ QStringList combinationRows(int size, const Numbers& draw, int drawCode, int qua
     return rows;
 }
 
-QString single(int number, int drawCode, int quant, int contest, const QDate& date,
-               const QString& observ)
+QStringList singles(const QList<int>& numbers, int drawCode, int quant, int contest,
+                    const QDate& date, const QString& observ)
 {
-    return StatisticsDatabase::rowText({number}, drawCode, quant, contest, date, observ);
+    QStringList rows;
+    for (int number : numbers)
+        rows << StatisticsDatabase::rowText({number}, drawCode, quant, contest, date, observ);
+    return rows;
+}
+
+// Table rows come in the order of numbers, then draw code.
+QStringList sorted(QStringList rows)
+{
+    rows.sort();
+    return rows;
 }
 
 } // namespace
@@ -79,56 +89,27 @@ void TestFrequencyUpdate::countsOnlyTheDrawsOfTheRange_data()
 
     const Numbers d1234{2, 5, 11, 23, 40, 47};
     const Numbers d1234b{1, 2, 3, 4, 5, 6};
-    QStringList pairs = combinationRows(2, d1234, 1, 1, 1234, Dupla1234, "001234") +
-                        combinationRows(2, d1234b, 2, 1, 1234, Dupla1234, "001234");
-    pairs.sort();
-    QTest::newRow("Dupla Sena 1234, pairs of both draws") << 2 << 26 << 1234 << 1234 << 1 << pairs;
+    QTest::newRow("Dupla Sena 1234, pairs of both draws")
+        << 2 << 26 << 1234 << 1234 << 1
+        << sorted(combinationRows(2, d1234, 1, 1, 1234, Dupla1234, "001234") +
+                  combinationRows(2, d1234b, 2, 1, 1234, Dupla1234, "001234"));
 
     QTest::newRow("Mega-Sena touches only draw 60")
-        << 1 << 60 << 1234 << 1235 << 1 << QStringList{single(2, 60, 1, 1234, Mega1234, "001235"),
-                                                       single(5, 60, 2, 1235, Mega1235, "001235"),
-                                                       single(6, 60, 1, 1235, Mega1235, "001235"),
-                                                       single(7, 60, 1, 1235, Mega1235, "001235"),
-                                                       single(8, 60, 1, 1235, Mega1235, "001235"),
-                                                       single(9, 60, 1, 1235, Mega1235, "001235"),
-                                                       single(10, 60, 1, 1235, Mega1235, "001235"),
-                                                       single(11, 60, 1, 1234, Mega1234, "001235"),
-                                                       single(23, 60, 1, 1234, Mega1234, "001235"),
-                                                       single(40, 60, 1, 1234, Mega1234, "001235"),
-                                                       single(47, 60, 1, 1234, Mega1234, "001235")};
-
+        << 1 << 60 << 1234 << 1235 << 1
+        << sorted(singles({2, 11, 23, 40, 47}, 60, 1, 1234, Mega1234, "001235") +
+                  singles({5}, 60, 2, 1235, Mega1235, "001235") +
+                  singles({6, 7, 8, 9, 10}, 60, 1, 1235, Mega1235, "001235"));
     QTest::newRow("run 1-500 writes 000500 on rows of contest 3")
-        << 1 << 60 << 1 << 500 << 1
-        << QStringList{single(1, 60, 1, 3, Mega3, "000500"), single(2, 60, 1, 3, Mega3, "000500"),
-                       single(3, 60, 1, 3, Mega3, "000500"), single(4, 60, 1, 3, Mega3, "000500"),
-                       single(5, 60, 1, 3, Mega3, "000500"), single(6, 60, 1, 3, Mega3, "000500")};
-
+        << 1 << 60 << 1 << 500 << 1 << singles({1, 2, 3, 4, 5, 6}, 60, 1, 3, Mega3, "000500");
     QTest::newRow("code 50 counts draws 1 and 2, gap and missing draw change nothing")
-        << 1 << 50 << 1234 << 1236 << 1 << QStringList{single(1, 2, 1, 1234, Dupla1234, "001236"),
-                                                       single(2, 1, 2, 1236, Dupla1236, "001236"),
-                                                       single(2, 2, 1, 1234, Dupla1234, "001236"),
-                                                       single(3, 2, 1, 1234, Dupla1234, "001236"),
-                                                       single(4, 2, 1, 1234, Dupla1234, "001236"),
-                                                       single(5, 1, 1, 1234, Dupla1234, "001236"),
-                                                       single(5, 2, 1, 1234, Dupla1234, "001236"),
-                                                       single(6, 2, 1, 1234, Dupla1234, "001236"),
-                                                       single(10, 1, 1, 1236, Dupla1236, "001236"),
-                                                       single(11, 1, 1, 1234, Dupla1234, "001236"),
-                                                       single(20, 1, 1, 1236, Dupla1236, "001236"),
-                                                       single(23, 1, 1, 1234, Dupla1234, "001236"),
-                                                       single(30, 1, 1, 1236, Dupla1236, "001236"),
-                                                       single(40, 1, 2, 1236, Dupla1236, "001236"),
-                                                       single(47, 1, 1, 1234, Dupla1234, "001236"),
-                                                       single(50, 1, 1, 1236, Dupla1236, "001236")};
-
+        << 1 << 50 << 1234 << 1236 << 1
+        << sorted(singles({5, 11, 23, 47}, 1, 1, 1234, Dupla1234, "001236") +
+                  singles({2, 40}, 1, 2, 1236, Dupla1236, "001236") +
+                  singles({10, 20, 30, 50}, 1, 1, 1236, Dupla1236, "001236") +
+                  singles({1, 2, 3, 4, 5, 6}, 2, 1, 1234, Dupla1234, "001236"));
     QTest::newRow("same contest twice counts twice")
-        << 1 << 60 << 1234 << 1234 << 2 << QStringList{single(2, 60, 2, 1234, Mega1234, "001234"),
-                                                       single(5, 60, 2, 1234, Mega1234, "001234"),
-                                                       single(11, 60, 2, 1234, Mega1234, "001234"),
-                                                       single(23, 60, 2, 1234, Mega1234, "001234"),
-                                                       single(40, 60, 2, 1234, Mega1234, "001234"),
-                                                       single(47, 60, 2, 1234, Mega1234, "001234")};
-
+        << 1 << 60 << 1234 << 1234 << 2
+        << singles({2, 5, 11, 23, 40, 47}, 60, 2, 1234, Mega1234, "001234");
     QTest::newRow("last below first does nothing") << 2 << 26 << 1236 << 1234 << 1 << QStringList();
 }
 
