@@ -1,42 +1,72 @@
-// Apurador: configuration and connection steps of the start-up.
+// Apurador: the start-up of Part 1.1.
 #include "data/Unid_Dados.h"
-#include "shell/config_file.h"
-#include "shell/first_start.h"
+#include "shell/Unid_Acesso.h"
+#include "shell/Unid_Principal.h"
+#include "shell/Unid_Splash.h"
+#include "shell/startup.h"
 #include "shell/widget_message_service.h"
+#include "shell/window_openers.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
-#include <QMainWindow>
-#include <QStatusBar>
+#include <QLocale>
 #include <QTranslator>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
+    // Step 1: the application, its title, Brazilian Portuguese conventions and texts.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephano 2010"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zephano 2010"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTranslator qtTranslations;
     if (qtTranslations.load(QStringLiteral("qtbase_pt_BR"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
     WidgetMessageService messages;
     MessageService::install(&messages);
+    registerWindowOpeners();
 
     const QString programFolder = QApplication::applicationDirPath();
-    if (!FirstStart::run(programFolder))
+    std::unique_ptr<TForm_Splash> splash;
+    std::unique_ptr<TForm_Dados> dados;
+    std::unique_ptr<TForm_Principal> principal;
+
+    Startup::Steps steps;
+    steps.showSplash = [&] {
+        splash = std::make_unique<TForm_Splash>(programFolder);
+        splash->showFor(1000);
+    };
+    steps.login = [](const LoginSettings& settings) {
+        TForm_Acesso dialog(settings);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    steps.createDataModule = [&] {
+        dados = std::make_unique<TForm_Dados>(programFolder);
+        return dados->create() != TForm_Dados::Startup::Fatal;
+    };
+    steps.runAutomaticUpdate = [] {
+        WindowOpeners::open(QString::fromLatin1(WindowOpeners::StartupAutomaticUpdate), nullptr);
+    };
+    steps.createMainWindow = [&] {
+        principal = std::make_unique<TForm_Principal>(programFolder);
+        QObject::connect(principal.get(), &TForm_Principal::ended, &app, &QApplication::quit,
+                         Qt::QueuedConnection);
+    };
+    steps.createResultsMatrix = [&] {
+        WindowOpeners::open(QString::fromLatin1(WindowOpeners::StartupResultsMatrix),
+                            principal.get());
+    };
+    steps.freeSplash = [&] { splash.reset(); };
+
+    Startup startup(programFolder);
+    if (!startup.run(steps))
         return 1;
 
-    TForm_Dados dados(programFolder);
-    if (dados.create() == TForm_Dados::Startup::Fatal)
-        return 1;
-    QDir::setCurrent(programFolder);
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zephano 2010"));
-    window.statusBar()->showMessage(dados.isConnected()
-                                        ? QString::fromUtf8("Conectado à base de dados.")
-                                        : QString::fromUtf8("Sem conexão com a base de dados."));
-    window.resize(480, 320);
-    window.show();
-    return app.exec();
+    principal->show();
+    const int result = app.exec();
+    principal.reset();
+    return result;
 }

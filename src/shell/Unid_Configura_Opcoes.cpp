@@ -1,0 +1,287 @@
+#include "shell/Unid_Configura_Opcoes.h"
+
+#include "data/shared_routines.h"
+#include "data/win1252.h"
+#include "shell/config_file.h"
+#include "shell/hints.h"
+#include "shell/message_service.h"
+#include "shell/password_codec.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "build_settings.h"
+
+namespace {
+
+const char* const DayCaptions[6] = {"SEG", "TER", "QUA", "QUI", "SEX", "SAB"};
+
+QString updates()
+{
+    return QStringLiteral("UPDATES");
+}
+
+QString access()
+{
+    return QStringLiteral("ACCESS");
+}
+
+// A labelled edit: the caption above the edit.
+QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
+                        const QString& name, const QString& caption, int columnSpan = 1)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, column, 1, columnSpan);
+    grid->addWidget(edit, row + 1, column, 1, columnSpan);
+    return edit;
+}
+
+} // namespace
+
+TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_configPath(configPath)
+{
+    setObjectName(QStringLiteral("TForm_Configura_Opcoes"));
+    setWindowTitle(QString::fromUtf8(".: Zephano 2010 - Opções de Configuração :."));
+
+    PGC_Configuracoes = new QTabWidget(this);
+    PGC_Configuracoes->setObjectName(QStringLiteral("PGC_Configuracoes"));
+    DS = buildLotteryPage(QStringLiteral("DS"), QStringLiteral("&Dupla Sena"));
+    MS = buildLotteryPage(QStringLiteral("MS"), QStringLiteral("&Mega Sena"));
+    TBS_Senha = buildAccessPage();
+
+    BIB_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BIB_Cancelar->setObjectName(QStringLiteral("BIB_Cancelar"));
+    BIB_Cancelar->setAutoDefault(false);
+    BIB_Salvar = new QPushButton(QStringLiteral("Salvar"), this);
+    BIB_Salvar->setObjectName(QStringLiteral("BIB_Salvar"));
+    BIB_Salvar->setDefault(true);
+    connect(BIB_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Configura_Opcoes::BIB_SalvarClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BIB_Cancelar);
+    buttons->addWidget(BIB_Salvar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PGC_Configuracoes);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Creation: fill the pages in order; a date that does not convert stops the filling.
+    if (fillLotteryPage(DS) && fillLotteryPage(MS))
+        fillAccessPage();
+    PGC_Configuracoes->setCurrentWidget(DS.page);
+}
+
+TForm_Configura_Opcoes::LotteryPage
+TForm_Configura_Opcoes::buildLotteryPage(const QString& code, const QString& caption)
+{
+    LotteryPage p;
+    p.prefix = code + QLatin1Char('_');
+    p.page = new QWidget;
+    p.page->setObjectName(QStringLiteral("TBS_") + code);
+    auto* grid = new QGridLayout(p.page);
+    grid->setColumnMinimumWidth(0, 200);
+    grid->setColumnMinimumWidth(1, 200);
+
+    p.atualiza = new QCheckBox(QString::fromUtf8("Atualização Automática - Servidor Zephano"), p.page);
+    p.atualiza->setObjectName(QStringLiteral("CKB_%1_Atualiza").arg(code));
+    grid->addWidget(p.atualiza, 0, 0, 1, 2);
+
+    p.numeroSorteio = labelledEdit(p.page, grid, 1, 0, QStringLiteral("LED_%1_NumeroSorteio").arg(code),
+                                   QString::fromUtf8("Último Sorteio #:"));
+    p.dataSorteio = new QDateEdit(p.page);
+    p.dataSorteio->setObjectName(QStringLiteral("DTP_%1_Sorteio").arg(code));
+    p.dataSorteio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    p.dataSorteio->setCalendarPopup(true);
+    p.dataSorteio->setMinimumDate(QDate(1752, 9, 14));
+    auto* dateLabel = new QLabel(QString::fromUtf8("Data Último Sorteio:"), p.page);
+    dateLabel->setBuddy(p.dataSorteio);
+    grid->addWidget(dateLabel, 1, 1);
+    grid->addWidget(p.dataSorteio, 2, 1);
+
+    p.dias = new QGroupBox(QStringLiteral(" Dias dos Sorteios Semanais "), p.page);
+    p.dias->setObjectName(QStringLiteral("GRB_%1_Dias").arg(code));
+    auto* days = new QGridLayout(p.dias);
+    for (int i = 0; i < 6; ++i) {
+        p.dia[i] = new QCheckBox(QString::fromLatin1(DayCaptions[i]), p.dias);
+        p.dia[i]->setObjectName(QStringLiteral("CKB_%1_%2").arg(code, QString::fromLatin1(DayCaptions[i])));
+        days->addWidget(p.dia[i], i % 3, i / 3);
+    }
+    grid->addWidget(p.dias, 3, 0, 1, 2);
+
+    p.servidorFTP = labelledEdit(p.page, grid, 4, 0, QStringLiteral("LED_%1ServidorFTP").arg(code),
+                                 QStringLiteral("Endereço do Servidor de Resultados (FTP):"), 2);
+    p.arquivoFTP = labelledEdit(p.page, grid, 6, 0, QStringLiteral("LED_%1ArquivoFTP").arg(code),
+                                QStringLiteral("Nome do arquivo de resultado:"), 2);
+    p.usuarioFTP = labelledEdit(p.page, grid, 8, 0, QStringLiteral("LED_%1UsuarioFTP").arg(code),
+                                QString::fromUtf8("Nome do Usuário FTP:"));
+    p.senhaFTP = labelledEdit(p.page, grid, 8, 1, QStringLiteral("LED_%1SenhaFTP").arg(code),
+                              QString::fromUtf8("Senha do Usuário FTP:"));
+    Hints::setPasswordCharacter(p.senhaFTP, QLatin1Char('#'));
+    grid->setRowStretch(10, 1);
+
+    PGC_Configuracoes->addTab(p.page, caption);
+    return p;
+}
+
+QWidget* TForm_Configura_Opcoes::buildAccessPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TBS_Senha"));
+    auto* grid = new QGridLayout(page);
+    grid->setColumnMinimumWidth(0, 200);
+    grid->setColumnMinimumWidth(1, 200);
+
+    LED_ChaveUsuario = labelledEdit(page, grid, 0, 0, QStringLiteral("LED_ChaveUsuario"),
+                                    QString::fromUtf8("Chave Usuário:"));
+    LED_ChaveUsuario->setMaxLength(8);
+    Hints::forceUpperCase(LED_ChaveUsuario);
+    CKB_LoginPrompt = new QCheckBox(QStringLiteral("Solicita senha de acesso"), page);
+    CKB_LoginPrompt->setObjectName(QStringLiteral("CKB_LoginPrompt"));
+    grid->addWidget(CKB_LoginPrompt, 1, 1);
+
+    LED_SenhaUsuario = labelledEdit(page, grid, 2, 0, QStringLiteral("LED_SenhaUsuario"),
+                                    QString::fromUtf8("Senha Usuário:"));
+    LED_SenhaUsuario->setMaxLength(32);
+    Hints::setPasswordCharacter(LED_SenhaUsuario, QLatin1Char('#'));
+    Hints::set(LED_SenhaUsuario,
+               QString::fromUtf8("Senha|A senha do usuário deve ter, no mínimo 8, e no máximo 32 "
+                                 "caracteres."));
+    CKB_MostrarSenha = new QCheckBox(QStringLiteral("Mostrar Senha"), page);
+    CKB_MostrarSenha->setObjectName(QStringLiteral("CKB_MostrarSenha"));
+    grid->addWidget(CKB_MostrarSenha, 3, 1);
+    connect(CKB_MostrarSenha, &QCheckBox::clicked, this,
+            &TForm_Configura_Opcoes::CKB_MostrarSenhaClick);
+
+    LED_NomeUsuario = labelledEdit(page, grid, 4, 0, QStringLiteral("LED_NomeUsuario"),
+                                   QString::fromUtf8("Nome do Usuário:"), 2);
+    LED_NomeUsuario->setMaxLength(60);
+    Hints::forceUpperCase(LED_NomeUsuario);
+    grid->setRowStretch(6, 1);
+
+    PGC_Configuracoes->addTab(page, QStringLiteral("&Senha Acesso"));
+    return page;
+}
+
+bool TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
+{
+    const ConfigFile config(m_configPath);
+    const QString dnl = updates();
+    auto key = [&p](const char* name) { return p.prefix + QLatin1String(name); };
+    const bool isDupla = p.prefix == QLatin1String("DS_");
+
+    p.atualiza->setChecked(config.readString(dnl, key("Update"), QStringLiteral("0")) ==
+                           QLatin1String("1"));
+    const QString days = config.readString(dnl, key("Dias_Sorteio"),
+                                           isDupla ? QStringLiteral("0010010")
+                                                   : QStringLiteral("0001001"));
+    for (int i = 0; i < 6; ++i)
+        p.dia[i]->setChecked(days.mid(i + 1, 1) == QLatin1String("1"));
+
+    const QString dateText =
+        config.readString(dnl, key("Data_Concurso"), QStringLiteral("19000101"));
+    const QDate date = TextoData(dateText);
+    if (!date.isValid()) {
+        MessageService::error(
+            QString::fromUtf8("'%1' não é uma data válida").arg(dateText));
+        return false;
+    }
+    p.dataSorteio->setDate(date);
+
+    p.numeroSorteio->setText(config.readString(dnl, key("Ultimo_Concurso"), QStringLiteral("0")));
+    p.servidorFTP->setText(config.readString(dnl, key("Servidor_FTP"),
+                                             QString::fromUtf8(BuildSettings::FtpHost)));
+    p.arquivoFTP->setText(config.readString(dnl, key("Nome_Arquivo"),
+                                            isDupla ? QStringLiteral("dsresult.rsx")
+                                                    : QStringLiteral("msresult.rsx")));
+    p.usuarioFTP->setText(config.readString(dnl, key("Nome_Usuario"),
+                                            QString::fromUtf8(BuildSettings::FtpUser)));
+    p.senhaFTP->setText(config.readString(dnl, key("Senha_Usuario"),
+                                          QString::fromUtf8(BuildSettings::FtpPassword)));
+    return true;
+}
+
+void TForm_Configura_Opcoes::fillAccessPage()
+{
+    const ConfigFile config(m_configPath);
+    LED_ChaveUsuario->setText(
+        config.readString(access(), QStringLiteral("UserKey"), QStringLiteral("ZEPHANO")));
+    CKB_LoginPrompt->setChecked(config.readString(access(), QStringLiteral("LoginPrompt"),
+                                                  QStringLiteral("0")) == QLatin1String("1"));
+    const QString encoded = config.readString(access(), QStringLiteral("Password"),
+                                              ConfigFile::absentLoginPassword());
+    LED_SenhaUsuario->setText(Win1252::decode(DecodificaSenha(Win1252::encode(encoded))));
+    LED_NomeUsuario->setText(config.readString(access(), QStringLiteral("UserName"),
+                                               QString::fromUtf8("Corvane Informática")));
+}
+
+void TForm_Configura_Opcoes::CKB_MostrarSenhaClick()
+{
+    LED_SenhaUsuario->setEchoMode(CKB_MostrarSenha->isChecked() ? QLineEdit::Normal
+                                                                : QLineEdit::Password);
+}
+
+bool TForm_Configura_Opcoes::saveLotteryPage(const LotteryPage& p)
+{
+    ConfigFile config(m_configPath);
+    const QString dnl = updates();
+    auto key = [&p](const char* name) { return p.prefix + QLatin1String(name); };
+    QString days = QStringLiteral("0000000");
+    for (int i = 0; i < 6; ++i)
+        if (p.dia[i]->isChecked())
+            days[i + 1] = QLatin1Char('1');
+    return config.writeString(dnl, key("Update"),
+                              p.atualiza->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) &&
+           config.writeString(dnl, key("Dias_Sorteio"), days) &&
+           config.writeString(dnl, key("Ultimo_Concurso"), p.numeroSorteio->text()) &&
+           config.writeString(dnl, key("Data_Concurso"), DataTexto(p.dataSorteio->date())) &&
+           config.writeString(dnl, key("Servidor_FTP"), p.servidorFTP->text()) &&
+           config.writeString(dnl, key("Nome_Usuario"), p.usuarioFTP->text()) &&
+           config.writeString(dnl, key("Senha_Usuario"), p.senhaFTP->text()) &&
+           config.writeString(dnl, key("Nome_Arquivo"), p.arquivoFTP->text());
+}
+
+bool TForm_Configura_Opcoes::saveAccessPage()
+{
+    ConfigFile config(m_configPath);
+    return config.writeString(access(), QStringLiteral("LoginPrompt"),
+                              CKB_LoginPrompt->isChecked() ? QStringLiteral("1")
+                                                           : QStringLiteral("0")) &&
+           config.writeString(access(), QStringLiteral("UserKey"), LED_ChaveUsuario->text()) &&
+           config.writeString(access(), QStringLiteral("UserName"), LED_NomeUsuario->text()) &&
+           config.writeString(
+               access(), QStringLiteral("Password"),
+               QString::fromLatin1(CodificaTexto(Win1252::encode(LED_SenhaUsuario->text()))));
+}
+
+void TForm_Configura_Opcoes::BIB_SalvarClick()
+{
+    QWidget* showing = PGC_Configuracoes->currentWidget();
+    bool saved = true;
+    if (showing == DS.page)
+        saved = saveLotteryPage(DS);
+    else if (showing == MS.page)
+        saved = saveLotteryPage(MS);
+    else if (showing == TBS_Senha)
+        saved = saveAccessPage();
+    if (!saved) {
+        MessageService::error(QString::fromUtf8("Não foi possível gravar %1")
+                                  .arg(QDir::toNativeSeparators(m_configPath)));
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+// Options dialog ".: Zephano 2010 - Opções de Configuração :." (Part 1.4): the update settings
+// of each lottery and the login, one page each; "Salvar" writes only the page showing.
+class TForm_Configura_Opcoes : public QDialog
+{
+    Q_OBJECT
+public:
+    // configPath: the configuration file, read now and written by "Salvar".
+    explicit TForm_Configura_Opcoes(const QString& configPath, QWidget* parent = nullptr);
+
+    // The controls of one lottery page ("DS" or "MS").
+    struct LotteryPage
+    {
+        QString prefix; // "DS_" or "MS_"
+        QWidget* page = nullptr;
+        QCheckBox* atualiza = nullptr;
+        QLineEdit* numeroSorteio = nullptr;
+        QDateEdit* dataSorteio = nullptr;
+        QGroupBox* dias = nullptr;
+        QCheckBox* dia[6] = {}; // SEG .. SAB = positions 2 .. 7
+        QLineEdit* servidorFTP = nullptr;
+        QLineEdit* arquivoFTP = nullptr;
+        QLineEdit* usuarioFTP = nullptr;
+        QLineEdit* senhaFTP = nullptr;
+    };
+
+    QTabWidget* PGC_Configuracoes;
+    LotteryPage DS;
+    LotteryPage MS;
+    QWidget* TBS_Senha;
+    QLineEdit* LED_ChaveUsuario;
+    QCheckBox* CKB_LoginPrompt;
+    QLineEdit* LED_SenhaUsuario;
+    QCheckBox* CKB_MostrarSenha;
+    QLineEdit* LED_NomeUsuario;
+    QPushButton* BIB_Cancelar;
+    QPushButton* BIB_Salvar;
+
+public slots:
+    void BIB_SalvarClick();
+    void CKB_MostrarSenhaClick();
+
+private:
+    LotteryPage buildLotteryPage(const QString& code, const QString& caption);
+    QWidget* buildAccessPage();
+    // False after a date that does not convert was reported.
+    bool fillLotteryPage(const LotteryPage& page);
+    void fillAccessPage();
+    bool saveLotteryPage(const LotteryPage& page);
+    bool saveAccessPage();
+
+    QString m_configPath;
+};

@@ -1,0 +1,249 @@
+#include "shell/Unid_Principal.h"
+
+#include "shell/Unid_Sobre.h"
+#include "shell/hints.h"
+#include "shell/message_area.h"
+#include "shell/window_openers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ActionDefinition
+{
+    const char* name;
+    const char* caption;
+    Qt::Key key;
+    const char* hint;
+    const char* themeIcon;
+    QStyle::StandardPixmap fallbackIcon;
+};
+
+const ActionDefinition Actions[] = {
+    {"ACT_Resultados", "&Resultados", Qt::Key_F2, "Resultados|Exibe resultados das loterias.",
+     "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
+    {"ACT_Jogos", "&Jogos", Qt::Key_F3, "Jogos|Acompanhamento de apostas.",
+     "x-office-document", QStyle::SP_FileDialogContentsView},
+    {"ACT_Jogadores", "Jo&gadores", Qt::Key_F4, "Jogadores|Cadastro de jogadores (apostadores).",
+     "system-users", QStyle::SP_DirHomeIcon},
+    {"ACT_Estatisticas", "&Estatísticas", Qt::Key_F5, "Estatísticas|Estatísticas de resultados.",
+     "office-chart-bar", QStyle::SP_FileDialogInfoView},
+    {"ACT_Filtros", "&Filtros", Qt::Key_F6, "Filtros|Aplica filtros para refinamento de apostas.",
+     "view-filter", QStyle::SP_FileDialogListView},
+    {"ACT_Impressao", "&Impressão", Qt::Key_F7, "Impressão|Impressão de jogos e outros relatórios.",
+     "document-print", QStyle::SP_DriveFDIcon},
+    {"ACT_Opcoes", "&Opções", Qt::Key_F8, "Opções|Altera configurações do sistema.",
+     "preferences-system", QStyle::SP_FileDialogDetailedView},
+    {"ACT_Sobre", "&Sobre", Qt::Key_F9, "Sobre|Informações sobre o produto e o autor.",
+     "help-about", QStyle::SP_MessageBoxInformation},
+    {"ACT_Abandonar", "&Abandonar", Qt::Key_Escape,
+     "Abandonar|Abandonar a execução do aplicativo...", "application-exit",
+     QStyle::SP_DialogCloseButton},
+};
+
+void messageSink(const QString& text, void* context)
+{
+    static_cast<TForm_Principal*>(context)->setMessageText(text);
+}
+
+// Our own icon "imagens/icones/<action>.png", else the desktop theme's, else the style's.
+QIcon actionIcon(const QString& programFolder, const ActionDefinition& definition)
+{
+    const QString own = QDir(programFolder).filePath(
+        QStringLiteral("imagens/icones/%1.png").arg(QString::fromLatin1(definition.name)));
+    if (QFile::exists(own))
+        return QIcon(own);
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(definition.themeIcon));
+    if (!themed.isNull())
+        return themed;
+    return QApplication::style()->standardIcon(definition.fallbackIcon);
+}
+
+// The area right of the buttons: the product picture on a plain background.
+class Fundo final : public QWidget
+{
+public:
+    Fundo(const QString& programFolder, QWidget* parent) : QWidget(parent)
+    {
+        m_picture.load(TForm_Sobre::picturePath(programFolder));
+        setObjectName(QStringLiteral("PAN_Fundo"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, QColor(0x0B, 0x3D, 0x2E));
+        gradient.setColorAt(1, QColor(0x14, 0x6B, 0x4F));
+        painter.fillRect(rect(), gradient);
+        if (!m_picture.isNull()) {
+            const QImage picture = m_picture.width() > width() - 40
+                                       ? m_picture.scaledToWidth(width() - 40, Qt::SmoothTransformation)
+                                       : m_picture;
+            painter.drawImage(QPoint((width() - picture.width()) / 2,
+                                     (height() - picture.height()) / 2),
+                              picture);
+        }
+        painter.setPen(QColor(0xE8, 0xF5, 0xE9));
+        QFont font = painter.font();
+        font.setPixelSize(20);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(rect().adjusted(10, 10, -10, -40), Qt::AlignHCenter | Qt::AlignBottom,
+                         QString::fromUtf8(Produto::Slogan));
+    }
+
+private:
+    QImage m_picture;
+};
+
+} // namespace
+
+TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      m_programFolder(programFolder)
+{
+    setObjectName(QStringLiteral("TForm_Principal"));
+    setWindowTitle(QString::fromUtf8(".: Zephano - Corvane Informática :."));
+    setFixedSize(837, 602);
+    const QString productHint = QString::fromLatin1(Produto::Nome) + QStringLiteral(" - ") +
+                                QString::fromUtf8(Produto::Slogan);
+    Hints::set(this, productHint);
+
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    row->addLayout(column);
+
+    for (const ActionDefinition& definition : Actions) {
+        const QString name = QString::fromLatin1(definition.name);
+        const QString caption = QString::fromUtf8(definition.caption);
+        const QString hint = QString::fromUtf8(definition.hint);
+        auto* act = new QAction(actionIcon(programFolder, definition), caption, this);
+        act->setObjectName(name);
+        act->setIconText(caption); // keeps the accelerator on the button
+        act->setShortcut(QKeySequence(definition.key));
+        act->setShortcutContext(Qt::WindowShortcut);
+        act->setToolTip(Hints::shortPart(hint));
+        act->setStatusTip(Hints::longPart(hint));
+        act->setProperty("category", QStringLiteral("Principal"));
+        addAction(act);
+        ACT_Principal.append(act);
+
+        if (name == QLatin1String("ACT_Abandonar")) {
+            connect(act, &QAction::triggered, this, [this] {
+                m_ending = true;
+                close();
+                emit ended();
+            });
+        } else {
+            act->setEnabled(WindowOpeners::has(name));
+            connect(act, &QAction::triggered, this, [this, name] { WindowOpeners::open(name, this); });
+        }
+
+        auto* button = new QToolButton(central);
+        button->setObjectName(QStringLiteral("BIB_") + name.mid(4));
+        button->setDefaultAction(act);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(QSize(32, 32));
+        button->setFixedSize(129, 60);
+        button->setAutoRaise(false);
+        column->addWidget(button);
+        buttons.append(button);
+    }
+    column->addStretch();
+
+    auto* fundo = new Fundo(programFolder, central);
+    row->addWidget(fundo, 1);
+    setCentralWidget(central);
+
+    STB_Principal = new QStatusBar(this);
+    STB_Principal->setObjectName(QStringLiteral("STB_Principal"));
+    STB_Principal->setSizeGripEnabled(false);
+    panel0 = new QLabel(QString::fromUtf8("Corvane Informática"), STB_Principal);
+    panel0->setFixedWidth(130);
+    panel1 = new QLabel(QString::fromUtf8(".: Área de Mensagens do Sistema :."), STB_Principal);
+    panel1->setMinimumWidth(360);
+    for (QLabel* panel : {panel0, panel1}) {
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+    }
+    STB_Principal->addWidget(panel0);
+    STB_Principal->addWidget(panel1);
+    setStatusBar(STB_Principal);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    MessageArea::install(&messageSink, this);
+    MessageArea::set(panel1->text());
+    qApp->installEventFilter(this);
+}
+
+TForm_Principal::~TForm_Principal()
+{
+    qApp->removeEventFilter(this);
+    MessageArea::install(nullptr, nullptr);
+}
+
+QAction* TForm_Principal::action(const QString& name) const
+{
+    for (QAction* act : ACT_Principal)
+        if (act->objectName() == name)
+            return act;
+    return nullptr;
+}
+
+void TForm_Principal::setMessageText(const QString& text)
+{
+    panel1->setText(text);
+    STB_Principal->repaint();
+}
+
+QString TForm_Principal::messageText() const
+{
+    return panel1->text();
+}
+
+void TForm_Principal::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (!m_ending) {
+        m_ending = true;
+        emit ended();
+    }
+}
+
+bool TForm_Principal::eventFilter(QObject* watched, QEvent* event)
+{
+    // The application's hint: the long part of the hint under the mouse goes to the message
+    // area (a control without a hint leaves the text as it is).
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (!tip.isEmpty() && tip != panel1->text())
+            MessageArea::set(tip);
+        if (watched == this)
+            return true; // QMainWindow would show it over the panels
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

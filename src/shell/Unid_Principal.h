@@ -1,0 +1,43 @@
+#pragma once
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QStatusBar;
+class QToolButton;
+
+// The main window ".: Zephano - Corvane Informática :." (Part 1.1): nine actions in a column of
+// buttons and the status bar whose panel 1 is the message area.
+class TForm_Principal : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm_Principal(const QString& programFolder, QWidget* parent = nullptr);
+    ~TForm_Principal() override;
+
+    // The rest of the program writes the message area through MessageArea::set(), which lands
+    // here: panel 1 gets the text and the status bar repaints at once.
+    void setMessageText(const QString& text);
+    QString messageText() const;
+
+    QStatusBar* STB_Principal;
+    QLabel* panel0;
+    QLabel* panel1;
+    // ACT_Resultados .. ACT_Abandonar, in button order.
+    QList<QAction*> ACT_Principal;
+    QList<QToolButton*> buttons;
+
+    QAction* action(const QString& name) const;
+
+signals:
+    // The program is to end (ACT_Abandonar or the window closed).
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString m_programFolder;
+    bool m_ending = false;
+};

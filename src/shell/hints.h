@@ -1,0 +1,20 @@
+#pragma once
+#include <QChar>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+// Hints are "short|long": the short part is the tooltip, the long part goes to the message
+// area (Part 1.1) when the mouse moves over the control.
+namespace Hints {
+QString shortPart(const QString& hint);
+// The text after "|"; the whole hint when it has none.
+QString longPart(const QString& hint);
+// Sets the tooltip and the status tip (which the main window forwards to the message area).
+void set(QWidget* widget, const QString& hint);
+// Shows the typed text of a password edit as the given character.
+void setPasswordCharacter(QLineEdit* edit, QChar character);
+// Makes an edit turn every typed letter into upper case.
+void forceUpperCase(QLineEdit* edit);
+} // namespace Hints

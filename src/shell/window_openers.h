@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The windows that the main window and the start-up open, by name. The main window enables an
+// action only when an opener for the action's name is registered; registerWindowOpeners()
+// (window_openers_list.cpp) registers them all, one line per window.
+//
+// Names: the action names "ACT_Resultados", "ACT_Jogos", "ACT_Jogadores", "ACT_Estatisticas",
+// "ACT_Filtros", "ACT_Impressao", "ACT_Opcoes", "ACT_Sobre" (the opener creates its window,
+// shows it modally and frees it, also when showing fails), and two start-up steps:
+// - StartupResultsMatrix: creates the results matrix once, without showing it (Part 1.1 step
+//   7); its "ACT_Resultados" opener shows that same instance modally again and again;
+// - StartupAutomaticUpdate: the automatic update window (Part 3.4), run when the update
+//   question at start-up is not answered No.
+// The parent is the main window (null for the update window, which runs before it exists).
+namespace WindowOpeners {
+using Opener = std::function<void(QWidget* parent)>;
+
+inline constexpr const char* StartupResultsMatrix = "TForm_Resultado_Matriz";
+inline constexpr const char* StartupAutomaticUpdate = "TForm_Atualiza_Resultado";
+
+void set(const QString& name, Opener opener);
+bool has(const QString& name);
+// Runs the opener; an exception it lets through is shown in the error box. False when no
+// opener is registered under the name.
+bool open(const QString& name, QWidget* parent);
+// Forgets every opener (tests).
+void clear();
+} // namespace WindowOpeners
+
+// Registers every window that exists (window_openers_list.cpp).
+void registerWindowOpeners();
