@@ -7,7 +7,8 @@
 # The server never touches the machine's own Firebird installation:
 #  - everything lives in a fresh folder /tmp/credenciador-fb.XXXXXX:
 #      srv/   root folder of the server (FIREBIRD): its own firebird.conf and databases.conf,
-#             links to the packaged plugins, messages and character sets;
+#             links to the packaged plugins and messages, and a copy of the character set
+#             module (see below);
 #      cli/   root folder for clients (FIREBIRD of a test process): points the client at this
 #             server's port, so that "host:service_mgr" and the local "service_mgr" (through
 #             the loopback provider; the embedded engine is left out) both reach it;
@@ -17,8 +18,15 @@
 #    engine, and SYSDBA gets FIREBIRD_TEST_DBA_PASSWORD there (read from stdin by isql-fb,
 #    never on a command line); the system's security3.fdb and SYSDBA password stay as they are;
 #  - it listens on a free port other than 3050 (RemoteServicePort) and only on 127.0.0.1;
-#  - it runs in the background as the user "firebird" (when started by root), and is stopped
-#    by its process id.
+#  - it runs in the background as the user "firebird" (when started by root), without
+#    FIREBIRD_TEST_DBA_PASSWORD in its environment, and is stopped by its process id.
+#
+# Character sets other than the built-in ones (WIN1252, ...) live in the module libfbintl.so.
+# The packaged engine always reads the packaged intl/fbintl.conf, whose "filename =
+# $(root)/intl/fbintl" points into FIREBIRD, i.e. into srv/. The engine keeps the real path of
+# the module it loads and refuses its symbols when the path the loader reports differs, so a
+# symbolic link there leaves every such character set "not installed": srv/intl is a real
+# folder with a real copy of the module, and the root folder is named by its physical path.
 #
 # ENV_FILE (mode 0600) tells other tests how to reach the server, one KEY=VALUE a line:
 #   FIREBIRD_TEST_HOST, FIREBIRD_TEST_PORT, FIREBIRD_TEST_DBA_USER, FIREBIRD_TEST_DBA_PASSWORD,
@@ -85,15 +93,27 @@ start_server() {
   # A server left by an interrupted run is stopped first.
   stop_server
 
+  # Neither the isql run below nor the server needs the password in its environment.
+  local dba_password=$FIREBIRD_TEST_DBA_PASSWORD
+  unset FIREBIRD_TEST_DBA_PASSWORD
+
   local root
   root=$(mktemp -d /tmp/credenciador-fb.XXXXXX)
+  root=$(cd "$root" && pwd -P)
   chmod 755 "$root"
-  mkdir -p "$root"/{srv,cli,data,lock,tmp}
+  mkdir -p -m 755 "$root"/{srv,cli,data,lock,tmp}
   for entry in firebird.msg plugins.conf fbtrace.conf intl UDF lib plugins; do
     if [ -e "$fb_lib/$entry" ]; then
-      ln -s "$fb_lib/$entry" "$root/srv/$entry"
+      [ "$entry" = intl ] || ln -s "$fb_lib/$entry" "$root/srv/$entry"
       ln -s "$fb_lib/$entry" "$root/cli/$entry"
     fi
+  done
+  mkdir -m 755 "$root/srv/intl"
+  for entry in "$fb_lib"/intl/*; do
+    case "$entry" in
+      *.so) install -m 644 "$entry" "$root/srv/intl/" ;;
+      *) ln -s "$entry" "$root/srv/intl/" ;;
+    esac
   done
   printf 'security.db = %s/data/security3.fdb\n' "$root" > "$root/srv/databases.conf"
   cp "$root/srv/databases.conf" "$root/cli/databases.conf"
@@ -104,7 +124,7 @@ start_server() {
     run_as=(setpriv --reuid=firebird --regid=firebird --init-groups)
   fi
 
-  local sql_password=${FIREBIRD_TEST_DBA_PASSWORD//\'/\'\'}
+  local sql_password=${dba_password//\'/\'\'}
   local port pid="" attempt
   for attempt in 1 2 3 4 5; do
     port=$((20000 + (RANDOM % 20000)))
@@ -124,7 +144,7 @@ CONF
 
     if [ ! -f "$root/data/security3.fdb" ]; then
       FIREBIRD="$root/srv" FIREBIRD_LOCK="$root/lock" FIREBIRD_TMP="$root/tmp" \
-        isql-fb -q -bail -user SYSDBA > "$root/isql.log" 2>&1 <<SQL || { grep -vF -- "$FIREBIRD_TEST_DBA_PASSWORD" "$root/isql.log" >&2; exit 1; }
+        isql-fb -q -bail -user SYSDBA > "$root/isql.log" 2>&1 <<SQL || { grep -vF -- "$dba_password" "$root/isql.log" >&2; exit 1; }
 create database '$root/data/security3.fdb';
 input $security_sql;
 create or alter user SYSDBA password '$sql_password' using plugin Srp;
@@ -162,7 +182,7 @@ SQL
       echo "FIREBIRD_TEST_HOST=127.0.0.1"
       echo "FIREBIRD_TEST_PORT=$port"
       echo "FIREBIRD_TEST_DBA_USER=SYSDBA"
-      echo "FIREBIRD_TEST_DBA_PASSWORD=$FIREBIRD_TEST_DBA_PASSWORD"
+      echo "FIREBIRD_TEST_DBA_PASSWORD=$dba_password"
       echo "FIREBIRD_TEST_CLIENT_DIR=$root/cli"
       echo "FIREBIRD_TEST_DATA_DIR=$root/data"
       echo "FIREBIRD_TEST_PID=$pid"
