@@ -19,8 +19,8 @@ int attemptCounter = 1;
 
 void attention(const QString& text)
 {
-    MessageService::instance().show(QString::fromUtf8("Atenção"), MessageService::Icon::Error,
-                                    text, {MessageService::Answer::Ok});
+    MessageService::instance().show(QString::fromUtf8("Atenção"), MessageService::Icon::Error, text,
+                                    {MessageService::Answer::Ok});
 }
 } // namespace
 

@@ -6,7 +6,7 @@
 class QLineEdit;
 class QPushButton;
 
-// Login dialog "Acesso ao Sistema - Log In" (Part 1.3). Accepted = OK, rejected = Cancel.
+// Login dialog "Acesso ao Sistema - Log In". Accepted = OK, rejected = Cancel.
 class TForm_Acesso : public QDialog
 {
     Q_OBJECT

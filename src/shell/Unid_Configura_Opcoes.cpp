@@ -86,8 +86,8 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
     PGC_Configuracoes->setCurrentWidget(DS.page);
 }
 
-TForm_Configura_Opcoes::LotteryPage
-TForm_Configura_Opcoes::buildLotteryPage(const QString& code, const QString& caption)
+TForm_Configura_Opcoes::LotteryPage TForm_Configura_Opcoes::buildLotteryPage(const QString& code,
+                                                                             const QString& caption)
 {
     LotteryPage p;
     p.prefix = code + QLatin1Char('_');
@@ -97,12 +97,14 @@ TForm_Configura_Opcoes::buildLotteryPage(const QString& code, const QString& cap
     grid->setColumnMinimumWidth(0, 200);
     grid->setColumnMinimumWidth(1, 200);
 
-    p.atualiza = new QCheckBox(QString::fromUtf8("Atualização Automática - Servidor Zephano"), p.page);
+    p.atualiza =
+        new QCheckBox(QString::fromUtf8("Atualização Automática - Servidor Zephano"), p.page);
     p.atualiza->setObjectName(QStringLiteral("CKB_%1_Atualiza").arg(code));
     grid->addWidget(p.atualiza, 0, 0, 1, 2);
 
-    p.numeroSorteio = labelledEdit(p.page, grid, 1, 0, QStringLiteral("LED_%1_NumeroSorteio").arg(code),
-                                   QString::fromUtf8("Último Sorteio #:"));
+    p.numeroSorteio =
+        labelledEdit(p.page, grid, 1, 0, QStringLiteral("LED_%1_NumeroSorteio").arg(code),
+                     QString::fromUtf8("Último Sorteio #:"));
     p.dataSorteio = new QDateEdit(p.page);
     p.dataSorteio->setObjectName(QStringLiteral("DTP_%1_Sorteio").arg(code));
     p.dataSorteio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -118,7 +120,8 @@ TForm_Configura_Opcoes::buildLotteryPage(const QString& code, const QString& cap
     auto* days = new QGridLayout(p.dias);
     for (int i = 0; i < 6; ++i) {
         p.dia[i] = new QCheckBox(QString::fromLatin1(DayCaptions[i]), p.dias);
-        p.dia[i]->setObjectName(QStringLiteral("CKB_%1_%2").arg(code, QString::fromLatin1(DayCaptions[i])));
+        p.dia[i]->setObjectName(
+            QStringLiteral("CKB_%1_%2").arg(code, QString::fromLatin1(DayCaptions[i])));
         days->addWidget(p.dia[i], i % 3, i / 3);
     }
     grid->addWidget(p.dias, 3, 0, 1, 2);
@@ -186,9 +189,8 @@ bool TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
 
     p.atualiza->setChecked(config.readString(dnl, key("Update"), QStringLiteral("0")) ==
                            QLatin1String("1"));
-    const QString days = config.readString(dnl, key("Dias_Sorteio"),
-                                           isDupla ? QStringLiteral("0010010")
-                                                   : QStringLiteral("0001001"));
+    const QString days = config.readString(
+        dnl, key("Dias_Sorteio"), isDupla ? QStringLiteral("0010010") : QStringLiteral("0001001"));
     for (int i = 0; i < 6; ++i)
         p.dia[i]->setChecked(days.mid(i + 1, 1) == QLatin1String("1"));
 
@@ -196,20 +198,19 @@ bool TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
         config.readString(dnl, key("Data_Concurso"), QStringLiteral("19000101"));
     const QDate date = TextoData(dateText);
     if (!date.isValid()) {
-        MessageService::error(
-            QString::fromUtf8("'%1' não é uma data válida").arg(dateText));
+        MessageService::error(QString::fromUtf8("'%1' não é uma data válida").arg(dateText));
         return false;
     }
     p.dataSorteio->setDate(date);
 
     p.numeroSorteio->setText(config.readString(dnl, key("Ultimo_Concurso"), QStringLiteral("0")));
-    p.servidorFTP->setText(config.readString(dnl, key("Servidor_FTP"),
-                                             QString::fromUtf8(BuildSettings::FtpHost)));
+    p.servidorFTP->setText(
+        config.readString(dnl, key("Servidor_FTP"), QString::fromUtf8(BuildSettings::FtpHost)));
     p.arquivoFTP->setText(config.readString(dnl, key("Nome_Arquivo"),
                                             isDupla ? QStringLiteral("dsresult.rsx")
                                                     : QStringLiteral("msresult.rsx")));
-    p.usuarioFTP->setText(config.readString(dnl, key("Nome_Usuario"),
-                                            QString::fromUtf8(BuildSettings::FtpUser)));
+    p.usuarioFTP->setText(
+        config.readString(dnl, key("Nome_Usuario"), QString::fromUtf8(BuildSettings::FtpUser)));
     p.senhaFTP->setText(config.readString(dnl, key("Senha_Usuario"),
                                           QString::fromUtf8(BuildSettings::FtpPassword)));
     return true;
@@ -222,8 +223,8 @@ void TForm_Configura_Opcoes::fillAccessPage()
         config.readString(access(), QStringLiteral("UserKey"), QStringLiteral("ZEPHANO")));
     CKB_LoginPrompt->setChecked(config.readString(access(), QStringLiteral("LoginPrompt"),
                                                   QStringLiteral("0")) == QLatin1String("1"));
-    const QString encoded = config.readString(access(), QStringLiteral("Password"),
-                                              ConfigFile::absentLoginPassword());
+    const QString encoded =
+        config.readString(access(), QStringLiteral("Password"), ConfigFile::absentLoginPassword());
     LED_SenhaUsuario->setText(Win1252::decode(DecodificaSenha(Win1252::encode(encoded))));
     LED_NomeUsuario->setText(config.readString(access(), QStringLiteral("UserName"),
                                                QString::fromUtf8("Corvane Informática")));
@@ -245,7 +246,8 @@ bool TForm_Configura_Opcoes::saveLotteryPage(const LotteryPage& p)
         if (p.dia[i]->isChecked())
             days[i + 1] = QLatin1Char('1');
     return config.writeString(dnl, key("Update"),
-                              p.atualiza->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) &&
+                              p.atualiza->isChecked() ? QStringLiteral("1")
+                                                      : QStringLiteral("0")) &&
            config.writeString(dnl, key("Dias_Sorteio"), days) &&
            config.writeString(dnl, key("Ultimo_Concurso"), p.numeroSorteio->text()) &&
            config.writeString(dnl, key("Data_Concurso"), DataTexto(p.dataSorteio->date())) &&

@@ -9,7 +9,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 
-// Options dialog ".: Zephano 2010 - Opções de Configuração :." (Part 1.4): the update settings
+// Options dialog ".: Zephano 2010 - Opções de Configuração :.": the update settings
 // of each lottery and the login, one page each; "Salvar" writes only the page showing.
 class TForm_Configura_Opcoes : public QDialog
 {

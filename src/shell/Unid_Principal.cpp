@@ -34,8 +34,8 @@ struct ActionDefinition
 const ActionDefinition Actions[] = {
     {"ACT_Resultados", "&Resultados", Qt::Key_F2, "Resultados|Exibe resultados das loterias.",
      "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
-    {"ACT_Jogos", "&Jogos", Qt::Key_F3, "Jogos|Acompanhamento de apostas.",
-     "x-office-document", QStyle::SP_FileDialogContentsView},
+    {"ACT_Jogos", "&Jogos", Qt::Key_F3, "Jogos|Acompanhamento de apostas.", "x-office-document",
+     QStyle::SP_FileDialogContentsView},
     {"ACT_Jogadores", "Jo&gadores", Qt::Key_F4, "Jogadores|Cadastro de jogadores (apostadores).",
      "system-users", QStyle::SP_DirHomeIcon},
     {"ACT_Estatisticas", "&Estatísticas", Qt::Key_F5, "Estatísticas|Estatísticas de resultados.",
@@ -61,8 +61,10 @@ void messageSink(const QString& text, void* context)
 // Our own icon "imagens/icones/<action>.png", else the desktop theme's, else the style's.
 QIcon actionIcon(const QString& programFolder, const ActionDefinition& definition)
 {
-    const QString own = QDir(programFolder).filePath(
-        QStringLiteral("imagens/icones/%1.png").arg(QString::fromLatin1(definition.name)));
+    const QString own =
+        QDir(programFolder)
+            .filePath(
+                QStringLiteral("imagens/icones/%1.png").arg(QString::fromLatin1(definition.name)));
     if (QFile::exists(own))
         return QIcon(own);
     const QIcon themed = QIcon::fromTheme(QString::fromLatin1(definition.themeIcon));
@@ -90,12 +92,13 @@ protected:
         gradient.setColorAt(1, QColor(0x14, 0x6B, 0x4F));
         painter.fillRect(rect(), gradient);
         if (!m_picture.isNull()) {
-            const QImage picture = m_picture.width() > width() - 40
-                                       ? m_picture.scaledToWidth(width() - 40, Qt::SmoothTransformation)
-                                       : m_picture;
-            painter.drawImage(QPoint((width() - picture.width()) / 2,
-                                     (height() - picture.height()) / 2),
-                              picture);
+            const QImage picture =
+                m_picture.width() > width() - 40
+                    ? m_picture.scaledToWidth(width() - 40, Qt::SmoothTransformation)
+                    : m_picture;
+            painter.drawImage(
+                QPoint((width() - picture.width()) / 2, (height() - picture.height()) / 2),
+                picture);
         }
         painter.setPen(QColor(0xE8, 0xF5, 0xE9));
         QFont font = painter.font();
@@ -151,13 +154,17 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
 
         if (name == QLatin1String("ACT_Abandonar")) {
             connect(act, &QAction::triggered, this, [this] {
+                // Esc inside a modal window belongs to that window.
+                if (QApplication::activeModalWidget())
+                    return;
                 m_ending = true;
                 close();
                 emit ended();
             });
         } else {
             act->setEnabled(WindowOpeners::has(name));
-            connect(act, &QAction::triggered, this, [this, name] { WindowOpeners::open(name, this); });
+            connect(act, &QAction::triggered, this,
+                    [this, name] { WindowOpeners::open(name, this); });
         }
 
         auto* button = new QToolButton(central);

@@ -6,7 +6,7 @@ class QLabel;
 class QStatusBar;
 class QToolButton;
 
-// The main window ".: Zephano - Corvane Informática :." (Part 1.1): nine actions in a column of
+// The main window ".: Zephano - Corvane Informática :.": nine actions in a column of
 // buttons and the status bar whose panel 1 is the message area.
 class TForm_Principal : public QMainWindow
 {

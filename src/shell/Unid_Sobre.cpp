@@ -51,8 +51,8 @@ TForm_Sobre::TForm_Sobre(const QString& programFolder, QWidget* parent)
     IMG_Produto->setAlignment(Qt::AlignCenter);
     const QPixmap picture(picturePath(programFolder));
     if (!picture.isNull())
-        IMG_Produto->setPixmap(picture.scaled(IMG_Produto->size(), Qt::KeepAspectRatio,
-                                              Qt::SmoothTransformation));
+        IMG_Produto->setPixmap(
+            picture.scaled(IMG_Produto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     auto* inside = new QVBoxLayout(panel);
     inside->addWidget(LAB_Titulo);

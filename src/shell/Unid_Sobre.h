@@ -4,13 +4,13 @@
 class QLabel;
 class QPushButton;
 
-// The product's slogan (Part 1.5), also in the main window's hint.
+// The product's slogan, shown in the about box and in the main window's hint.
 namespace Produto {
 inline constexpr const char* Nome = "Zephano";
 inline constexpr const char* Slogan = "A sorte bem organizada!";
 } // namespace Produto
 
-// About box "Sobre o Sistema..." (Part 1.5).
+// About box "Sobre o Sistema...".
 class TForm_Sobre : public QDialog
 {
     Q_OBJECT

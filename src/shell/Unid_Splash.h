@@ -4,7 +4,7 @@
 
 class QLabel;
 
-// Splash window (Part 1.5): no border, 448 by 336, the picture "imagens\splash.bmp" of the
+// Splash window: no border, 448 by 336, the picture "imagens\splash.bmp" of the
 // program folder when it exists, and the label over it.
 class TForm_Splash : public QWidget
 {

@@ -12,7 +12,8 @@ constexpr const char* MarkerFileName = "ZEPHANO.VER";
 constexpr const char* FreshInstallation = "20100900";
 QString markerPath(const QString& programFolder);
 
-enum class Result {
+enum class Result
+{
     FirstStart, // the marker held "20100900": date and default configuration written
     Existing,   // not a first start and the configuration file exists
     Failed,     // the message was shown; the program must end

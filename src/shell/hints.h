@@ -6,7 +6,7 @@ class QLineEdit;
 class QWidget;
 
 // Hints are "short|long": the short part is the tooltip, the long part goes to the message
-// area (Part 1.1) when the mouse moves over the control.
+// area when the mouse moves over the control.
 namespace Hints {
 QString shortPart(const QString& hint);
 // The text after "|"; the whole hint when it has none.

@@ -1,16 +1,14 @@
-// Apurador: the start-up of Part 1.1.
+// Apurador: splash, configuration, login, data module, main window, results matrix.
 #include "data/Unid_Dados.h"
 #include "shell/Unid_Acesso.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Splash.h"
+#include "shell/localizacao.h"
 #include "shell/startup.h"
 #include "shell/widget_message_service.h"
 #include "shell/window_openers.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <memory>
 
@@ -19,12 +17,7 @@ int main(int argc, char** argv)
     // Step 1: the application, its title, Brazilian Portuguese conventions and texts.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephano 2010"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zephano 2010"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QTranslator qtTranslations;
-    if (qtTranslations.load(QStringLiteral("qtbase_pt_BR"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslations);
+    useBrazilianPortuguese();
     WidgetMessageService messages;
     MessageService::install(&messages);
     registerWindowOpeners();

@@ -32,7 +32,8 @@ QString trimBlanksAndControls(const QString& text)
     return text.mid(first, last - first);
 }
 
-Startup::Startup(const QString& programFolder) : m_programFolder(withTrailingSeparator(programFolder))
+Startup::Startup(const QString& programFolder)
+    : m_programFolder(withTrailingSeparator(programFolder))
 {
 }
 
@@ -123,12 +124,14 @@ LoginSettings Startup::readLoginSettings(const QString& configPath)
     const ConfigFile config(configPath);
     const QString access = QStringLiteral("ACCESS");
     LoginSettings settings;
-    settings.loginPrompt = config.readString(access, QStringLiteral("LoginPrompt"), QStringLiteral("0"));
-    settings.userKey = config.readString(access, QStringLiteral("UserKey"), QStringLiteral("ZEPHANO"));
+    settings.loginPrompt =
+        config.readString(access, QStringLiteral("LoginPrompt"), QStringLiteral("0"));
+    settings.userKey =
+        config.readString(access, QStringLiteral("UserKey"), QStringLiteral("ZEPHANO"));
     settings.userName = config.readString(access, QStringLiteral("UserName"),
                                           QString::fromUtf8("Corvane Informática"));
-    const QString encoded = config.readString(access, QStringLiteral("Password"),
-                                              ConfigFile::absentLoginPassword());
+    const QString encoded =
+        config.readString(access, QStringLiteral("Password"), ConfigFile::absentLoginPassword());
     settings.password =
         trimBlanksAndControls(Win1252::decode(DecodificaTexto(Win1252::encode(encoded))));
     return settings;

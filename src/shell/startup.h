@@ -18,7 +18,7 @@ struct LoginSettings
 // Leading and trailing blanks and control characters (every code up to the blank) removed.
 QString trimBlanksAndControls(const QString& text);
 
-// The start-up sequence of Apurador (Part 1.1) without its windows: the program supplies the
+// The start-up sequence of Apurador without its windows: the program supplies the
 // window steps, a test supplies recording ones. Every message goes through the message service.
 class Startup
 {
@@ -63,7 +63,7 @@ public:
     // For tests: the values the dialogs use without running a start-up.
     static void setProcessValues(const QString& programFolder, const LoginSettings& settings);
 
-    // Reads section ACCESS with the defaults of Part 1.2 and the password decoded and trimmed.
+    // Reads section ACCESS with the defaults of a missing key and the password decoded and trimmed.
     static LoginSettings readLoginSettings(const QString& configPath);
     // True when DS_Update or MS_Update is not exactly "0".
     static bool automaticUpdateSwitchedOn(const QString& configPath);

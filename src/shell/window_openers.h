@@ -12,9 +12,9 @@ class QWidget;
 // Names: the action names "ACT_Resultados", "ACT_Jogos", "ACT_Jogadores", "ACT_Estatisticas",
 // "ACT_Filtros", "ACT_Impressao", "ACT_Opcoes", "ACT_Sobre" (the opener creates its window,
 // shows it modally and frees it, also when showing fails), and two start-up steps:
-// - StartupResultsMatrix: creates the results matrix once, without showing it (Part 1.1 step
-//   7); its "ACT_Resultados" opener shows that same instance modally again and again;
-// - StartupAutomaticUpdate: the automatic update window (Part 3.4), run when the update
+// - StartupResultsMatrix: creates the results matrix once, without showing it, at start-up;
+//   its "ACT_Resultados" opener shows that same instance modally again and again;
+// - StartupAutomaticUpdate: the automatic update window, run when the update
 //   question at start-up is not answered No.
 // The parent is the main window (null for the update window, which runs before it exists).
 namespace WindowOpeners {

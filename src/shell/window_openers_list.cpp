@@ -7,7 +7,7 @@
 
 void registerWindowOpeners()
 {
-    // Part 1.4 (F8) and Part 1.5 (F9).
+    // Options (F8) and about box (F9).
     WindowOpeners::set(QStringLiteral("ACT_Opcoes"), [](QWidget* parent) {
         TForm_Configura_Opcoes dialog(Startup::configPath(), parent);
         dialog.exec();
@@ -18,12 +18,12 @@ void registerWindowOpeners()
     });
 
     // Later windows, for example:
-    // WindowOpeners::set(WindowOpeners::StartupResultsMatrix, ...);   // Part 3.1, created once
-    // WindowOpeners::set(QStringLiteral("ACT_Resultados"), ...);       // Part 3.1, shows it
-    // WindowOpeners::set(WindowOpeners::StartupAutomaticUpdate, ...); // Part 3.4
-    // WindowOpeners::set(QStringLiteral("ACT_Jogos"), ...);            // Part 6.2
-    // WindowOpeners::set(QStringLiteral("ACT_Jogadores"), ...);        // Part 6.1 (SDS_Pessoas)
-    // WindowOpeners::set(QStringLiteral("ACT_Estatisticas"), ...);     // Part 4.2
-    // WindowOpeners::set(QStringLiteral("ACT_Filtros"), ...);          // Part 5.3
-    // WindowOpeners::set(QStringLiteral("ACT_Impressao"), ...);        // Part 7.1
+    // WindowOpeners::set(WindowOpeners::StartupResultsMatrix, ...);   // results matrix, created
+    // once WindowOpeners::set(QStringLiteral("ACT_Resultados"), ...);       // shows that results
+    // matrix WindowOpeners::set(WindowOpeners::StartupAutomaticUpdate, ...); // automatic results
+    // update WindowOpeners::set(QStringLiteral("ACT_Jogos"), ...);            // pools
+    // WindowOpeners::set(QStringLiteral("ACT_Jogadores"), ...);        // players (opens
+    // SDS_Pessoas) WindowOpeners::set(QStringLiteral("ACT_Estatisticas"), ...);     // statistics
+    // WindowOpeners::set(QStringLiteral("ACT_Filtros"), ...);          // filters
+    // WindowOpeners::set(QStringLiteral("ACT_Impressao"), ...);        // printing
 }
