@@ -4,6 +4,7 @@
 #include "shell/Unid_Sobre.h"
 #include "shell/startup.h"
 #include "shell/window_openers.h"
+#include "statistics/Unid_Estatisticas.h"
 
 void registerWindowOpeners()
 {
@@ -17,13 +18,6 @@ void registerWindowOpeners()
         dialog.exec();
     });
 
-    // Later windows, for example:
-    // WindowOpeners::set(WindowOpeners::StartupResultsMatrix, ...);   // results matrix, created
-    // once WindowOpeners::set(QStringLiteral("ACT_Resultados"), ...);       // shows that results
-    // matrix WindowOpeners::set(WindowOpeners::StartupAutomaticUpdate, ...); // automatic results
-    // update WindowOpeners::set(QStringLiteral("ACT_Jogos"), ...);            // pools
-    // WindowOpeners::set(QStringLiteral("ACT_Jogadores"), ...);        // players (opens
-    // SDS_Pessoas) WindowOpeners::set(QStringLiteral("ACT_Estatisticas"), ...);     // statistics
-    // WindowOpeners::set(QStringLiteral("ACT_Filtros"), ...);          // filters
-    // WindowOpeners::set(QStringLiteral("ACT_Impressao"), ...);        // printing
+    // Statistics (F5): the frequency tables.
+    WindowOpeners::set(QStringLiteral("ACT_Estatisticas"), openEstatisticas);
 }
