@@ -1,0 +1,89 @@
+#include "results/Unid_Atualiza_Resultado.h"
+
+#include "results/ftp_client.h"
+#include "results/result_import_update.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+TForm_Atualiza_Resultado::TForm_Atualiza_Resultado(QString programFolder, int forcedLottery,
+                                                   QWidget* parent)
+    : QDialog(parent), m_programFolder(std::move(programFolder)), m_forcedLottery(forcedLottery)
+{
+    setObjectName(QStringLiteral("TForm_Atualiza_Resultado"));
+    setWindowTitle(QString::fromUtf8(".: Atualiza Resultado de Loteria :."));
+
+    MEM_Andamento = new QPlainTextEdit(this);
+    MEM_Andamento->setObjectName(QStringLiteral("MEM_Andamento"));
+    MEM_Andamento->setReadOnly(true);
+    MEM_Andamento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MEM_Andamento->setAccessibleName(QStringLiteral("Andamento da atualização"));
+    for (const QString& line : AutomaticUpdate::initialLog())
+        MEM_Andamento->appendPlainText(line);
+    CKB_Estatistica = new QCheckBox(QString::fromUtf8("Atualiza Estatística"), this);
+    CKB_Estatistica->setObjectName(QStringLiteral("CKB_Estatistica"));
+    CKB_Estatistica->setChecked(true);
+    BIB_Cancelar = new QPushButton(QStringLiteral("Sair"), this);
+    BIB_Cancelar->setObjectName(QStringLiteral("BIB_Cancelar"));
+    BIB_Cancelar->setAutoDefault(false);
+    BIB_Processar = new QPushButton(QStringLiteral("Processar"), this);
+    BIB_Processar->setObjectName(QStringLiteral("BIB_Processar"));
+    BIB_Processar->setDefault(true);
+    connect(BIB_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BIB_Processar, &QPushButton::clicked, this,
+            &TForm_Atualiza_Resultado::BIB_ProcessarClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CKB_Estatistica);
+    buttons->addStretch();
+    buttons->addWidget(BIB_Processar);
+    buttons->addWidget(BIB_Cancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MEM_Andamento);
+    layout->addLayout(buttons);
+    resize(520, 360);
+}
+
+void TForm_Atualiza_Resultado::MostraAndamento(const QString& line)
+{
+    MEM_Andamento->appendPlainText(FtpClient::displayLine(line));
+    MEM_Andamento->verticalScrollBar()->setValue(MEM_Andamento->verticalScrollBar()->maximum());
+    MEM_Andamento->repaint();
+}
+
+void TForm_Atualiza_Resultado::BIB_ProcessarClick()
+{
+    BIB_Processar->setEnabled(false);
+    BIB_Cancelar->setEnabled(false);
+    m_running = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AutomaticUpdate::Options options;
+    options.programFolder = m_programFolder;
+    options.forcedLottery = m_forcedLottery;
+    options.statistics = CKB_Estatistica->isChecked();
+    options.log = [this](const QString& line) { MostraAndamento(line); };
+    // Paint events only: no click may start anything while the run is under way.
+    options.keepAlive = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    AutomaticUpdate::run(options);
+    QApplication::restoreOverrideCursor();
+    m_running = false;
+    BIB_Cancelar->setEnabled(true);
+}
+
+void TForm_Atualiza_Resultado::reject()
+{
+    if (!m_running)
+        QDialog::reject();
+}
+
+void openAtualizaResultado(QWidget* parent, int forcedLottery)
+{
+    TForm_Atualiza_Resultado window(Startup::programFolder(), forcedLottery, parent);
+    window.exec();
+}

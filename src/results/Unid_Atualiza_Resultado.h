@@ -1,0 +1,36 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+// The automatic results update: one press of "Processar" downloads the update files, stores
+// the new contests and logs every step in MEM_Andamento.
+class TForm_Atualiza_Resultado : public QDialog
+{
+    Q_OBJECT
+public:
+    // forcedLottery: 26 or 60 is processed whatever its switch; 0 forces none.
+    TForm_Atualiza_Resultado(QString programFolder, int forcedLottery, QWidget* parent = nullptr);
+
+    QPlainTextEdit* MEM_Andamento;
+    QCheckBox* CKB_Estatistica;
+    QPushButton* BIB_Cancelar;
+    QPushButton* BIB_Processar;
+
+    void BIB_ProcessarClick();
+    // Appends one log line; a password command never shows its password.
+    void MostraAndamento(const QString& line);
+
+protected:
+    void reject() override;
+
+private:
+    QString m_programFolder;
+    int m_forcedLottery;
+    bool m_running = false;
+};
+
+// Creates the window, shows it modally and frees it.
+void openAtualizaResultado(QWidget* parent, int forcedLottery);

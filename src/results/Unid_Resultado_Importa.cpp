@@ -1,0 +1,221 @@
+#include "results/Unid_Resultado_Importa.h"
+
+#include "data/shared_routines.h"
+#include "results/Unid_Atualiza_Resultado.h"
+#include "results/Unid_Resultado_Internet.h"
+#include "results/Unid_Resultado_Tabela.h"
+#include "results/result_import.h"
+#include "results/results_window_openers.h"
+#include "results/zip_extract.h"
+#include "shell/message_service.h"
+#include "shell/window_openers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QLineEdit* fileEdit(const QString& name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QToolButton* chooseButton(const QString& name, const QString& accessibleName, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("..."));
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    return button;
+}
+
+bool fileExists(const QString& name)
+{
+    return !name.trimmed().isEmpty() && QFileInfo(name.trimmed()).isFile();
+}
+
+} // namespace
+
+TForm_Resultado_Importa::TForm_Resultado_Importa(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_Resultado_Importa"));
+    setWindowTitle(QStringLiteral(".: Importa Resultados da CEF :."));
+
+    LED_Arq_Zip = fileEdit(QStringLiteral("LED_Arq_Zip"), this);
+    SPB_Arq_Zip = chooseButton(QStringLiteral("SPB_Arq_Zip"),
+                               QStringLiteral("Escolher o arquivo a descompactar"), this);
+    LED_Arq_Res = fileEdit(QStringLiteral("LED_Arq_Res"), this);
+    SPB_Arq_Res = chooseButton(QStringLiteral("SPB_Arq_Res"),
+                               QStringLiteral("Escolher o arquivo a importar"), this);
+    auto* zipLabel = new QLabel(QStringLiteral("DESCOMPACTAR - Nome do Arquivo:"), this);
+    zipLabel->setBuddy(LED_Arq_Zip);
+    LED_Arq_Zip->setAccessibleName(zipLabel->text());
+    auto* resLabel = new QLabel(QStringLiteral("IMPORTAR - Nome do Arquivo:"), this);
+    resLabel->setBuddy(LED_Arq_Res);
+    LED_Arq_Res->setAccessibleName(resLabel->text());
+
+    BIB_Descompactar = new QPushButton(QStringLiteral("Descompactar"), this);
+    BIB_Descompactar->setObjectName(QStringLiteral("BIB_Descompactar"));
+    BIB_Descompactar->setEnabled(false);
+    BIB_Importar = new QPushButton(QStringLiteral("&Importar"), this);
+    BIB_Importar->setObjectName(QStringLiteral("BIB_Importar"));
+    BIB_Importar->setEnabled(false);
+    PGB_Importa = new QProgressBar(this);
+    PGB_Importa->setObjectName(QStringLiteral("PGB_Importa"));
+    PGB_Importa->setAccessibleName(QStringLiteral("Andamento da importação"));
+    PGB_Importa->hide();
+    CKB_Estatistica = new QCheckBox(QString::fromUtf8("&Atualiza Estatísticas."), this);
+    CKB_Estatistica->setObjectName(QStringLiteral("CKB_Estatistica"));
+    CKB_Estatistica->setChecked(true);
+    BIB_Sair = new QPushButton(QStringLiteral("Sair"), this);
+    BIB_Sair->setObjectName(QStringLiteral("BIB_Sair"));
+    for (QPushButton* button : {BIB_Descompactar, BIB_Importar, BIB_Sair})
+        button->setAutoDefault(false);
+
+    connect(SPB_Arq_Zip, &QToolButton::clicked, this, &TForm_Resultado_Importa::Abre_Arq_Zip);
+    connect(SPB_Arq_Res, &QToolButton::clicked, this, &TForm_Resultado_Importa::Abre_Arq_Res);
+    connect(LED_Arq_Zip, &QLineEdit::textChanged, this, [this] { ValidaArquivo(LED_Arq_Zip); });
+    connect(LED_Arq_Res, &QLineEdit::textChanged, this, [this] { ValidaArquivo(LED_Arq_Res); });
+    connect(BIB_Descompactar, &QPushButton::clicked, this,
+            &TForm_Resultado_Importa::BIB_DescompactarClick);
+    connect(BIB_Importar, &QPushButton::clicked, this, &TForm_Resultado_Importa::BIB_ImportarClick);
+    connect(BIB_Sair, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(zipLabel, 0, 0, 1, 3);
+    grid->addWidget(LED_Arq_Zip, 1, 0);
+    grid->addWidget(SPB_Arq_Zip, 1, 1);
+    grid->addWidget(BIB_Descompactar, 1, 2);
+    grid->addWidget(resLabel, 2, 0, 1, 3);
+    grid->addWidget(LED_Arq_Res, 3, 0);
+    grid->addWidget(SPB_Arq_Res, 3, 1);
+    grid->addWidget(BIB_Importar, 3, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(CKB_Estatistica);
+    bottom->addStretch();
+    bottom->addWidget(BIB_Sair);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(PGB_Importa);
+    layout->addLayout(bottom);
+    resize(520, sizeHint().height());
+}
+
+void TForm_Resultado_Importa::Abre_Arq_Zip()
+{
+    const QString chosen = MessageService::instance().openFileName(
+        windowTitle(), QDir::current().filePath(QStringLiteral("dados/D_DPLSEN.ZIP")),
+        QStringLiteral("Arquivo ZIP (*.ZIP *.zip);;Todos Arquivos (*)"));
+    if (!chosen.isEmpty())
+        LED_Arq_Zip->setText(chosen);
+}
+
+void TForm_Resultado_Importa::Abre_Arq_Res()
+{
+    const QString chosen = MessageService::instance().openFileName(
+        windowTitle(), QDir::current().filePath(QStringLiteral("dados/D_DPLSEN.HTM")),
+        QStringLiteral("Arquivo HTM (*.HTM *.htm);;Todos Arquivos (*)"));
+    if (!chosen.isEmpty())
+        LED_Arq_Res->setText(chosen);
+}
+
+void TForm_Resultado_Importa::ValidaArquivo(QLineEdit* edit)
+{
+    QPushButton* button = edit == LED_Arq_Zip ? BIB_Descompactar : BIB_Importar;
+    button->setEnabled(fileExists(edit->text()));
+}
+
+void TForm_Resultado_Importa::BIB_DescompactarClick()
+{
+    const QString archive = LED_Arq_Zip->text().trimmed();
+    if (!fileExists(archive)) {
+        MessageService::plain(QStringLiteral("Informe o Arquivo a ser Descopactado!"));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ZipExtract::Result result =
+        ZipExtract::extractAll(archive, QFileInfo(archive).absolutePath());
+    QApplication::restoreOverrideCursor();
+    if (result.ok) {
+        MessageService::plain(QStringLiteral("Arquivo Descompactado com Sucesso!"));
+        return;
+    }
+    MessageService::plain(result.message);
+    MessageService::plain(QString::fromUtf8("Erro na Descompactação do Arquivo!"));
+}
+
+void TForm_Resultado_Importa::showProgress(int position, int total)
+{
+    // A repaint per percent is enough; a page has tens of thousands of lines.
+    const int step = std::max(1, total / 100);
+    if (position % step != 0)
+        return;
+    PGB_Importa->setMaximum(total);
+    PGB_Importa->setValue(position);
+    PGB_Importa->repaint();
+}
+
+void TForm_Resultado_Importa::BIB_ImportarClick()
+{
+    const QString page = LED_Arq_Res->text().trimmed();
+    if (!fileExists(page)) {
+        MessageService::plain(QStringLiteral("Informe o Arquivo a ser Importado!"));
+        return;
+    }
+    PGB_Importa->setValue(0);
+    PGB_Importa->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ResultImport::PageImport result = ResultImport::importOperatorPage(
+        page, CKB_Estatistica->isChecked(),
+        [this](int position, int total) { showProgress(position, total); });
+    QApplication::restoreOverrideCursor();
+    PGB_Importa->hide();
+    switch (result.outcome) {
+    case ResultImport::PageImport::Outcome::InvalidTitle:
+        MessageService::plain(QString::fromUtf8("Arquivo de Resultado Inválido!"));
+        break;
+    case ResultImport::PageImport::Outcome::Failed:
+        if (!result.failure.isEmpty())
+            MessageService::error(result.failure +
+                                  QString::fromUtf8("\rNenhum resultado deste arquivo foi "
+                                                    "gravado: corrija o arquivo e importe-o "
+                                                    "novamente."));
+        return;
+    case ResultImport::PageImport::Outcome::Imported:
+        break;
+    }
+    MessageService::plain(QStringLiteral("Total de Registros Importados: ") +
+                          ZerosEsquerda(result.stored, 6));
+}
+
+void openResultadoImporta(QWidget* parent)
+{
+    TForm_Resultado_Importa window(parent);
+    window.exec();
+}
+
+void registerResultsImportWindows()
+{
+    ResultsWindows::setImporter(openResultadoImporta);
+    ResultsWindows::setUpdater(openAtualizaResultado);
+    ResultsWindows::setTable(openResultadoTabela);
+    ResultsWindows::setInternet(openResultadoInternet);
+    // At start-up no lottery is forced: each runs by its own switch.
+    WindowOpeners::set(QString::fromLatin1(WindowOpeners::StartupAutomaticUpdate),
+                       [](QWidget* parent) { openAtualizaResultado(parent, 0); });
+}

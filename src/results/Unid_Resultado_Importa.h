@@ -1,0 +1,43 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+// Import of the operator's result page: unpacking its ZIP archive (beside the archive) and
+// importing the HTML page into TAB_100, with the frequency update when ticked.
+class TForm_Resultado_Importa : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_Resultado_Importa(QWidget* parent = nullptr);
+
+    QLineEdit* LED_Arq_Zip;
+    QToolButton* SPB_Arq_Zip;
+    QLineEdit* LED_Arq_Res;
+    QToolButton* SPB_Arq_Res;
+    QPushButton* BIB_Descompactar;
+    QPushButton* BIB_Importar;
+    QProgressBar* PGB_Importa;
+    QCheckBox* CKB_Estatistica;
+    QPushButton* BIB_Sair;
+
+    void Abre_Arq_Zip();
+    void Abre_Arq_Res();
+    void BIB_DescompactarClick();
+    void BIB_ImportarClick();
+
+private:
+    void ValidaArquivo(QLineEdit* edit);
+    void showProgress(int position, int total);
+};
+
+// Creates the window, shows it modally and frees it.
+void openResultadoImporta(QWidget* parent);
+
+// Registers the import, update, table and web windows with the results matrix, and the
+// update window as the start-up automatic update.
+void registerResultsImportWindows();

@@ -1,0 +1,106 @@
+#include "results/Unid_Resultado_Tabela.h"
+
+#include "data/win1252.h"
+#include "results/result_import.h"
+#include "results/results_browser_state.h"
+#include "shell/message_service.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+TForm_Resultado_Tabela::TForm_Resultado_Tabela(QString programFolder, int lottery, QWidget* parent)
+    : QDialog(parent), m_programFolder(std::move(programFolder)), m_lottery(lottery)
+{
+    setObjectName(QStringLiteral("TForm_Resultado_Tabela"));
+    setWindowTitle(QStringLiteral(".: Tabela de Resultados :."));
+
+    FRV_Resultado = new QTextBrowser(this);
+    FRV_Resultado->setObjectName(QStringLiteral("FRV_Resultado"));
+    FRV_Resultado->setAccessibleName(QStringLiteral("Tabela de resultados"));
+    FRV_Resultado->setOpenLinks(false);
+    FRV_Resultado->setStyleSheet(QStringLiteral("background: white;"));
+    FRV_Resultado->document()->setDefaultFont(QFont(QStringLiteral("Times New Roman")));
+    BIB_Carrega = new QPushButton(QStringLiteral("Carrega"), this);
+    BIB_Carrega->setObjectName(QStringLiteral("BIB_Carrega"));
+    PGB_Carga = new QProgressBar(this);
+    PGB_Carga->setObjectName(QStringLiteral("PGB_Carga"));
+    PGB_Carga->setAccessibleName(QStringLiteral("Andamento da carga"));
+    PGB_Carga->setRange(0, 100);
+    PGB_Carga->hide();
+    BIB_Cancela = new QPushButton(QStringLiteral("Cancela"), this);
+    BIB_Cancela->setObjectName(QStringLiteral("BIB_Cancela"));
+    BIB_Cancela->setAutoDefault(false);
+    connect(BIB_Carrega, &QPushButton::clicked, this, &TForm_Resultado_Tabela::BIB_CarregaClick);
+    connect(BIB_Cancela, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(PGB_Carga, 1);
+    buttons->addStretch();
+    buttons->addWidget(BIB_Carrega);
+    buttons->addWidget(BIB_Cancela);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FRV_Resultado);
+    layout->addLayout(buttons);
+    resize(800, 560);
+}
+
+QString TForm_Resultado_Tabela::pageFile(const QString& programFolder, int lottery)
+{
+    QString name;
+    if (lottery == ResultImport::DuplaSena)
+        name = QStringLiteral("d_dplsen.htm");
+    else if (lottery == ResultImport::MegaSena)
+        name = QStringLiteral("d_megasc.htm");
+    else
+        return {};
+    const QDir folder(QDir(programFolder).filePath(QStringLiteral("dados")));
+    for (const QString& entry : folder.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    return folder.filePath(name);
+}
+
+void TForm_Resultado_Tabela::BIB_CarregaClick()
+{
+    const QString path = pageFile(m_programFolder, m_lottery);
+    if (path.isEmpty())
+        return;
+    PGB_Carga->setValue(0);
+    PGB_Carga->show();
+    PGB_Carga->repaint();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        PGB_Carga->hide();
+        MessageService::error(
+            QString::fromUtf8("Não foi possível abrir a tabela de resultados %1:\r%2\rDescompacte "
+                              "o arquivo da CEF na pasta dados.")
+                .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    FRV_Resultado->viewport()->setCursor(Qt::BusyCursor);
+    const QString html = Win1252::decode(file.readAll());
+    PGB_Carga->setValue(50);
+    PGB_Carga->repaint();
+    FRV_Resultado->setHtml(html);
+    setWindowTitle(QStringLiteral(".: ") +
+                   FRV_Resultado->document()->metaInformation(QTextDocument::DocumentTitle) +
+                   QStringLiteral(" :."));
+    PGB_Carga->setValue(100);
+    FRV_Resultado->viewport()->setCursor(Qt::IBeamCursor);
+    PGB_Carga->hide();
+}
+
+void openResultadoTabela(QWidget* parent)
+{
+    TForm_Resultado_Tabela window(Startup::programFolder(), ResultsBrowser::state().lottery,
+                                  parent);
+    window.exec();
+}

@@ -1,0 +1,158 @@
+#include "results/ftp_client.h"
+
+#include <QSaveFile>
+#include <QStringList>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+struct Transfer
+{
+    const std::function<void(const QString&)>* display = nullptr;
+    const std::function<void()>* keepAlive = nullptr;
+    QSaveFile* output = nullptr;
+    bool writeFailed = false;
+    // The server accepted the login (reply 230).
+    bool loggedIn = false;
+};
+
+void showLines(const Transfer& transfer, const QString& prefix, const char* data, size_t size)
+{
+    if (!*transfer.display)
+        return;
+    const QString text = QString::fromLatin1(data, static_cast<qsizetype>(size));
+    for (QString line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.isEmpty())
+            (*transfer.display)(FtpClient::displayLine(prefix + line));
+    }
+}
+
+int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* context)
+{
+    auto& transfer = *static_cast<Transfer*>(context);
+    if (type == CURLINFO_HEADER_OUT) {
+        showLines(transfer, QStringLiteral("> "), data, size);
+    } else if (type == CURLINFO_HEADER_IN) {
+        if (size >= 3 && qstrncmp(data, "230", 3) == 0)
+            transfer.loggedIn = true;
+        showLines(transfer, QStringLiteral("< "), data, size);
+    }
+    return 0;
+}
+
+size_t onData(char* data, size_t size, size_t count, void* context)
+{
+    auto& transfer = *static_cast<Transfer*>(context);
+    const qint64 bytes = static_cast<qint64>(size * count);
+    if (transfer.output->write(data, bytes) != bytes) {
+        transfer.writeFailed = true;
+        return 0;
+    }
+    return size * count;
+}
+
+int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto& transfer = *static_cast<Transfer*>(context);
+    if (*transfer.keepAlive)
+        (*transfer.keepAlive)();
+    return 0;
+}
+
+struct EasyCleanup
+{
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+QByteArray urlOf(const FtpClient::Request& request)
+{
+    QString host = request.server.trimmed();
+    int port = 21;
+    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        bool ok = false;
+        const int given = host.mid(colon + 1).toInt(&ok);
+        if (ok && given > 0 && given < 65536) {
+            port = given;
+            host.truncate(colon);
+        }
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("ftp"));
+    url.setHost(host);
+    url.setPort(port);
+    url.setPath(QLatin1Char('/') + request.remoteFile);
+    return url.toEncoded();
+}
+
+} // namespace
+
+QString FtpClient::displayLine(const QString& line)
+{
+    if (line.contains(QStringLiteral("> PASS")))
+        return QStringLiteral("> PASS ********");
+    return line;
+}
+
+FtpClient::Result FtpClient::download(const Request& request,
+                                      const std::function<void(const QString&)>& display,
+                                      const std::function<void()>& keepAlive)
+{
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Result result;
+    std::unique_ptr<CURL, EasyCleanup> handle(initialised ? curl_easy_init() : nullptr);
+    if (!handle) {
+        result.error = QStringLiteral("libcurl não pôde ser iniciada");
+        return result;
+    }
+    // Written beside the local file and put in its place only after a complete transfer, so
+    // a failed one keeps the copy of the last run.
+    QSaveFile output(request.localFile);
+    if (!output.open(QIODevice::WriteOnly)) {
+        result.outcome = Outcome::TransferFailed;
+        result.error = output.errorString();
+        return result;
+    }
+    Transfer transfer{&display, &keepAlive, &output, false, false};
+    const QByteArray url = urlOf(request);
+    const QByteArray user = request.user.toUtf8();
+    const QByteArray password = request.password.toUtf8();
+    CURL* curl = handle.get();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(TimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(TimeoutSeconds));
+    // A data connection that stays silent for the time-out ends the transfer.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(TimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, onDebug);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+
+    const CURLcode code = curl_easy_perform(curl);
+    handle.reset(); // sends QUIT, still shown through the debug callback
+    if (code == CURLE_OK && !transfer.writeFailed && output.commit()) {
+        result.outcome = Outcome::Downloaded;
+        return result;
+    }
+    output.cancelWriting();
+    result.error = transfer.writeFailed ? output.errorString()
+                                        : QString::fromLocal8Bit(curl_easy_strerror(code));
+    result.outcome = transfer.loggedIn ? Outcome::TransferFailed : Outcome::ConnectionFailed;
+    return result;
+}

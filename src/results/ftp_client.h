@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+// Downloads one file by FTP with libcurl: log in, text mode, retrieve, quit; at most 15 s
+// per operation. Every protocol line goes to `display` ("> USER x" sent, "< 230 ..." received),
+// the password line always as "> PASS ********".
+namespace FtpClient {
+
+struct Request
+{
+    // "host" or "host:port"; port 21 when none is given.
+    QString server;
+    QString user;
+    QString password;
+    // Relative to the login folder.
+    QString remoteFile;
+    QString localFile;
+};
+
+enum class Outcome
+{
+    Downloaded,
+    // Logged in, but the transfer failed (missing remote file, broken data connection): the
+    // local file is left as it was.
+    TransferFailed,
+    // No control connection or login refused.
+    ConnectionFailed,
+};
+
+struct Result
+{
+    Outcome outcome = Outcome::ConnectionFailed;
+    QString error; // libcurl's text when not Downloaded
+};
+
+constexpr int TimeoutSeconds = 15;
+
+// The line shown for a protocol line: a password command is masked.
+QString displayLine(const QString& line);
+
+// keepAlive is called while waiting, so that the windows keep repainting.
+Result download(const Request& request, const std::function<void(const QString&)>& display,
+                const std::function<void()>& keepAlive = {});
+
+} // namespace FtpClient

@@ -1,0 +1,253 @@
+#include "results/result_import_update.h"
+
+#include "build_settings.h"
+#include "data/firebird_client.h"
+#include "data/shared_routines.h"
+#include "results/ftp_client.h"
+#include "results/result_import.h"
+#include "results/update_file.h"
+#include "shell/config_file.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+const QString Section = QStringLiteral("UPDATES");
+
+QString prefixOf(int lottery)
+{
+    return lottery == ResultImport::MegaSena ? QStringLiteral("MS_") : QStringLiteral("DS_");
+}
+
+AutomaticUpdate::LotterySettings readLottery(const ConfigFile& config, int lottery)
+{
+    const QString prefix = prefixOf(lottery);
+    auto read = [&](const char* key, const QString& whenAbsent) {
+        return config.readString(Section, prefix + QLatin1String(key), whenAbsent);
+    };
+    AutomaticUpdate::LotterySettings settings;
+    settings.update = read("Update", QStringLiteral("0"));
+    settings.lastContest = read("Ultimo_Concurso", QStringLiteral("0"));
+    settings.lastDate = read("Data_Concurso", QStringLiteral("19000101"));
+    settings.server = read("Servidor_FTP", QString::fromUtf8(BuildSettings::FtpHost));
+    settings.user = read("Nome_Usuario", QString::fromUtf8(BuildSettings::FtpUser));
+    settings.password = read("Senha_Usuario", QString::fromUtf8(BuildSettings::FtpPassword));
+    settings.fileName =
+        read("Nome_Arquivo", lottery == ResultImport::MegaSena ? QStringLiteral("msresult.rsx")
+                                                               : QStringLiteral("dsresult.rsx"));
+    return settings;
+}
+
+QString dashes(int count)
+{
+    return QStringLiteral("> ") + RepeteCaracter(QLatin1Char('-'), count);
+}
+
+class Runner
+{
+public:
+    explicit Runner(const AutomaticUpdate::Options& options)
+        : m_options(options), m_config(ConfigFile::pathIn(options.programFolder)),
+          m_settings(AutomaticUpdate::Settings::read(m_config.path()))
+    {
+    }
+
+    void run()
+    {
+        const int lotteries[] = {ResultImport::DuplaSena, ResultImport::MegaSena};
+        for (int lottery : lotteries)
+            if (processed(lottery))
+                download(lottery);
+        for (int lottery : lotteries)
+            if (processed(lottery))
+                store(lottery);
+        log(dashes(40));
+        log(QStringLiteral("> FIM - Processo de atualização concluído!"));
+        log(dashes(40));
+    }
+
+private:
+    AutomaticUpdate::LotterySettings& settingsOf(int lottery)
+    {
+        return lottery == ResultImport::MegaSena ? m_settings.megaSena : m_settings.duplaSena;
+    }
+
+    bool processed(int lottery)
+    {
+        return settingsOf(lottery).update == QLatin1String("1") ||
+               m_options.forcedLottery == lottery;
+    }
+
+    void log(const QString& line) const
+    {
+        if (m_options.log)
+            m_options.log(line);
+    }
+
+    QString localFile(int lottery)
+    {
+        return QDir(m_options.programFolder).filePath(settingsOf(lottery).fileName);
+    }
+
+    void download(int lottery)
+    {
+        const AutomaticUpdate::LotterySettings& settings = settingsOf(lottery);
+        log(QStringLiteral("> "));
+        log(QStringLiteral("> Recebendo arquivo de Resultados da: ") +
+            ResultImport::lotteryLogName(lottery));
+        log(QStringLiteral("> "));
+        const FtpClient::Request request{settings.server, settings.user, settings.password,
+                                         settings.fileName, localFile(lottery)};
+        const FtpClient::Result result =
+            FtpClient::download(request, m_options.log, m_options.keepAlive);
+        if (result.outcome == FtpClient::Outcome::ConnectionFailed) {
+            log(dashes(46));
+            log(QStringLiteral("> ATENÇÃO - Falha na conexão com o servidor FTP!"));
+            log(dashes(46));
+        } else if (result.outcome == FtpClient::Outcome::TransferFailed) {
+            log(QStringLiteral("> ATENÇÃO - Arquivo não recebido: ") + result.error);
+        }
+    }
+
+    void store(int lottery)
+    {
+        AutomaticUpdate::LotterySettings& settings = settingsOf(lottery);
+        QString reason;
+        const std::optional<UpdateFile::Index> file =
+            UpdateFile::Index::load(localFile(lottery), &reason);
+        if (!file) {
+            log(QStringLiteral("> ATENÇÃO - Arquivo de resultados não encontrado: ") + reason);
+            return;
+        }
+        const int configured = settings.lastContest.trimmed().toInt();
+        if (file->lastContest() <= configured)
+            return;
+        log(QStringLiteral("> "));
+        log(QStringLiteral("> Atualizando resultados da: ") +
+            ResultImport::lotteryLogName(lottery));
+        log(QStringLiteral("> "));
+        try {
+            if (insert(lottery, *file, configured))
+                writeBack();
+        } catch (const Fb::Error& error) {
+            log(QStringLiteral("> ATENÇÃO - Falha na base de dados: ") + error.message());
+        }
+    }
+
+    // True when the configured last contest moved.
+    bool insert(int lottery, const UpdateFile::Index& file, int configured)
+    {
+        const int last = file.lastContest();
+        const QString name = ResultImport::lotteryLogName(lottery);
+        log(QStringLiteral("> "));
+        log(QStringLiteral("> Inserindo registros da: ") + name);
+        log(QStringLiteral("> Número de registros a inserir: ") +
+            QString::number(last - configured));
+        log(QStringLiteral("> "));
+
+        const std::vector<int> present =
+            ResultImport::storedContests(lottery, configured + 1, last);
+        const std::set<int> alreadyStored(present.begin(), present.end());
+        const std::vector<int> drawCodes =
+            lottery == ResultImport::MegaSena ? std::vector<int>{60} : std::vector<int>{1, 2};
+        std::vector<ResultRow> rows;
+        std::vector<int> newContests;
+        const QString* lastRecord = nullptr;
+        for (int contest = configured + 1; contest <= last; ++contest) {
+            const bool skip = alreadyStored.count(contest) > 0;
+            bool found = false;
+            for (int drawCode : drawCodes) {
+                const int code = UpdateFile::recordCode(drawCode);
+                const QString* record = file.find(contest, code);
+                if (!record)
+                    continue;
+                found = true;
+                lastRecord = record;
+                if (skip)
+                    continue;
+                QString reason;
+                const std::optional<ResultRow> row = UpdateFile::toRow(*record, drawCode, &reason);
+                if (!row) {
+                    log(QStringLiteral("> ATENÇÃO - Registro inválido na linha %1: %2")
+                            .arg(file.lineNumber(contest, code))
+                            .arg(reason));
+                    log(QStringLiteral("> Nenhum registro da: ") + name +
+                        QStringLiteral(" foi gravado."));
+                    return false;
+                }
+                rows.push_back(*row);
+            }
+            if (skip && found)
+                log(QStringLiteral("> Concurso %1 já cadastrado: ignorado.")
+                        .arg(ZerosEsquerda(contest, 6)));
+            else if (found)
+                newContests.push_back(contest);
+        }
+        if (!rows.empty()) {
+            const QString refused = ResultImport::storeRows(rows);
+            if (!refused.isEmpty()) {
+                log(QStringLiteral("> ATENÇÃO - Falha na gravação: ") + refused);
+                log(QStringLiteral("> Nenhum registro da: ") + name +
+                    QStringLiteral(" foi gravado."));
+                return false;
+            }
+        }
+        if (m_options.statistics && !newContests.empty()) {
+            log(QStringLiteral("> "));
+            log(QStringLiteral("> Atualizando estatísticas da: ") + name);
+            log(QStringLiteral("> "));
+            for (int contest : newContests)
+                if (!ResultImport::updateFrequencies(contest, lottery))
+                    break;
+        }
+        if (!lastRecord)
+            return false;
+        settingsOf(lottery).lastContest = lastRecord->mid(0, 6);
+        settingsOf(lottery).lastDate = lastRecord->mid(9, 8);
+        return true;
+    }
+
+    // Both lotteries' last contest and date, as held now.
+    void writeBack()
+    {
+        const std::pair<QString, const AutomaticUpdate::LotterySettings*> groups[] = {
+            {QStringLiteral("DS_"), &m_settings.duplaSena},
+            {QStringLiteral("MS_"), &m_settings.megaSena}};
+        for (const auto& [prefix, settings] : groups) {
+            bool written = m_config.writeString(Section, prefix + QStringLiteral("Ultimo_Concurso"),
+                                                settings->lastContest) &&
+                           m_config.writeString(Section, prefix + QStringLiteral("Data_Concurso"),
+                                                settings->lastDate);
+            if (!written)
+                log(QStringLiteral("> ATENÇÃO - Não foi possível gravar ") + m_config.path());
+        }
+    }
+
+    const AutomaticUpdate::Options& m_options;
+    ConfigFile m_config;
+    AutomaticUpdate::Settings m_settings;
+};
+
+} // namespace
+
+AutomaticUpdate::Settings AutomaticUpdate::Settings::read(const QString& configPath)
+{
+    const ConfigFile config(configPath);
+    return Settings{readLottery(config, ResultImport::DuplaSena),
+                    readLottery(config, ResultImport::MegaSena)};
+}
+
+QStringList AutomaticUpdate::initialLog()
+{
+    return {QStringLiteral("> Para iniciar acione o botão: PROCESSAR."),
+            QStringLiteral("> Acompanhe o andamento através desta tela "),
+            QStringLiteral("> e/ou da barra de status da janela principal."), QString()};
+}
+
+void AutomaticUpdate::run(const Options& options)
+{
+    Runner(options).run();
+}

@@ -1,0 +1,129 @@
+#include "results/update_file.h"
+
+#include "data/win1252.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+// Positions are 1-based and inclusive, as the file layout gives them.
+QString field(const QString& padded, int from, int to)
+{
+    return padded.mid(from - 1, to - from + 1);
+}
+
+std::optional<int> number(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int UpdateFile::recordCode(int drawCode)
+{
+    return drawCode == ResultImport::MegaSena ? 600 : 260 + drawCode;
+}
+
+QString UpdateFile::paddedLine(const QString& line)
+{
+    return line.trimmed().leftJustified(LineWidth, QLatin1Char('0'));
+}
+
+std::optional<ResultRow> UpdateFile::toRow(const QString& padded, int drawCode, QString* reason)
+{
+    auto fail = [reason](const QString& why) {
+        *reason = why;
+        return std::nullopt;
+    };
+    ResultRow row;
+    row.drawCode = drawCode;
+    const auto contest = number(field(padded, 1, 6));
+    if (!contest || *contest == 0)
+        return fail(QStringLiteral("concurso inválido \"%1\"").arg(field(padded, 1, 6)));
+    row.contest = *contest;
+    const auto year = number(field(padded, 10, 13));
+    const auto month = number(field(padded, 14, 15));
+    const auto day = number(field(padded, 16, 17));
+    row.date = year && month && day ? QDate(*year, *month, *day) : QDate();
+    if (!row.date.isValid())
+        return fail(QStringLiteral("data inválida \"%1\"").arg(field(padded, 10, 17)));
+    const int highest = drawCode == ResultImport::MegaSena ? 60 : 50;
+    for (int i = 0; i < 6; ++i) {
+        const auto value = number(field(padded, 18 + 2 * i, 19 + 2 * i));
+        if (!value || *value < 1 || *value > highest)
+            return fail(QStringLiteral("dezena inválida \"%1\"")
+                            .arg(field(padded, 18 + 2 * i, 19 + 2 * i)));
+        row.numbers[i] = *value;
+    }
+    // The frequency tables and the checking expect the numbers ascending.
+    std::sort(row.numbers.begin(), row.numbers.end());
+    if (std::adjacent_find(row.numbers.begin(), row.numbers.end()) != row.numbers.end())
+        return fail(QStringLiteral("dezena repetida"));
+    const struct
+    {
+        int from, to;
+        int* target;
+    } winners[] = {{30, 32, &row.winners26}, {33, 38, &row.winners25}, {39, 47, &row.winners24}};
+    for (const auto& w : winners) {
+        const auto value = number(field(padded, w.from, w.to));
+        if (!value)
+            return fail(
+                QStringLiteral("ganhadores inválidos \"%1\"").arg(field(padded, w.from, w.to)));
+        *w.target = *value;
+    }
+    const struct
+    {
+        int from, to;
+        Money* target;
+    } prizes[] = {{48, 61, &row.prize26}, {62, 75, &row.prize25}, {76, 89, &row.prize24}};
+    for (const auto& p : prizes) {
+        const auto value = Money::fromText(field(padded, p.from, p.to));
+        if (!value)
+            return fail(QStringLiteral("prêmio inválido \"%1\"").arg(field(padded, p.from, p.to)));
+        *p.target = *value;
+    }
+    row.observ = field(padded, 90, 119);
+    return row;
+}
+
+UpdateFile::Index::Index(const QStringList& lines)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString padded = paddedLine(lines.at(i));
+        const auto contest = number(field(padded, 1, 6));
+        const auto code = number(field(padded, 7, 9));
+        // A line whose key is not a number can be no record; the first line of a key wins,
+        // as a scan from the top would find it.
+        if (contest && code && !m_records.contains(key(*contest, *code)))
+            m_records.insert(key(*contest, *code), Entry{padded, i + 1});
+        if (i == lines.size() - 1)
+            m_lastContest = contest.value_or(0);
+    }
+}
+
+std::optional<UpdateFile::Index> UpdateFile::Index::load(const QString& path, QString* reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return Index(ResultImport::textLines(Win1252::decode(file.readAll())));
+}
+
+const QString* UpdateFile::Index::find(int contest, int recordCode) const
+{
+    const auto it = m_records.constFind(key(contest, recordCode));
+    return it == m_records.constEnd() ? nullptr : &it->padded;
+}
+
+int UpdateFile::Index::lineNumber(int contest, int recordCode) const
+{
+    return m_records.value(key(contest, recordCode)).lineNumber;
+}
