@@ -1,0 +1,246 @@
+#include "results/Unid_Resultado_Estat.h"
+
+#include "data/shared_routines.h"
+#include "results/results_number_cell.h"
+#include "shell/hints.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const LineCaptions[] = {"L", "I", "N", "H", "A", "S"};
+const char* const ColumnCaptions[] = {"-", "C", "O", "L", "U", "N", "A", "S", "-", "-"};
+
+QLabel* panel(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Raised);
+    label->setMinimumSize(45, 25);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+void paint(QLabel* label, const QColor& colour)
+{
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Window, colour);
+    label->setPalette(colours);
+}
+
+// Maximum in red, then minimum in aqua: a panel that is both ends aqua.
+template <std::size_t N>
+void markExtremes(const std::array<QLabel*, N>& panels, const int* counts, int size,
+                  bool maximumStartsOnFirst)
+{
+    const Extremes extremes = findExtremes(counts, size, maximumStartsOnFirst);
+    if (extremes.maximum >= 0)
+        paint(panels[extremes.maximum], TForm_Resultado_Estat::maximumColour());
+    if (extremes.minimum >= 0)
+        paint(panels[extremes.minimum], TForm_Resultado_Estat::minimumColour());
+}
+
+} // namespace
+
+TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_Resultado_Estat"));
+    setWindowTitle(QString::fromUtf8(".: Zephano 2010 - Estatística de Resultados :."));
+
+    PAN_Matriz = new QWidget(this);
+    PAN_Matriz->setObjectName(QStringLiteral("PAN_Matriz"));
+    Hints::set(PAN_Matriz, QStringLiteral("Matriz de Resultados"));
+    auto* grid = new QGridLayout(PAN_Matriz);
+    grid->setSpacing(4);
+    PAN_Diagonal = panel(QStringLiteral("PAN_Diagonal"), QStringLiteral("Matriz DS"), PAN_Matriz);
+    grid->addWidget(PAN_Diagonal, 0, 0);
+    for (int column = 0; column < 10; ++column) {
+        PAN_Coluna[column] = panel(QStringLiteral("PAN_Coluna%1").arg(ZerosEsquerda(column + 1, 2)),
+                                   QString(), PAN_Matriz);
+        PAN_Coluna[column]->setAccessibleName(QStringLiteral("Coluna %1").arg(column + 1));
+        grid->addWidget(PAN_Coluna[column], 0, column + 1);
+    }
+    for (int line = 0; line < 6; ++line) {
+        PAN_Linha[line] = panel(QStringLiteral("PAN_Linha%1").arg(ZerosEsquerda(line + 1, 2)),
+                                QString(), PAN_Matriz);
+        PAN_Linha[line]->setAccessibleName(QStringLiteral("Linha %1").arg(line + 1));
+        grid->addWidget(PAN_Linha[line], line + 1, 0);
+    }
+    for (int number = 1; number <= 60; ++number) {
+        QLabel* cell = panel(QStringLiteral("PAN_Dez%1").arg(numberCaption(number)),
+                             numberCaption(number), PAN_Matriz);
+        cell->setAccessibleName(numberCaption(number));
+        PAN_Dez[number - 1] = cell;
+        grid->addWidget(cell, (number - 1) / 10 + 1, (number - 1) % 10 + 1);
+    }
+
+    RDG_Loteria =
+        radioGroup("RDG_Loteria", QStringLiteral(" Tipo de Loteria "),
+                   {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_loteria);
+    RDG_DuplaSena = radioGroup(
+        "RDG_DuplaSena", QStringLiteral(" Dupla Sena "),
+        {QStringLiteral("Sorteio 1"), QStringLiteral("Sorteio 2"), QStringLiteral("Ambos")},
+        m_duplaSena);
+
+    CKB_Intervalo = new QCheckBox(QString::fromUtf8("Estatística do Intervalo:"), this);
+    CKB_Intervalo->setObjectName(QStringLiteral("CKB_Intervalo"));
+    connect(CKB_Intervalo, &QCheckBox::clicked, this, &TForm_Resultado_Estat::CKB_IntervaloClick);
+    auto* inicioLabel = new QLabel(QString::fromUtf8("Início:"), this);
+    LED_Inicio = new QLineEdit(this);
+    LED_Inicio->setObjectName(QStringLiteral("LED_Inicio"));
+    LED_Inicio->setAccessibleName(QString::fromUtf8("Início"));
+    inicioLabel->setBuddy(LED_Inicio);
+    auto* finalLabel = new QLabel(QStringLiteral("Fim:"), this);
+    LED_Final = new QLineEdit(this);
+    LED_Final->setObjectName(QStringLiteral("LED_Final"));
+    LED_Final->setAccessibleName(QStringLiteral("Fim"));
+    finalLabel->setBuddy(LED_Final);
+    for (QLineEdit* edit : {LED_Inicio, LED_Final}) {
+        edit->setMaxLength(6);
+        edit->setEnabled(false);
+    }
+
+    BIB_Consultar = new QPushButton(QStringLiteral("Consultar"), this);
+    BIB_Consultar->setObjectName(QStringLiteral("BIB_Consultar"));
+    BIB_Consultar->setDefault(true);
+    BIB_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BIB_Cancelar->setObjectName(QStringLiteral("BIB_Cancelar"));
+    BIB_Cancelar->setAutoDefault(false);
+    connect(BIB_Consultar, &QPushButton::clicked, this, &TForm_Resultado_Estat::BIB_ConsultarClick);
+    connect(BIB_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* range = new QHBoxLayout;
+    range->addWidget(CKB_Intervalo);
+    range->addWidget(inicioLabel);
+    range->addWidget(LED_Inicio);
+    range->addWidget(finalLabel);
+    range->addWidget(LED_Final);
+    range->addStretch();
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(RDG_Loteria);
+    choices->addWidget(RDG_DuplaSena);
+    choices->addStretch();
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(BIB_Consultar);
+    buttons->addWidget(BIB_Cancelar);
+    choices->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PAN_Matriz);
+    layout->addLayout(range);
+    layout->addLayout(choices);
+
+    resetDisplay();
+}
+
+QGroupBox* TForm_Resultado_Estat::radioGroup(const char* name, const QString& caption,
+                                             const QStringList& items, QButtonGroup*& buttons)
+{
+    auto* group = new QGroupBox(caption, this);
+    group->setObjectName(QLatin1String(name));
+    auto* layout = new QHBoxLayout(group);
+    buttons = new QButtonGroup(group);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], group);
+        buttons->addButton(button, i);
+        layout->addWidget(button);
+    }
+    buttons->button(0)->setChecked(true);
+    connect(buttons, &QButtonGroup::idClicked, this, &TForm_Resultado_Estat::RDG_LoteriaClick);
+    return group;
+}
+
+int TForm_Resultado_Estat::loteria() const
+{
+    return m_loteria->checkedId();
+}
+
+int TForm_Resultado_Estat::duplaSena() const
+{
+    return m_duplaSena->checkedId();
+}
+
+void TForm_Resultado_Estat::setLoteria(int index)
+{
+    m_loteria->button(index)->click();
+}
+
+void TForm_Resultado_Estat::setDuplaSena(int index)
+{
+    m_duplaSena->button(index)->click();
+}
+
+bool TForm_Resultado_Estat::isMegaSena() const
+{
+    return loteria() == 1;
+}
+
+void TForm_Resultado_Estat::RDG_LoteriaClick()
+{
+    resetDisplay();
+}
+
+void TForm_Resultado_Estat::CKB_IntervaloClick()
+{
+    LED_Inicio->setEnabled(CKB_Intervalo->isChecked());
+    LED_Final->setEnabled(CKB_Intervalo->isChecked());
+}
+
+void TForm_Resultado_Estat::resetDisplay()
+{
+    const QColor face = QPalette().color(QPalette::Window);
+    for (int column = 0; column < 10; ++column) {
+        PAN_Coluna[column]->setText(QLatin1String(ColumnCaptions[column]));
+        paint(PAN_Coluna[column], face);
+    }
+    for (int line = 0; line < 6; ++line) {
+        PAN_Linha[line]->setText(QLatin1String(LineCaptions[line]));
+        paint(PAN_Linha[line], face);
+    }
+    const bool megaSena = isMegaSena();
+    for (int number = 1; number <= 60; ++number) {
+        QLabel* cell = PAN_Dez[number - 1];
+        cell->setText(numberCaption(number));
+        const bool outOfLottery = !megaSena && number > 50;
+        cell->setEnabled(!outOfLottery);
+        paint(cell, outOfLottery ? QColor(0xc0, 0xc0, 0xc0) : QColor(Qt::white));
+    }
+    PAN_Diagonal->setText(megaSena ? QStringLiteral("Matriz MS") : QStringLiteral("Matriz DS"));
+    RDG_DuplaSena->setEnabled(!megaSena);
+}
+
+void TForm_Resultado_Estat::BIB_ConsultarClick()
+{
+    resetDisplay();
+    const bool megaSena = isMegaSena();
+    const StatisticsDraws draws =
+        megaSena ? StatisticsDraws::MegaSena : static_cast<StatisticsDraws>(duplaSena());
+    const std::optional<ResultsCounts> counts =
+        countResults(draws, CKB_Intervalo->isChecked(), LED_Inicio->text(), LED_Final->text());
+    if (!counts)
+        return;
+
+    const int lines = megaSena ? 6 : 5;
+    const int highest = lines * 10;
+    for (int column = 0; column < 10; ++column)
+        PAN_Coluna[column]->setText(ZerosEsquerda(counts->columns[column], 4));
+    for (int line = 0; line < lines; ++line)
+        PAN_Linha[line]->setText(ZerosEsquerda(counts->lines[line], 4));
+    for (int number = 1; number <= highest; ++number)
+        PAN_Dez[number - 1]->setText(ZerosEsquerda(counts->numbers[number], 3));
+
+    markExtremes(PAN_Linha, counts->lines.data(), lines, true);
+    markExtremes(PAN_Coluna, counts->columns.data(), 10, true);
+    markExtremes(PAN_Dez, counts->numbers.data() + 1, highest, false);
+}

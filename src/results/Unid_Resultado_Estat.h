@@ -1,0 +1,58 @@
+#pragma once
+#include "results/results_statistics.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Counts over the stored draws of a lottery how often each number was drawn and how many drawn
+// numbers fell in each line and column of the grid, with the most frequent in red and the least
+// frequent in aqua. Works on the results themselves, not on the frequency tables.
+class TForm_Resultado_Estat : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_Resultado_Estat(QWidget* parent = nullptr);
+
+    QWidget* PAN_Matriz;
+    std::array<QLabel*, 60> PAN_Dez;    // PAN_Dez01 .. PAN_Dez60
+    std::array<QLabel*, 6> PAN_Linha;   // PAN_Linha01 .. PAN_Linha06
+    std::array<QLabel*, 10> PAN_Coluna; // PAN_Coluna01 .. PAN_Coluna10
+    QLabel* PAN_Diagonal;
+    QGroupBox* RDG_Loteria;
+    QGroupBox* RDG_DuplaSena;
+    QCheckBox* CKB_Intervalo;
+    QLineEdit* LED_Inicio;
+    QLineEdit* LED_Final;
+    QPushButton* BIB_Consultar;
+    QPushButton* BIB_Cancelar;
+
+    static QColor maximumColour() { return Qt::red; }
+    static QColor minimumColour() { return Qt::cyan; }
+
+    // Index of the chosen item of a radio group.
+    int loteria() const;
+    int duplaSena() const;
+    void setLoteria(int index);
+    void setDuplaSena(int index);
+
+    void RDG_LoteriaClick();
+    void CKB_IntervaloClick();
+    void BIB_ConsultarClick();
+
+private:
+    QGroupBox* radioGroup(const char* name, const QString& caption, const QStringList& items,
+                          QButtonGroup*& buttons);
+    void resetDisplay();
+    bool isMegaSena() const;
+
+    QButtonGroup* m_loteria;
+    QButtonGroup* m_duplaSena;
+};

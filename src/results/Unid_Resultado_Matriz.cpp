@@ -1,0 +1,363 @@
+#include "results/Unid_Resultado_Matriz.h"
+
+#include "results/Unid_Resultado_DSCad.h"
+#include "results/Unid_Resultado_Estat.h"
+#include "results/Unid_Resultado_MSCad.h"
+#include "results/results_browser_state.h"
+#include "results/results_number_cell.h"
+#include "results/results_window_openers.h"
+#include "shell/hints.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const char* const CaptionDuplaSena = ".: Matriz de Resultados - DUPLA SENA :.";
+const char* const CaptionMegaSena = ".: Matriz de Resultados - MEGA SENA :.";
+const char* const NoDate = "Data: 00.00.0000";
+
+QLineEdit* digitsEdit(const char* name, const QString& text, int maxLength, QWidget* parent)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(maxLength);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    return edit;
+}
+
+QRadioButton* radio(const char* name, const QString& caption, const QString& hint, QWidget* parent)
+{
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    Hints::set(button, hint);
+    return button;
+}
+
+} // namespace
+
+TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_Resultado_Matriz"));
+    setWindowTitle(QLatin1String(CaptionDuplaSena));
+
+    PAN_Matriz = new QFrame(this);
+    PAN_Matriz->setObjectName(QStringLiteral("PAN_Matriz"));
+    PAN_Matriz->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(PAN_Matriz);
+    grid->setSpacing(10);
+    for (int number = 1; number <= 60; ++number) {
+        auto* cell = new NumberCell(number, QSize(40, 25), PAN_Matriz);
+        PAN_Dez[number - 1] = cell;
+        grid->addWidget(cell, (number - 1) / 10, (number - 1) % 10);
+    }
+    connect(PAN_Dez[59], &NumberCell::doubleClicked, this, &TForm_Resultado_Matriz::AtualizaViaCEF);
+
+    auto* concLabel = new QLabel(QStringLiteral("Concurso:"), this);
+    LED_Conc = digitsEdit("LED_Conc", QStringLiteral("0000"), 4, this);
+    concLabel->setBuddy(LED_Conc);
+    LED_Conc->setAccessibleName(QStringLiteral("Concurso"));
+    Hints::set(LED_Conc, QString::fromUtf8("Número do Concurso"));
+    connect(LED_Conc, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_navigator.typeContest(text);
+        showPosition();
+    });
+    m_sorteioLabel = new QLabel(QStringLiteral("Sorteio:"), this);
+    LED_Sorteio = digitsEdit("LED_Sorteio", QStringLiteral("0"), 2, this);
+    m_sorteioLabel->setBuddy(LED_Sorteio);
+    LED_Sorteio->setAccessibleName(QStringLiteral("Sorteio"));
+    Hints::set(LED_Sorteio, QString::fromUtf8("Número do Sorteio"));
+    connect(LED_Sorteio, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_navigator.typeDraw(text);
+        showPosition();
+    });
+
+    RDB_Sorteio0 = radio("RDB_Sorteio0", QStringLiteral("Ambos"),
+                         QStringLiteral("Mostra sorteio 1 e 2"), this);
+    RDB_Sorteio1 = radio("RDB_Sorteio1", QStringLiteral("Sorteio 1"),
+                         QStringLiteral("Mostra apenas sorteio 1"), this);
+    RDB_Sorteio2 = radio("RDB_Sorteio2", QStringLiteral("Sorteio 2"),
+                         QStringLiteral("Mostra apenas sorteio 2"), this);
+    RDB_Sorteio0->setChecked(true);
+    connect(RDB_Sorteio0, &QRadioButton::clicked, this,
+            [this] { TipoSorteio(ResultsNavigator::DrawChoice::Ambos); });
+    connect(RDB_Sorteio1, &QRadioButton::clicked, this,
+            [this] { TipoSorteio(ResultsNavigator::DrawChoice::Sorteio1); });
+    connect(RDB_Sorteio2, &QRadioButton::clicked, this,
+            [this] { TipoSorteio(ResultsNavigator::DrawChoice::Sorteio2); });
+
+    RDG_TipoLoteria = new QGroupBox(QStringLiteral(" Tipo Loteria "), this);
+    RDG_TipoLoteria->setObjectName(QStringLiteral("RDG_TipoLoteria"));
+    m_lotteries = new QButtonGroup(RDG_TipoLoteria);
+    auto* lotteryLayout = new QVBoxLayout(RDG_TipoLoteria);
+    const QStringList lotteryItems{QStringLiteral("D.Sena"), QStringLiteral("M.Sena")};
+    for (int i = 0; i < lotteryItems.size(); ++i) {
+        auto* item = new QRadioButton(lotteryItems[i], RDG_TipoLoteria);
+        m_lotteries->addButton(item, i);
+        lotteryLayout->addWidget(item);
+    }
+    m_lotteries->button(0)->setChecked(true);
+    connect(m_lotteries, &QButtonGroup::idClicked, this, &TForm_Resultado_Matriz::TipoResultado);
+
+    PAN_Data_Conc = new QLabel(QLatin1String(NoDate), this);
+    PAN_Data_Conc->setObjectName(QStringLiteral("PAN_Data_Conc"));
+    PAN_Data_Conc->setAlignment(Qt::AlignCenter);
+    PAN_Data_Conc->setFrameShape(QFrame::Panel);
+    PAN_Data_Conc->setFrameShadow(QFrame::Sunken);
+    QFont bold = PAN_Data_Conc->font();
+    bold.setBold(true);
+    PAN_Data_Conc->setFont(bold);
+    PAN_Data_Conc->setAccessibleName(QStringLiteral("Data do Sorteio"));
+    Hints::set(PAN_Data_Conc, QStringLiteral("Data do Sorteio"));
+
+    ACT_Primeiro =
+        action("ACT_Primeiro", QStringLiteral("Primeiro|Posiciona o cursor no primeiro registro."),
+               QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    ACT_Anterior =
+        action("ACT_Anterior", QStringLiteral("Anterior|Posiciona o cursor no registro anterior."),
+               QKeySequence(Qt::Key_PageUp));
+    ACT_Seguinte =
+        action("ACT_Seguinte", QStringLiteral("Seguinte|Posiciona o cursor no registro seguinte."),
+               QKeySequence(Qt::Key_PageDown));
+    ACT_Ultimo =
+        action("ACT_Ultimo", QString::fromUtf8("Último|Posiciona o cursor no último registro."),
+               QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    ACT_Incluir =
+        action("ACT_Incluir", QStringLiteral("Incluir|Cadastrar um novo resultado manualmente"),
+               QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    ACT_Excluir =
+        action("ACT_Excluir", QStringLiteral("Excluir|Permite excluir apenas o último registro."),
+               QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    ACT_Tabela = action("ACT_Tabela", QStringLiteral("Tabela|Exibe resultados em tabela"),
+                        QKeySequence(Qt::Key_F2));
+    ACT_Importa = action("ACT_Importa", QStringLiteral("Importa|Importa Resultados"),
+                         QKeySequence(Qt::Key_F3));
+    ACT_Estatistica = action("ACT_Estatistica",
+                             QString::fromUtf8("Estatística|Atualiza estatística de resultados"),
+                             QKeySequence(Qt::Key_F4));
+    ACT_Internet =
+        action("ACT_Internet", QString::fromUtf8("Internet|Acessa o sítio de loterias da Caixa"),
+               QKeySequence(Qt::Key_F5));
+    ACT_Fechar = action("ACT_Fechar", QStringLiteral("Fechar|Fecha a janela atual e retornar..."),
+                        QKeySequence(Qt::Key_Escape));
+    ACT_Fechar->setText(QStringLiteral("&Fechar"));
+
+    connect(ACT_Primeiro, &QAction::triggered, this, [this] {
+        m_navigator.primeiro();
+        showPosition();
+    });
+    connect(ACT_Anterior, &QAction::triggered, this, [this] {
+        m_navigator.anterior();
+        showPosition();
+    });
+    connect(ACT_Seguinte, &QAction::triggered, this, [this] {
+        m_navigator.seguinte();
+        showPosition();
+    });
+    connect(ACT_Ultimo, &QAction::triggered, this, [this] {
+        m_navigator.ultimo();
+        showPosition();
+    });
+    connect(ACT_Incluir, &QAction::triggered, this, &TForm_Resultado_Matriz::ACT_IncluirExecute);
+    connect(ACT_Excluir, &QAction::triggered, this, &TForm_Resultado_Matriz::ACT_ExcluirExecute);
+    connect(ACT_Tabela, &QAction::triggered, this, [this] {
+        if (ResultsWindows::table())
+            ResultsWindows::table()(this);
+    });
+    connect(ACT_Importa, &QAction::triggered, this, &TForm_Resultado_Matriz::ACT_ImportaExecute);
+    connect(ACT_Estatistica, &QAction::triggered, this, [this] {
+        TForm_Resultado_Estat window(this);
+        window.exec();
+    });
+    connect(ACT_Internet, &QAction::triggered, this, [this] {
+        if (ResultsWindows::internet())
+            ResultsWindows::internet()(this);
+    });
+    connect(ACT_Fechar, &QAction::triggered, this, &QDialog::reject);
+
+    BIB_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    BIB_Fechar->setObjectName(QStringLiteral("BIB_Fechar"));
+    BIB_Fechar->setAutoDefault(false);
+    Hints::set(BIB_Fechar, ACT_Fechar->toolTip() + QLatin1Char('|') + ACT_Fechar->statusTip());
+    connect(BIB_Fechar, &QPushButton::clicked, ACT_Fechar, &QAction::trigger);
+
+    auto* positionLayout = new QGridLayout;
+    positionLayout->addWidget(concLabel, 0, 0);
+    positionLayout->addWidget(LED_Conc, 0, 1);
+    positionLayout->addWidget(m_sorteioLabel, 1, 0);
+    positionLayout->addWidget(LED_Sorteio, 1, 1);
+    auto* side = new QVBoxLayout;
+    side->addLayout(positionLayout);
+    side->addWidget(RDB_Sorteio0);
+    side->addWidget(RDB_Sorteio1);
+    side->addWidget(RDB_Sorteio2);
+    side->addWidget(RDG_TipoLoteria);
+    side->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(PAN_Matriz);
+    top->addLayout(side);
+
+    auto* buttons = new QHBoxLayout;
+    for (QAction* act : {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir,
+                         ACT_Excluir, ACT_Tabela, ACT_Importa, ACT_Estatistica, ACT_Internet})
+        buttons->addWidget(actionButton(act));
+    buttons->addStretch();
+    buttons->addWidget(BIB_Fechar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(PAN_Data_Conc);
+    layout->addLayout(buttons);
+}
+
+QAction* TForm_Resultado_Matriz::action(const char* name, const QString& hint,
+                                        const QKeySequence& shortcut)
+{
+    auto* act = new QAction(Hints::shortPart(hint), this);
+    act->setObjectName(QLatin1String(name));
+    act->setToolTip(Hints::shortPart(hint));
+    act->setStatusTip(Hints::longPart(hint));
+    act->setShortcut(shortcut);
+    act->setShortcutContext(Qt::WindowShortcut);
+    addAction(act);
+    return act;
+}
+
+QToolButton* TForm_Resultado_Matriz::actionButton(QAction* act)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(
+        act->objectName().replace(QStringLiteral("ACT_"), QStringLiteral("BIB_")));
+    button->setDefaultAction(act);
+    button->setAccessibleName(act->text());
+    return button;
+}
+
+int TForm_Resultado_Matriz::currentLottery() const
+{
+    return ResultsBrowser::state().lottery;
+}
+
+void TForm_Resultado_Matriz::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm_Resultado_Matriz::FormShow()
+{
+    // The windows of the result import and update register themselves when they exist.
+    ACT_Tabela->setEnabled(bool(ResultsWindows::table()));
+    ACT_Importa->setEnabled(bool(ResultsWindows::updater()));
+    ACT_Internet->setEnabled(bool(ResultsWindows::internet()));
+    TipoResultado(0);
+    RDG_TipoLoteria->setFocus();
+}
+
+void TForm_Resultado_Matriz::TipoResultado(int index)
+{
+    const bool megaSena = index == 1;
+    m_lotteries->button(index)->setChecked(true);
+    RDB_Sorteio0->setChecked(true);
+    setWindowTitle(QLatin1String(megaSena ? CaptionMegaSena : CaptionDuplaSena));
+    LED_Sorteio->setVisible(!megaSena);
+    m_sorteioLabel->setVisible(!megaSena);
+    LED_Sorteio->setText(megaSena ? QStringLiteral("60") : QStringLiteral("1"));
+    LED_Sorteio->setEnabled(true);
+    for (QRadioButton* button : {RDB_Sorteio0, RDB_Sorteio1, RDB_Sorteio2})
+        button->setVisible(!megaSena);
+    applyBounds(
+        m_navigator.changeLottery(megaSena ? ResultsBrowser::MegaSena : ResultsBrowser::DuplaSena));
+}
+
+void TForm_Resultado_Matriz::applyBounds(bool withResults)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{RDB_Sorteio0, RDB_Sorteio1,
+                                                            RDB_Sorteio2, LED_Conc, LED_Sorteio})
+        control->setEnabled(withResults);
+    // "Sorteio 1" and "Sorteio 2" fix the draw: its edit stays disabled.
+    if (withResults && !RDB_Sorteio0->isChecked())
+        LED_Sorteio->setEnabled(false);
+    for (QAction* act : {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Excluir})
+        act->setEnabled(withResults);
+    PAN_Data_Conc->setVisible(withResults);
+    if (withResults)
+        showPosition();
+}
+
+void TForm_Resultado_Matriz::TipoSorteio(ResultsNavigator::DrawChoice choice)
+{
+    LED_Sorteio->setEnabled(choice == ResultsNavigator::DrawChoice::Ambos);
+    m_navigator.choose(choice);
+    if (choice != ResultsNavigator::DrawChoice::Ambos)
+        showPosition();
+}
+
+void TForm_Resultado_Matriz::showPosition()
+{
+    LED_Conc->setText(QString::number(m_navigator.contest()));
+    LED_Sorteio->setText(QString::number(m_navigator.draw()));
+    const std::optional<ResultDraw>& shown = m_navigator.shown();
+    for (NumberCell* cell : PAN_Dez) {
+        const bool drawn = shown && std::find(shown->numbers.begin(), shown->numbers.end(),
+                                              cell->number()) != shown->numbers.end();
+        cell->setBackground(drawn ? QColor(Qt::red) : QColor(Qt::white));
+    }
+    PAN_Data_Conc->setText(shown ? QStringLiteral("Data: ") +
+                                       QLocale().toString(shown->date, QLocale::ShortFormat)
+                                 : QLatin1String(NoDate));
+}
+
+void TForm_Resultado_Matriz::ACT_ExcluirExecute()
+{
+    if (m_navigator.excluirUltimo(LED_Conc->text()) == ResultsNavigator::Deletion::Deleted)
+        applyBounds(ResultsBrowser::state().firstContest != 0);
+}
+
+void TForm_Resultado_Matriz::ACT_IncluirExecute()
+{
+    if (currentLottery() == ResultsBrowser::MegaSena) {
+        TForm_Resultado_MSCad window(this);
+        window.exec();
+    } else {
+        TForm_Resultado_DSCad window(this);
+        window.exec();
+    }
+    const bool withResults = m_navigator.refreshBounds();
+    applyBounds(withResults);
+    if (withResults)
+        ACT_Ultimo->trigger();
+}
+
+void TForm_Resultado_Matriz::ACT_ImportaExecute()
+{
+    const ResultsWindows::UpdateOpener& updater = ResultsWindows::updater();
+    if (!updater)
+        return;
+    updater(this, currentLottery());
+    // The update may have stored contests of either lottery: the lottery change runs in full.
+    TipoResultado(m_lotteries->checkedId());
+}
+
+void TForm_Resultado_Matriz::AtualizaViaCEF()
+{
+    if (ResultsWindows::importer())
+        ResultsWindows::importer()(this);
+}

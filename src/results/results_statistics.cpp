@@ -1,0 +1,106 @@
+#include "results/results_statistics.h"
+
+#include "data/Unid_Dados.h"
+#include "shell/message_service.h"
+
+void ResultsCounts::add(const std::array<int, 6>& draw)
+{
+    for (int number : draw) {
+        if (number < 1 || number > 60)
+            continue;
+        ++numbers[number];
+        ++lines[(number - 1) / 10];
+        ++columns[(number - 1) % 10];
+    }
+}
+
+Extremes findExtremes(const int* counts, int size, bool maximumStartsOnFirst)
+{
+    Extremes found;
+    int highest = 0;
+    if (maximumStartsOnFirst)
+        found.maximum = 0;
+    for (int i = 0; i < size; ++i) {
+        if (counts[i] > highest) {
+            highest = counts[i];
+            found.maximum = i;
+        }
+    }
+    int lowest = 9999;
+    found.minimum = found.maximum;
+    for (int i = 0; i < size; ++i) {
+        if (counts[i] < lowest) {
+            lowest = counts[i];
+            found.minimum = i;
+        }
+    }
+    return found;
+}
+
+namespace {
+
+std::optional<int> rangeLimit(const QString& text)
+{
+    bool converted = false;
+    const int limit = (QLatin1Char('0') + text.trimmed()).toInt(&converted);
+    if (converted)
+        return limit;
+    MessageService::error(QString::fromUtf8("'%1' não é um número inteiro válido.").arg(text));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ResultsCounts> countResults(StatisticsDraws draws, bool withRange,
+                                          const QString& fromText, const QString& toText)
+{
+    int firstContest = 1;
+    int lastContest = 999999;
+    if (withRange) {
+        const std::optional<int> from = rangeLimit(fromText);
+        const std::optional<int> to = from ? rangeLimit(toText) : std::nullopt;
+        if (!to)
+            return std::nullopt;
+        if (*from > 0)
+            firstContest = *from;
+        if (*to > 0)
+            lastContest = *to;
+    }
+    int firstDraw = 60;
+    int secondDraw = 60;
+    switch (draws) {
+    case StatisticsDraws::Sorteio1:
+        firstDraw = secondDraw = 1;
+        break;
+    case StatisticsDraws::Sorteio2:
+        firstDraw = secondDraw = 2;
+        break;
+    case StatisticsDraws::Ambos:
+        firstDraw = 1;
+        secondDraw = 2;
+        break;
+    case StatisticsDraws::MegaSena:
+        break;
+    }
+
+    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    query.setSql(
+        {QStringLiteral("SELECT *"), QStringLiteral("FROM TAB_100"), QStringLiteral("WHERE"),
+         QStringLiteral("( SORTEIO = :P_SORT1 OR SORTEIO = :P_SORT2 )"),
+         QStringLiteral("AND CONCURSO >= :P_CONC1"), QStringLiteral("AND CONCURSO <= :P_CONC2")});
+    query.setParam(QStringLiteral("P_SORT1"), firstDraw);
+    query.setParam(QStringLiteral("P_SORT2"), secondDraw);
+    query.setParam(QStringLiteral("P_CONC1"), firstContest);
+    query.setParam(QStringLiteral("P_CONC2"), lastContest);
+    if (!query.open())
+        return std::nullopt;
+    ResultsCounts counts;
+    for (; !query.eof(); query.next()) {
+        std::array<int, 6> draw{};
+        for (int i = 0; i < 6; ++i)
+            draw[i] = query.value(4 + i).toInt();
+        counts.add(draw);
+    }
+    query.close();
+    return counts;
+}

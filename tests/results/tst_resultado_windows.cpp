@@ -1,0 +1,282 @@
+// The results matrix, manual entry and results statistics windows, driven through their
+// controls on a real embedded database.
+#include "results/Unid_Resultado_DSCad.h"
+#include "results/Unid_Resultado_Estat.h"
+#include "results/Unid_Resultado_MSCad.h"
+#include "results/Unid_Resultado_Matriz.h"
+#include "results/results_browser_state.h"
+#include "results/results_number_cell.h"
+#include "results/results_window_openers.h"
+#include "results_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+QList<int> redCells(const TForm_Resultado_Matriz& window)
+{
+    QList<int> red;
+    for (NumberCell* cell : window.PAN_Dez)
+        if (cell->background() == QColor(Qt::red))
+            red << cell->number();
+    return red;
+}
+
+QList<int> listOf(const std::array<int, 6>& numbers)
+{
+    return QList<int>(numbers.begin(), numbers.end());
+}
+
+void mark(ResultEntryWindow& window, int grid, const QList<int>& numbers)
+{
+    for (int number : numbers)
+        QTest::mouseClick(window.cell(grid, number), Qt::LeftButton);
+}
+
+QColor background(const QLabel* label)
+{
+    return label->palette().color(QPalette::Window);
+}
+
+} // namespace
+
+class TestResultadoWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void matrixOpensOnTheFirstDuplaSenaDraw();
+    void matrixWithoutResultsWarnsAndDisables();
+    void matrixDeletesTheLastContest();
+    void matrixEnablesTheRegisteredWindows();
+    void entryEnablesSalvarWithSixInEveryGrid();
+    void entryStoresEmptyEditsAsZeros_data();
+    void entryStoresEmptyEditsAsZeros();
+    void statisticsMarksTheExtremes();
+};
+
+void TestResultadoWindows::matrixOpensOnTheFirstDuplaSenaDraw()
+{
+    ResultsDatabase db;
+    db.addContests(26, {4, 5});
+    db.addContests(60, {1, 2});
+    TForm_Resultado_Matriz window;
+    window.show();
+    window.TipoResultado(1);
+    window.ACT_Seguinte->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral(".: Matriz de Resultados - MEGA SENA :."));
+    QVERIFY(!window.LED_Sorteio->isVisible());
+    QCOMPARE(window.LED_Conc->text(), QStringLiteral("2"));
+    window.hide();
+
+    window.show(); // every showing starts afresh
+
+    QCOMPARE(window.windowTitle(), QStringLiteral(".: Matriz de Resultados - DUPLA SENA :."));
+    QCOMPARE(window.currentLottery(), 26);
+    QVERIFY(window.RDB_Sorteio0->isChecked());
+    QCOMPARE(window.LED_Conc->text(), QStringLiteral("4"));
+    QCOMPARE(window.LED_Sorteio->text(), QStringLiteral("1"));
+    QCOMPARE(redCells(window), listOf(ResultsDatabase::numbersOf(4, 1)));
+    QCOMPARE(window.PAN_Data_Conc->text(),
+             QStringLiteral("Data: ") +
+                 QLocale().toString(QDate(2000, 1, 5), QLocale::ShortFormat));
+
+    window.RDB_Sorteio2->click();
+    QVERIFY(!window.LED_Sorteio->isEnabled());
+    QCOMPARE(window.LED_Sorteio->text(), QStringLiteral("2"));
+    window.ACT_Seguinte->trigger();
+    QCOMPARE(window.LED_Conc->text(), QStringLiteral("5"));
+    QCOMPARE(redCells(window), listOf(ResultsDatabase::numbersOf(5, 2)));
+
+    window.RDB_Sorteio0->click();
+    window.LED_Conc->clear();
+    QTest::keyClicks(window.LED_Conc, QStringLiteral("0"));
+    QCOMPARE(window.LED_Conc->text(), QStringLiteral("5"));
+    QVERIFY(db.messages.messages.isEmpty());
+}
+
+void TestResultadoWindows::matrixWithoutResultsWarnsAndDisables()
+{
+    ResultsDatabase db;
+    TForm_Resultado_Matriz window;
+    window.show();
+
+    QCOMPARE(db.messages.texts(),
+             QStringList{QString::fromUtf8(
+                 "Nenhum resultado encontrado!\rVocê deve cadastrar ou importar resultados.")});
+    for (QAction* act : {window.ACT_Primeiro, window.ACT_Anterior, window.ACT_Seguinte,
+                         window.ACT_Ultimo, window.ACT_Excluir})
+        QVERIFY(!act->isEnabled());
+    QVERIFY(!window.LED_Conc->isEnabled());
+    QVERIFY(!window.RDB_Sorteio1->isEnabled());
+    QVERIFY(!window.PAN_Data_Conc->isVisible());
+    QVERIFY(window.ACT_Incluir->isEnabled());
+    QVERIFY(window.ACT_Estatistica->isEnabled());
+    QVERIFY(redCells(window).isEmpty());
+}
+
+void TestResultadoWindows::matrixDeletesTheLastContest()
+{
+    ResultsDatabase db;
+    db.addContests(26, {1, 2});
+    TForm_Resultado_Matriz window;
+    window.show();
+    QCOMPARE(window.ACT_Ultimo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    QCOMPARE(window.ACT_Excluir->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    window.ACT_Ultimo->trigger();
+    QCOMPARE(window.LED_Conc->text(), QStringLiteral("2"));
+    db.messages.answers = {MessageService::Answer::Yes};
+
+    window.ACT_Excluir->trigger();
+
+    QCOMPARE(db.messages.texts().last(), QString::fromUtf8("Registros Excluídos: 002"));
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_100"), 2);
+    QCOMPARE(window.LED_Conc->text(), QStringLiteral("1"));
+    QCOMPARE(ResultsBrowser::state().lastContest, 1);
+}
+
+void TestResultadoWindows::matrixEnablesTheRegisteredWindows()
+{
+    ResultsDatabase db;
+    db.addContests(60, {1});
+    TForm_Resultado_Matriz window;
+    int forcedLottery = 0;
+    int imports = 0;
+    ResultsWindows::setUpdater([&](QWidget* parent, int lottery) {
+        QCOMPARE(parent, &window);
+        forcedLottery = lottery;
+        db.addContests(60, {2});
+    });
+    ResultsWindows::setImporter([&](QWidget*) { ++imports; });
+    window.show();
+    QVERIFY(window.ACT_Importa->isEnabled());
+    QVERIFY(!window.ACT_Tabela->isEnabled());
+    QVERIFY(!window.ACT_Internet->isEnabled());
+    window.TipoResultado(1);
+
+    window.ACT_Importa->trigger();
+    QTest::mouseDClick(window.PAN_Dez[59], Qt::LeftButton);
+
+    QCOMPARE(forcedLottery, 60);
+    QCOMPARE(imports, 1);
+    QCOMPARE(ResultsBrowser::state().lastContest, 2); // the update is followed by a refresh
+    ResultsWindows::setUpdater(nullptr);
+    ResultsWindows::setImporter(nullptr);
+}
+
+void TestResultadoWindows::entryEnablesSalvarWithSixInEveryGrid()
+{
+    ResultsDatabase db;
+    ResultsBrowser::state() = {26, 1, 41};
+    TForm_Resultado_DSCad window;
+    QCOMPARE(window.LED_Concurso->text(), QStringLiteral("42"));
+    QCOMPARE(window.DTP_Data_Conc->date(), QDate::currentDate());
+
+    mark(window, 0, {40, 3, 17, 9, 50});
+    mark(window, 1, {1, 2, 3, 4, 5, 6});
+    QVERIFY(!window.BIB_Salvar->isEnabled());
+    mark(window, 0, {22, 33}); // the seventh click changes nothing
+    QVERIFY(window.BIB_Salvar->isEnabled());
+    QCOMPARE(window.cell(0, 33)->background(), QColor(Qt::white));
+    QCOMPARE(window.cell(0, 22)->background(), QColor(Qt::red));
+    mark(window, 1, {6});
+    QVERIFY(!window.BIB_Salvar->isEnabled());
+    QCOMPARE(window.cell(1, 6)->background(), QColor(Qt::white));
+}
+
+void TestResultadoWindows::entryStoresEmptyEditsAsZeros_data()
+{
+    QTest::addColumn<int>("lottery");
+    QTest::addColumn<QStringList>("rows");
+
+    const QString zeros = QStringLiteral("0 0 0 0|0.00 0.00 0.00 0.00|");
+    QTest::newRow("Dupla Sena: OBSERV as typed")
+        << 26
+        << QStringList{"1|1|2013-01-05|3 9 17 22 40 50|" + zeros + "Estimativa: R$ ",
+                       "1|2|2013-01-05|1 2 3 4 5 6|" + zeros + "Estimativa: R$ "};
+    QTest::newRow("Mega-Sena: OBSERV with the estimate")
+        << 60 << QStringList{"1|60|2013-01-05|3 9 17 22 40 50|" + zeros + "Estimativa: R$ 0"};
+}
+
+void TestResultadoWindows::entryStoresEmptyEditsAsZeros()
+{
+    QFETCH(int, lottery);
+    QFETCH(QStringList, rows);
+    ResultsDatabase db;
+    ResultsBrowser::state() = {lottery, 0, 0};
+    std::unique_ptr<ResultEntryWindow> window;
+    if (lottery == 26)
+        window = std::make_unique<TForm_Resultado_DSCad>();
+    else
+        window = std::make_unique<TForm_Resultado_MSCad>();
+    window->show();
+    window->DTP_Data_Conc->setDate(QDate(2013, 1, 5));
+    window->CKB_Estatistica->setChecked(false);
+    mark(*window, 0, {40, 3, 17, 9, 50, 22});
+    if (lottery == 26)
+        mark(*window, 1, {6, 5, 4, 3, 2, 1});
+
+    QTest::mouseClick(window->BIB_Salvar, Qt::LeftButton);
+
+    QCOMPARE(db.rows(), rows);
+    QCOMPARE(window->result(), int(QDialog::Accepted));
+    QCOMPARE(ResultsBrowser::state().lastContest, 1);
+    QVERIFY(db.messages.messages.isEmpty());
+}
+
+void TestResultadoWindows::statisticsMarksTheExtremes()
+{
+    ResultsDatabase db;
+    HistoryDraw first;
+    first.contest = 1;
+    first.drawCode = 1;
+    first.date = QDate(2013, 1, 5);
+    first.numbers = {1, 2, 3, 4, 5, 6};
+    HistoryDraw second = first;
+    second.drawCode = 2;
+    second.numbers = {11, 12, 13, 14, 15, 16};
+    db.add({first, second});
+    TForm_Resultado_Estat window;
+    QVERIFY(!window.PAN_Dez[50]->isEnabled());
+    window.setDuplaSena(2); // "Ambos"
+
+    QTest::mouseClick(window.BIB_Consultar, Qt::LeftButton);
+
+    QCOMPARE(window.PAN_Dez[0]->text(), QStringLiteral("001"));
+    QCOMPARE(window.PAN_Dez[15]->text(), QStringLiteral("001"));
+    QCOMPARE(window.PAN_Dez[6]->text(), QStringLiteral("000"));
+    QCOMPARE(window.PAN_Linha[0]->text(), QStringLiteral("0006"));
+    QCOMPARE(window.PAN_Linha[1]->text(), QStringLiteral("0006"));
+    QCOMPARE(window.PAN_Linha[5]->text(), QStringLiteral("S"));
+    QCOMPARE(window.PAN_Coluna[5]->text(), QStringLiteral("0002"));
+    QCOMPARE(window.PAN_Coluna[6]->text(), QStringLiteral("0000"));
+    const QColor red = TForm_Resultado_Estat::maximumColour();
+    const QColor aqua = TForm_Resultado_Estat::minimumColour();
+    QCOMPARE(background(window.PAN_Linha[0]), red);
+    QCOMPARE(background(window.PAN_Linha[2]), aqua);
+    QCOMPARE(background(window.PAN_Coluna[0]), red);
+    QCOMPARE(background(window.PAN_Coluna[6]), aqua);
+    QCOMPARE(background(window.PAN_Dez[0]), red);
+    QCOMPARE(background(window.PAN_Dez[6]), aqua);
+    QCOMPARE(background(window.PAN_Dez[1]), QColor(Qt::white));
+
+    window.setLoteria(1); // switching to Mega-Sena clears every count
+
+    QCOMPARE(window.PAN_Dez[0]->text(), QStringLiteral("01"));
+    QCOMPARE(window.PAN_Linha[0]->text(), QStringLiteral("L"));
+    QCOMPARE(window.PAN_Coluna[1]->text(), QStringLiteral("C"));
+    QCOMPARE(background(window.PAN_Dez[0]), QColor(Qt::white));
+    QCOMPARE(window.PAN_Diagonal->text(), QStringLiteral("Matriz MS"));
+    QVERIFY(window.PAN_Dez[50]->isEnabled());
+    QVERIFY(!window.RDG_DuplaSena->isEnabled());
+}
+
+QTEST_MAIN(TestResultadoWindows)
+#include "tst_resultado_windows.moc"

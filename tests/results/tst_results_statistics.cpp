@@ -1,0 +1,119 @@
+// Counting numbers, lines and columns over stored results, on a real embedded database.
+#include "results/results_statistics.h"
+#include "results_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+HistoryDraw stored(int contest, int drawCode, const std::array<int, 6>& numbers)
+{
+    HistoryDraw draw;
+    draw.contest = contest;
+    draw.drawCode = drawCode;
+    draw.date = QDate(2010, 1, 1).addDays(contest);
+    draw.numbers = numbers;
+    return draw;
+}
+
+} // namespace
+
+class TestResultsStatistics : public QObject
+{
+    Q_OBJECT
+private slots:
+    void extremes_data();
+    void extremes();
+    void countsTheSelection_data();
+    void countsTheSelection();
+    void badRangeCountsNothing();
+};
+
+void TestResultsStatistics::extremes_data()
+{
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<bool>("maximumStartsOnFirst");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("minimum");
+
+    QTest::newRow("ties go to the lowest") << QList<int>{6, 6, 0, 0, 0} << true << 0 << 2;
+    QTest::newRow("all zero: one panel is both") << QList<int>{0, 0, 0} << true << 0 << 0;
+    QTest::newRow("all zero, no first candidate") << QList<int>{0, 0, 0} << false << -1 << 0;
+    QTest::newRow("maximum later") << QList<int>{1, 3, 3, 2} << false << 1 << 0;
+}
+
+void TestResultsStatistics::extremes()
+{
+    QFETCH(QList<int>, counts);
+    QFETCH(bool, maximumStartsOnFirst);
+    QFETCH(int, maximum);
+    QFETCH(int, minimum);
+    const Extremes found = findExtremes(counts.constData(), counts.size(), maximumStartsOnFirst);
+    QCOMPARE(found.maximum, maximum);
+    QCOMPARE(found.minimum, minimum);
+}
+
+void TestResultsStatistics::countsTheSelection_data()
+{
+    QTest::addColumn<int>("draws");
+    QTest::addColumn<bool>("withRange");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QList<int>>("numbersOnce");
+    QTest::addColumn<QList<int>>("lines");
+
+    const auto ambos = int(StatisticsDraws::Ambos);
+    QTest::newRow("Ambos, one contest")
+        << ambos << true << "1"
+        << "1" << QList<int>{1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16}
+        << QList<int>{6, 6, 0, 0, 0, 0};
+    QTest::newRow("Sorteio 2 only")
+        << int(StatisticsDraws::Sorteio2) << true << ""
+        << " 1 " << QList<int>{11, 12, 13, 14, 15, 16} << QList<int>{0, 6, 0, 0, 0, 0};
+    QTest::newRow("range 1000 to 0 counts to the last contest")
+        << int(StatisticsDraws::Sorteio1) << true << "1000"
+        << "0" << QList<int>{21, 22, 23, 24, 25, 26, 31, 32, 33, 34, 35, 36}
+        << QList<int>{0, 0, 6, 6, 0, 0};
+    QTest::newRow("Mega-Sena without range")
+        << int(StatisticsDraws::MegaSena) << false << "5"
+        << "5" << QList<int>{51, 52, 53, 54, 55, 60} << QList<int>{0, 0, 0, 0, 0, 6};
+}
+
+void TestResultsStatistics::countsTheSelection()
+{
+    QFETCH(int, draws);
+    QFETCH(bool, withRange);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QList<int>, numbersOnce);
+    QFETCH(QList<int>, lines);
+    ResultsDatabase db;
+    db.add({stored(1, 1, {1, 2, 3, 4, 5, 6}), stored(1, 2, {11, 12, 13, 14, 15, 16}),
+            stored(1000, 1, {21, 22, 23, 24, 25, 26}), stored(1000, 2, {41, 42, 43, 44, 45, 46}),
+            stored(1001, 1, {31, 32, 33, 34, 35, 36}), stored(1001, 2, {41, 42, 43, 44, 45, 46}),
+            stored(1, 60, {51, 52, 53, 54, 55, 60})});
+
+    const std::optional<ResultsCounts> counts =
+        countResults(StatisticsDraws(draws), withRange, from, to);
+
+    QVERIFY(counts.has_value());
+    for (int number = 1; number <= 60; ++number)
+        QCOMPARE(counts->numbers[number], numbersOnce.contains(number) ? 1 : 0);
+    for (int line = 0; line < 6; ++line)
+        QCOMPARE(counts->lines[line], lines[line]);
+    int columnTotal = 0;
+    for (int column : counts->columns)
+        columnTotal += column;
+    QCOMPARE(columnTotal, int(numbersOnce.size()));
+}
+
+void TestResultsStatistics::badRangeCountsNothing()
+{
+    ResultsDatabase db;
+    QVERIFY(!countResults(StatisticsDraws::Ambos, true, QStringLiteral("12a"), QString()));
+    QCOMPARE(db.messages.messages.size(), 1);
+    QCOMPARE(db.messages.messages[0].icon, MessageService::Icon::Error);
+}
+
+QTEST_GUILESS_MAIN(TestResultsStatistics)
+#include "tst_results_statistics.moc"
