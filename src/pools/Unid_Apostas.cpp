@@ -1,0 +1,113 @@
+#include "pools/Unid_Apostas.h"
+
+#include "data/Unid_Dados.h"
+#include "pools/Unid_Apostas_Altera.h"
+#include "pools/Unid_Apostas_Importa.h"
+#include "pools/bets.h"
+#include "pools/pool_widgets.h"
+#include "shell/message_service.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+RowSet& apostas()
+{
+    return *TForm_Dados::instance()->SDS_Apostas;
+}
+} // namespace
+
+TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_Apostas"));
+    setWindowTitle(QString::fromUtf8(".: Apostas do Bolão :."));
+    DBG_Apostas = new QTableView(this);
+    DBG_Apostas->setObjectName(QStringLiteral("DBG_Apostas"));
+    DBG_Apostas->setAccessibleName(QStringLiteral("Apostas"));
+    std::vector<PoolWidgets::Column> columns{
+        {QStringLiteral("PK_TAB_240_NUR"), QString::fromUtf8("Número"), 60}};
+    for (const char* number : {"D1", "D2", "D3", "D4", "D5", "D6"})
+        columns.push_back({QString::fromLatin1(number), QString::fromLatin1(number), 40, true});
+    columns.push_back({QStringLiteral("VAL_APOSTA"), QStringLiteral("Valor"), 50});
+    columns.push_back({QStringLiteral("CONF_CONC"), QStringLiteral("Conc"), 50});
+    columns.push_back({QStringLiteral("CONF_ACERTO"), QStringLiteral("Acerto"), 56});
+    columns.push_back({QStringLiteral("CONF_PREMIO"), QString::fromUtf8("Prêmio"), 60});
+    PoolWidgets::showRowSet(DBG_Apostas, &apostas(), columns);
+    DBG_Apostas->setMinimumSize(720, 400);
+    connect(DBG_Apostas->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TForm_Apostas::DBG_ApostasTitleClick);
+
+    const auto pushButton = [this](const char* name, const char* caption) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        return button;
+    };
+    BIB_Incluir = pushButton("BIB_Incluir", "&Incluir");
+    BIB_Excluir = pushButton("BIB_Excluir", "&Excluir");
+    BIB_Alterar = pushButton("BIB_Alterar", "&Alterar");
+    BIB_Importar = pushButton("BIB_Importar", "Impor&tar");
+    BIB_Conferir = pushButton("BIB_Conferir", "&Conferir");
+    BIB_Sair = pushButton("BIB_Sair", "&Sair");
+    // The bet generator and the checking windows come later.
+    BIB_Incluir->setEnabled(false);
+    BIB_Conferir->setEnabled(false);
+    connect(BIB_Excluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ExcluirClick);
+    connect(BIB_Alterar, &QPushButton::clicked, this, &TForm_Apostas::BIB_AlterarClick);
+    connect(BIB_Importar, &QPushButton::clicked, this, &TForm_Apostas::BIB_ImportarClick);
+    connect(BIB_Sair, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button :
+         {BIB_Incluir, BIB_Excluir, BIB_Alterar, BIB_Importar, BIB_Conferir, BIB_Sair})
+        buttons->addWidget(button);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBG_Apostas);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+int TForm_Apostas::apostaAtual() const
+{
+    const int row = PoolWidgets::currentRow(DBG_Apostas);
+    return row < 0 ? 0 : apostas().value(row, 0).toInt();
+}
+
+void TForm_Apostas::DBG_ApostasTitleClick(int column)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    apostas().sortBy(Apostas::ordem(PoolWidgets::fieldAt(DBG_Apostas, column)));
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm_Apostas::BIB_ExcluirClick()
+{
+    if (MessageService::askYesNo(QStringLiteral("Excluir Aposta"),
+                                 QString::fromUtf8("Confirma a exclusão deste Registro?\rEsta "
+                                                   "opção irá excluir apenas esta aposta.")) &&
+        apostaAtual() != 0)
+        Apostas::exclui(apostaAtual());
+    apostas().refresh();
+}
+
+void TForm_Apostas::BIB_AlterarClick()
+{
+    {
+        TForm_Apostas_Altera dialog(apostaAtual(), this);
+        dialog.exec();
+    }
+    apostas().refresh();
+}
+
+void TForm_Apostas::BIB_ImportarClick()
+{
+    {
+        TForm_Apostas_Importa dialog(this);
+        dialog.exec();
+    }
+    apostas().refresh();
+}

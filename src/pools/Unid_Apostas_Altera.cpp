@@ -1,0 +1,41 @@
+#include "pools/Unid_Apostas_Altera.h"
+
+#include "pools/bets.h"
+#include "pools/conversions.h"
+#include "pools/pool_widgets.h"
+#include "shell/message_service.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm_Apostas_Altera::TForm_Apostas_Altera(int aposta, QWidget* parent)
+    : QDialog(parent), m_aposta(aposta)
+{
+    setObjectName(QStringLiteral("TForm_Apostas_Altera"));
+    setWindowTitle(QStringLiteral(".: Altera Aposta do Jogo :."));
+    PAN_Valor = new QWidget(this);
+    PAN_Valor->setObjectName(QStringLiteral("PAN_Valor"));
+    auto* form = new QFormLayout(PAN_Valor);
+    // As wide as the import's value field, so that a value with cents fits.
+    LED_Valor = PoolWidgets::labelledEdit(PAN_Valor, form, QStringLiteral("LED_Valor"),
+                                          QStringLiteral("Novo Valor Aposta R$:"), 9);
+    PoolWidgets::soValores(LED_Valor);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PAN_Valor);
+    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
+                                                 BIB_Salvar, QStringLiteral("Ok")));
+    connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Apostas_Altera::BIB_SalvarClick);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm_Apostas_Altera::BIB_SalvarClick()
+{
+    const std::optional<Money> valor = Money::fromText(LED_Valor->text());
+    if (!valor)
+        MessageService::error(Conversoes::valorInvalido(LED_Valor->text()));
+    else if (m_aposta != 0)
+        Apostas::alteraValor(m_aposta, *valor);
+    accept();
+}

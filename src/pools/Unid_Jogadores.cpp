@@ -1,0 +1,166 @@
+#include "pools/Unid_Jogadores.h"
+
+#include "data/Unid_Dados.h"
+#include "pools/Unid_Jogadores_Cad.h"
+#include "pools/players.h"
+#include "pools/pool_widgets.h"
+#include "shell/message_service.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+RowSet& pessoas()
+{
+    return *TForm_Dados::instance()->SDS_Pessoas;
+}
+} // namespace
+
+TForm_Jogadores::TForm_Jogadores(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_Jogadores"));
+    setWindowTitle(QStringLiteral(".: Cadastro de Jogadores :."));
+
+    DBG_Jogadores = new QTableView(this);
+    DBG_Jogadores->setObjectName(QStringLiteral("DBG_Jogadores"));
+    DBG_Jogadores->setAccessibleName(QStringLiteral("Jogadores"));
+    PoolWidgets::showRowSet(DBG_Jogadores, &pessoas(),
+                            {{QStringLiteral("PK_TAB_210_NUR"), QString::fromUtf8("Código"), 60},
+                             {QStringLiteral("NOME"), QStringLiteral("Nome do Participante"), 360},
+                             {QStringLiteral("CPF"), QString::fromUtf8("Número do CPF"), 105}});
+    DBG_Jogadores->setMinimumSize(560, 320);
+    connect(DBG_Jogadores->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TForm_Jogadores::DBG_JogadoresTitleClick);
+
+    using PoolWidgets::action;
+    ACT_Incluir = action(this, QStringLiteral("ACT_Incluir"), QStringLiteral("&Incluir"),
+                         QKeySequence(Qt::CTRL | Qt::Key_Insert),
+                         QStringLiteral("Incluir|Cadastrar um novo jogador."));
+    ACT_Excluir = action(this, QStringLiteral("ACT_Excluir"), QStringLiteral("&Excluir"),
+                         QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                         QStringLiteral("Excluir|Excluir o jogador atual."));
+    ACT_Alterar = action(this, QStringLiteral("ACT_Alterar"), QStringLiteral("&Alterar"),
+                         QKeySequence(Qt::CTRL | Qt::Key_A),
+                         QStringLiteral("Alterar|Altera os dados do jogador atual."));
+    ACT_Localizar = action(this, QStringLiteral("ACT_Localizar"), QStringLiteral("&Localizar"),
+                           QKeySequence(Qt::CTRL | Qt::Key_L),
+                           QStringLiteral("Localizar|Localiza um jogador."));
+    ACT_Fechar = action(this, QStringLiteral("ACT_Fechar"), QStringLiteral("&Fechar"),
+                        QKeySequence(Qt::Key_Escape),
+                        QStringLiteral("Fechar|Fecha a janela atual e retorna..."));
+    connect(ACT_Incluir, &QAction::triggered, this, &TForm_Jogadores::ACT_IncluirExecute);
+    connect(ACT_Excluir, &QAction::triggered, this, &TForm_Jogadores::ACT_ExcluirExecute);
+    connect(ACT_Alterar, &QAction::triggered, this, &TForm_Jogadores::ACT_AlterarExecute);
+    connect(ACT_Localizar, &QAction::triggered, this, &TForm_Jogadores::ACT_LocalizarExecute);
+    connect(ACT_Fechar, &QAction::triggered, this, &QDialog::reject);
+
+    EDT_Localizar = new QLineEdit(this);
+    EDT_Localizar->setObjectName(QStringLiteral("EDT_Localizar"));
+    EDT_Localizar->setPlaceholderText(QStringLiteral("Parte do nome"));
+    auto* findLabel = new QLabel(QStringLiteral("Nome a localizar:"), this);
+    findLabel->setBuddy(EDT_Localizar);
+    EDT_Localizar->setAccessibleName(QStringLiteral("Nome a localizar"));
+    connect(EDT_Localizar, &QLineEdit::returnPressed, ACT_Localizar, &QAction::trigger);
+
+    auto* find = new QHBoxLayout;
+    find->addWidget(findLabel);
+    find->addWidget(EDT_Localizar);
+    auto* buttons = new QHBoxLayout;
+    for (QAction* act : {ACT_Incluir, ACT_Excluir, ACT_Alterar, ACT_Localizar, ACT_Fechar})
+        buttons->addWidget(PoolWidgets::button(this, act));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBG_Jogadores);
+    layout->addLayout(find);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm_Jogadores::DBG_JogadoresTitleClick(int column)
+{
+    pessoas().sortBy({PoolWidgets::fieldAt(DBG_Jogadores, column)});
+}
+
+void TForm_Jogadores::releLista()
+{
+    pessoas().refresh();
+}
+
+void TForm_Jogadores::editaJogador(int chave, const QString& caption)
+{
+    TForm_Jogadores_Cad dialog(chave, this);
+    dialog.setWindowTitle(caption);
+    if (chave != 0)
+        dialog.mostraJogador(PoolWidgets::currentRow(DBG_Jogadores));
+    dialog.exec();
+    releLista();
+}
+
+void TForm_Jogadores::ACT_IncluirExecute()
+{
+    editaJogador(0, QStringLiteral(".: Cadastro de Jogadores - INCLUIR :."));
+}
+
+void TForm_Jogadores::ACT_AlterarExecute()
+{
+    // On an empty list there is no current player: the dialog adds one.
+    const int row = PoolWidgets::currentRow(DBG_Jogadores);
+    editaJogador(row < 0 ? 0 : pessoas().value(row, 0).toInt(),
+                 QStringLiteral(".: Cadastro de Jogadores - ALTERAR :."));
+}
+
+void TForm_Jogadores::ACT_ExcluirExecute()
+{
+    const int row = PoolWidgets::currentRow(DBG_Jogadores);
+    if (row < 0)
+        return;
+    const int chave = pessoas().value(row, 0).toInt();
+    const QString nome = pessoas().value(row, 1).toString();
+    if (Jogadores::participa(chave)) {
+        MessageService::warning(
+            QStringLiteral("Excluir Jogador"),
+            QString::fromUtf8("O jogador %1 participa de um bolão e não pode ser excluído.\r"
+                              "Retire-o antes dos participantes do bolão.")
+                .arg(nome));
+        return;
+    }
+    if (!MessageService::askYesNo(
+            QStringLiteral("Excluir Jogador"),
+            QString::fromUtf8("Confirma a exclusão do jogador %1?").arg(nome)))
+        return;
+    Jogadores::exclui(chave);
+    releLista();
+}
+
+void TForm_Jogadores::ACT_LocalizarExecute()
+{
+    const QString trecho = EDT_Localizar->text().trimmed();
+    if (trecho.isEmpty()) {
+        EDT_Localizar->setFocus();
+        return;
+    }
+    pessoas().fetchAll();
+    const int found =
+        Jogadores::localiza(pessoas(), trecho, PoolWidgets::currentRow(DBG_Jogadores) + 1);
+    if (found < 0) {
+        MessageService::plain(QString::fromUtf8("Nenhum jogador com \"%1\" no nome.").arg(trecho));
+        return;
+    }
+    DBG_Jogadores->setCurrentIndex(DBG_Jogadores->model()->index(found, 1));
+}
+
+void abreJogadores(QWidget* parent)
+{
+    RowSet& lista = pessoas();
+    lista.open();
+    {
+        TForm_Jogadores window(parent);
+        window.exec();
+    }
+    lista.close();
+}

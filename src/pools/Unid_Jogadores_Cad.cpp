@@ -1,0 +1,106 @@
+#include "pools/Unid_Jogadores_Cad.h"
+
+#include "data/Unid_Dados.h"
+#include "pools/players.h"
+#include "pools/pool_widgets.h"
+#include "shell/hints.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TForm_Jogadores_Cad::TForm_Jogadores_Cad(int chave, QWidget* parent)
+    : QDialog(parent), m_chave(chave)
+{
+    setObjectName(QStringLiteral("TForm_Jogadores_Cad"));
+    setWindowTitle(QStringLiteral(".: Cadastro de Jogadores - INCLUIR e ALTERAR :."));
+    auto* form = new QFormLayout;
+    using PoolWidgets::labelledEdit;
+    LED_CPF =
+        labelledEdit(this, form, QStringLiteral("LED_CPF"), QString::fromUtf8("Número CPF:"), 11);
+    PoolWidgets::soNumero(LED_CPF);
+    LED_Nome = labelledEdit(this, form, QStringLiteral("LED_Nome"),
+                            QStringLiteral("Nome do Jogador:"), 60);
+    Hints::forceUpperCase(LED_Nome);
+
+    RDG_Sexo = new QGroupBox(QStringLiteral(" Sexo "), this);
+    RDG_Sexo->setObjectName(QStringLiteral("RDG_Sexo"));
+    m_sexo = new QButtonGroup(RDG_Sexo);
+    auto* sexLayout = new QHBoxLayout(RDG_Sexo);
+    for (const char* caption : {"Masculino", "Feminino"}) {
+        auto* radio = new QRadioButton(QString::fromLatin1(caption), RDG_Sexo);
+        m_sexo->addButton(radio, m_sexo->buttons().size());
+        sexLayout->addWidget(radio);
+    }
+    m_sexo->button(0)->setChecked(true);
+    form->addRow(RDG_Sexo);
+
+    DTP_Nascimento =
+        PoolWidgets::labelledDate(this, form, QStringLiteral("DTP_Nascimento"),
+                                  QStringLiteral("Data Nascimento:"), QDate::currentDate());
+
+    LED_Telefone = labelledEdit(this, form, QStringLiteral("LED_Telefone"),
+                                QStringLiteral("Telefone de Contato:"), 20);
+    LED_Banco = labelledEdit(this, form, QStringLiteral("LED_Banco"), QStringLiteral("Banco:"), 3);
+    LED_Agencia =
+        labelledEdit(this, form, QStringLiteral("LED_Agencia"), QString::fromUtf8("Agência:"), 4);
+    LED_Conta = labelledEdit(this, form, QStringLiteral("LED_Conta"), QStringLiteral("Conta:"), 9);
+    for (QLineEdit* digits : {LED_Telefone, LED_Banco, LED_Agencia, LED_Conta})
+        PoolWidgets::soNumero(digits);
+    LED_Email = labelledEdit(this, form, QStringLiteral("LED_Email"),
+                             QString::fromUtf8("Endereço Eletrônico:"));
+    LED_Observ = labelledEdit(this, form, QStringLiteral("LED_Observ"),
+                              QString::fromUtf8("Observação:"), 30);
+    Hints::forceUpperCase(LED_Observ);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
+                                                 BIB_Salvar, QStringLiteral("Salvar")));
+    connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Jogadores_Cad::BIB_SalvarClick);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm_Jogadores_Cad::mostraJogador(int row)
+{
+    const Jogadores::Jogador jogador =
+        Jogadores::daLinha(*TForm_Dados::instance()->SDS_Pessoas, row);
+    LED_Nome->setText(jogador.nome);
+    LED_CPF->setText(jogador.cpf);
+    if (jogador.dataNascimento.isValid())
+        DTP_Nascimento->setDate(jogador.dataNascimento);
+    m_sexo->button(jogador.feminino ? 1 : 0)->setChecked(true);
+    LED_Telefone->setText(jogador.telefone);
+    LED_Banco->setText(jogador.banco);
+    LED_Agencia->setText(jogador.agencia);
+    LED_Conta->setText(jogador.conta);
+    LED_Email->setText(jogador.email);
+    LED_Observ->setText(jogador.observ);
+}
+
+void TForm_Jogadores_Cad::BIB_SalvarClick()
+{
+    Jogadores::Jogador jogador;
+    jogador.nome = LED_Nome->text();
+    jogador.cpf = LED_CPF->text();
+    jogador.dataNascimento = DTP_Nascimento->date();
+    jogador.feminino = m_sexo->checkedId() == 1;
+    jogador.telefone = LED_Telefone->text();
+    jogador.banco = LED_Banco->text();
+    jogador.agencia = LED_Agencia->text();
+    jogador.conta = LED_Conta->text();
+    jogador.email = LED_Email->text();
+    jogador.observ = LED_Observ->text();
+    LED_CPF->setText(Jogadores::cpfGravado(jogador.cpf));
+    // A refused statement has shown the server's text; the dialog closes either way and the
+    // list shows what is stored.
+    Jogadores::grava(m_chave, jogador);
+    accept();
+}

@@ -1,0 +1,345 @@
+#include "pools/Unid_Jogos.h"
+
+#include "data/Unid_Dados.h"
+#include "pools/Unid_Apostas.h"
+#include "pools/Unid_Jogos_Altera.h"
+#include "pools/Unid_Jogos_Cad.h"
+#include "pools/Unid_Participantes.h"
+#include "pools/current_pool.h"
+#include "pools/pool_widgets.h"
+#include "pools/pools.h"
+#include "shell/message_service.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString countText(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString moneyText(const QVariant& value)
+{
+    return value.isNull() ? QString() : Money::fromVariant(value).toDisplayText();
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TForm_Jogos::TForm_Jogos(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_Jogos"));
+    setWindowTitle(QString::fromUtf8(".: Cadastro de Jogos (Bolão) :."));
+
+    PAN_Apostas = new QWidget(this);
+    PAN_Apostas->setObjectName(QStringLiteral("PAN_Apostas"));
+    auto* left = new QFormLayout;
+    auto* right = new QFormLayout;
+    using PoolWidgets::labelledEdit;
+    LED_Numero =
+        labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Numero"), QString::fromUtf8("Código:"));
+    LED_Descricao = labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Descricao"),
+                                 QString::fromUtf8("Descrição do Bolão:"));
+    DTP_Data_Bolao = PoolWidgets::labelledDate(PAN_Apostas, left, QStringLiteral("DTP_Data_Bolao"),
+                                               QString::fromUtf8("Data Bolão:"), QDate());
+    LED_Conc_Inicial = labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Conc_Inicial"),
+                                    QStringLiteral("Concurso Inicial:"));
+    LED_Conc_Final = labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Conc_Final"),
+                                  QStringLiteral("Concurso Final:"));
+    LED_Observ = labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Observ"),
+                              QString::fromUtf8("Observação:"));
+    LED_Quant_Apostas = labelledEdit(PAN_Apostas, right, QStringLiteral("LED_Quant_Apostas"),
+                                     QStringLiteral("Quant. Apostas:"));
+    LED_Quant_Jogadores = labelledEdit(PAN_Apostas, right, QStringLiteral("LED_Quant_Jogadores"),
+                                       QStringLiteral("Quant. Jogadores:"));
+    LED_Quant_Cotas = labelledEdit(PAN_Apostas, right, QStringLiteral("LED_Quant_Cotas"),
+                                   QStringLiteral("Quant. Cotas:"));
+    LED_Valor_Bolao = labelledEdit(PAN_Apostas, right, QStringLiteral("LED_Valor_Bolao"),
+                                   QString::fromUtf8("Valor Bolão:"));
+    LED_Valor_Cota = labelledEdit(PAN_Apostas, right, QStringLiteral("LED_Valor_Cota"),
+                                  QStringLiteral("Valor Cota:"));
+    LED_Valor_Premio = labelledEdit(PAN_Apostas, right, QStringLiteral("LED_Valor_Premio"),
+                                    QString::fromUtf8("Valor Prêmio:"));
+    for (QLineEdit* count : {LED_Quant_Apostas, LED_Quant_Jogadores, LED_Quant_Cotas})
+        count->setStyleSheet(QStringLiteral("background-color: #a6caf0;"));
+    for (QLineEdit* amount : {LED_Valor_Bolao, LED_Valor_Cota, LED_Valor_Premio}) {
+        amount->setStyleSheet(QStringLiteral("background-color: #c0dcc0;"));
+        amount->setAlignment(Qt::AlignRight);
+    }
+
+    RDG_Tipo_Jogo = new QGroupBox(QStringLiteral(" Tipo de Jogo: "), PAN_Apostas);
+    RDG_Tipo_Jogo->setObjectName(QStringLiteral("RDG_Tipo_Jogo"));
+    m_tipoJogo = new QButtonGroup(RDG_Tipo_Jogo);
+    auto* types = new QHBoxLayout(RDG_Tipo_Jogo);
+    for (const char* caption : {"Dupla Sena", "Mega Sena"}) {
+        auto* radio = new QRadioButton(QString::fromLatin1(caption), RDG_Tipo_Jogo);
+        m_tipoJogo->addButton(radio, m_tipoJogo->buttons().size());
+        types->addWidget(radio);
+    }
+    left->addRow(RDG_Tipo_Jogo);
+    auto* panel = new QHBoxLayout(PAN_Apostas);
+    panel->addLayout(left);
+    panel->addLayout(right);
+    // The pool is shown, not edited, here.
+    PAN_Apostas->setEnabled(false);
+
+    using PoolWidgets::action;
+    ACT_Primeiro = action(this, QStringLiteral("ACT_Primeiro"), QStringLiteral("Primeiro"),
+                          QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+                          QStringLiteral("Primeiro|Posiciona o cursor no primeiro registro."));
+    ACT_Anterior = action(this, QStringLiteral("ACT_Anterior"), QStringLiteral("Anterior"),
+                          QKeySequence(Qt::Key_PageUp),
+                          QStringLiteral("Anterior|Posiciona o cursor no registro anterior."));
+    ACT_Seguinte = action(this, QStringLiteral("ACT_Seguinte"), QStringLiteral("Seguinte"),
+                          QKeySequence(Qt::Key_PageDown),
+                          QStringLiteral("Seguinte|Posiciona o cursor no registro seguinte."));
+    ACT_Ultimo = action(this, QStringLiteral("ACT_Ultimo"), QString::fromUtf8("Último"),
+                        QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+                        QString::fromUtf8("Último|Posiciona o cursor no último registro."));
+    ACT_Participantes =
+        action(this, QStringLiteral("ACT_Participantes"), QStringLiteral("Participantes"),
+               QKeySequence(Qt::CTRL | Qt::Key_P),
+               QString::fromUtf8("Participantes|Relação de participantes do bolão."));
+    ACT_Apostas = action(this, QStringLiteral("ACT_Apostas"), QStringLiteral("Apostas"),
+                         QKeySequence(Qt::CTRL | Qt::Key_J),
+                         QString::fromUtf8("Apostas|Relação de apostas do jogo."));
+    ACT_Incluir = action(this, QStringLiteral("ACT_Incluir"), QStringLiteral("Incluir"),
+                         QKeySequence(Qt::CTRL | Qt::Key_Insert),
+                         QString::fromUtf8("Incluir|Cadastrar um novo jogo (bolão)"));
+    ACT_Excluir = action(this, QStringLiteral("ACT_Excluir"), QStringLiteral("Excluir"),
+                         QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                         QString::fromUtf8("Excluir|Permite excluir um jogo (bolão)."));
+    ACT_Alterar = action(this, QStringLiteral("ACT_Alterar"), QStringLiteral("Alterar"),
+                         QKeySequence(Qt::CTRL | Qt::Key_A),
+                         QString::fromUtf8("Alterar|Alterar dados do jogo(bolão)"));
+    ACT_Fechar = action(this, QStringLiteral("ACT_Fechar"), QStringLiteral("&Fechar"),
+                        QKeySequence(Qt::Key_Escape),
+                        QStringLiteral("Fechar|Fecha a janela atual e retorna..."));
+    connect(ACT_Primeiro, &QAction::triggered, this, &TForm_Jogos::ACT_PrimeiroExecute);
+    connect(ACT_Anterior, &QAction::triggered, this, &TForm_Jogos::ACT_AnteriorExecute);
+    connect(ACT_Seguinte, &QAction::triggered, this, &TForm_Jogos::ACT_SeguinteExecute);
+    connect(ACT_Ultimo, &QAction::triggered, this, &TForm_Jogos::ACT_UltimoExecute);
+    connect(ACT_Participantes, &QAction::triggered, this, &TForm_Jogos::ACT_ParticipantesExecute);
+    connect(ACT_Apostas, &QAction::triggered, this, &TForm_Jogos::ACT_ApostasExecute);
+    connect(ACT_Incluir, &QAction::triggered, this, &TForm_Jogos::ACT_IncluirExecute);
+    connect(ACT_Excluir, &QAction::triggered, this, &TForm_Jogos::ACT_ExcluirExecute);
+    connect(ACT_Alterar, &QAction::triggered, this, &TForm_Jogos::ACT_AlterarExecute);
+    connect(ACT_Fechar, &QAction::triggered, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    for (QAction* act : {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Participantes,
+                         ACT_Apostas, ACT_Incluir, ACT_Excluir, ACT_Alterar, ACT_Fechar})
+        buttons->addWidget(PoolWidgets::button(this, act));
+    findChild<QToolButton*>(QStringLiteral("BIB_Alterar"))
+        ->setObjectName(QStringLiteral("BIB_Buscar"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PAN_Apostas);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    HabilitaAcoes();
+}
+
+void TForm_Jogos::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TForm_Jogos::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QDialog::mouseDoubleClickEvent(event);
+    EliminaApostas();
+}
+
+void TForm_Jogos::releLimites()
+{
+    m_menor = Jogos::menorJogo();
+    m_maior = Jogos::maiorJogo();
+}
+
+void TForm_Jogos::FormShow()
+{
+    releLimites();
+    if (m_menor != 0) {
+        mostra(m_menor);
+    } else {
+        MessageService::warning(
+            QStringLiteral("Cadastro de Jogos"),
+            QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção para incluir um "
+                              "novo jogo (bolão)."));
+    }
+    HabilitaAcoes();
+}
+
+void TForm_Jogos::HabilitaAcoes()
+{
+    const bool exists = m_menor > 0;
+    for (QAction* act : {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Apostas,
+                         ACT_Participantes, ACT_Excluir, ACT_Alterar})
+        act->setEnabled(exists);
+}
+
+void TForm_Jogos::mostra(int numero)
+{
+    m_atual = numero;
+    Jogos::carregaJogo(numero);
+    MostraJogo();
+}
+
+void TForm_Jogos::MostraJogo()
+{
+    const Jogos::Jogo jogo = Jogos::jogoCarregado();
+    const bool loaded = jogo.numero != 0;
+    if (jogo.tipoJogo == JogoAtual::DuplaSena || jogo.tipoJogo == JogoAtual::MegaSena)
+        m_tipoJogo->button(jogo.tipoJogo == JogoAtual::DuplaSena ? 0 : 1)->setChecked(true);
+    LED_Numero->setText(loaded ? QString::number(jogo.numero) : QString());
+    LED_Descricao->setText(jogo.descricao);
+    DTP_Data_Bolao->setDate(jogo.data.isValid() ? jogo.data : DTP_Data_Bolao->minimumDate());
+    LED_Conc_Inicial->setText(countText(jogo.concursoInicial));
+    LED_Conc_Final->setText(countText(jogo.concursoFinal));
+    LED_Quant_Apostas->setText(countText(jogo.quantApostas));
+    LED_Quant_Jogadores->setText(countText(jogo.quantJogadores));
+    LED_Quant_Cotas->setText(countText(jogo.quantCotas));
+    LED_Valor_Bolao->setText(moneyText(jogo.valorBolao));
+    LED_Valor_Cota->setText(moneyText(jogo.valorCota));
+    LED_Valor_Premio->setText(moneyText(jogo.valorPremio));
+    LED_Observ->setText(jogo.observ);
+}
+
+int TForm_Jogos::numeroMostrado() const
+{
+    return LED_Numero->text().toInt();
+}
+
+void TForm_Jogos::ACT_PrimeiroExecute()
+{
+    mostra(m_menor);
+}
+
+void TForm_Jogos::ACT_UltimoExecute()
+{
+    mostra(m_maior);
+}
+
+void TForm_Jogos::ACT_SeguinteExecute()
+{
+    mostra(Jogos::seguinte(m_atual, m_menor, m_maior, Jogos::carregaJogo));
+}
+
+void TForm_Jogos::ACT_AnteriorExecute()
+{
+    mostra(Jogos::anterior(m_atual, m_menor, m_maior, Jogos::carregaJogo));
+}
+
+void TForm_Jogos::ACT_IncluirExecute()
+{
+    {
+        TForm_Jogos_Cad dialog(this);
+        dialog.exec();
+    }
+    releLimites();
+    HabilitaAcoes();
+    mostra(m_maior);
+}
+
+void TForm_Jogos::ACT_AlterarExecute()
+{
+    {
+        TForm_Jogos_Altera dialog(numeroMostrado(), this);
+        dialog.LED_ADescricao->setText(LED_Descricao->text());
+        dialog.DTP_AData_Jogo->setDate(DTP_Data_Bolao->date());
+        dialog.LED_AConc_Inicial->setText(LED_Conc_Inicial->text());
+        dialog.LED_AConc_Final->setText(LED_Conc_Final->text());
+        dialog.LED_AObserv->setText(LED_Observ->text());
+        dialog.exec();
+    }
+    HabilitaAcoes();
+    mostra(m_atual);
+}
+
+void TForm_Jogos::ACT_ExcluirExecute()
+{
+    if (MessageService::askYesNo(
+            QStringLiteral("Excluir Jogo"),
+            QString::fromUtf8("Confirma a exclusão deste jogo?\rTodos as apostas e participantes "
+                              "serão excluídos."))) {
+        WaitCursor wait;
+        Jogos::exclui(numeroMostrado());
+    }
+    releLimites();
+    HabilitaAcoes();
+    mostra(m_menor);
+}
+
+void TForm_Jogos::EliminaApostas()
+{
+    if (MessageService::askYesNo(
+            QStringLiteral("Excluir Apostas do Filtro"),
+            QString::fromUtf8("Confirma a exclusão das apostas?\rEsta opção irá excluir as "
+                              "apostas marcadas no Filtro."))) {
+        WaitCursor wait;
+        Jogos::eliminaApostasMarcadas(numeroMostrado());
+    }
+    HabilitaAcoes();
+    mostra(m_atual);
+}
+
+void TForm_Jogos::ACT_ApostasExecute()
+{
+    const Jogos::Jogo jogo = Jogos::jogoCarregado();
+    JogoAtual::set(numeroMostrado(), jogo.tipoJogo);
+    RowSet& apostas = *TForm_Dados::instance()->SDS_Apostas;
+    apostas.setParam(QStringLiteral("P_NR_JOGO"), jogo.numero);
+    apostas.setParam(QStringLiteral("P_NR_APOSTA"), 1);
+    // The statement orders by bet number already; no in-memory order keeps the list lazy.
+    apostas.sortBy({});
+    apostas.open();
+    {
+        TForm_Apostas window(this);
+        window.exec();
+    }
+    apostas.close();
+    Jogos::atualizaTotais(m_atual);
+    mostra(m_atual);
+}
+
+void TForm_Jogos::ACT_ParticipantesExecute()
+{
+    const int numero = Jogos::jogoCarregado().numero;
+    RowSet& participantes = *TForm_Dados::instance()->SDS_Particip;
+    participantes.setParam(QStringLiteral("P_NR_JOGO"), numero);
+    participantes.open();
+    {
+        TForm_Participantes window(numero, this);
+        window.exec();
+    }
+    participantes.close();
+    Jogos::atualizaTotais(m_atual);
+    mostra(m_atual);
+}
+
+void abreJogos(QWidget* parent)
+{
+    TForm_Jogos window(parent);
+    window.exec();
+}

@@ -1,0 +1,43 @@
+#include "pools/Unid_Participantes_Altera.h"
+
+#include "pools/participants.h"
+#include "pools/pool_widgets.h"
+#include "shell/message_service.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm_Participantes_Altera::TForm_Participantes_Altera(int participacao, QWidget* parent)
+    : QDialog(parent), m_participacao(participacao)
+{
+    setObjectName(QStringLiteral("TForm_Participantes_Altera"));
+    setWindowTitle(QString::fromUtf8(".: Alterar Participação :."));
+    auto* form = new QFormLayout;
+    LED_Quant_Cotas = PoolWidgets::labelledEdit(this, form, QStringLiteral("LED_Quant_Cotas"),
+                                                QStringLiteral("Quantidade Cotas:"), 4);
+    CKB_Pagamento = new QCheckBox(QStringLiteral("Pagamento: OK"), this);
+    CKB_Pagamento->setObjectName(QStringLiteral("CKB_Pagamento"));
+    form->addRow(CKB_Pagamento);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
+                                                 BIB_Salvar, QStringLiteral("Salvar")));
+    connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Participantes_Altera::BIB_SalvarClick);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm_Participantes_Altera::BIB_SalvarClick()
+{
+    QString erro;
+    const std::optional<int> cotas = Participantes::cotasAlterar(LED_Quant_Cotas->text(), &erro);
+    if (!cotas) {
+        MessageService::warning(QString::fromUtf8("Alterar Participação"), erro);
+        LED_Quant_Cotas->setFocus();
+        return;
+    }
+    Participantes::altera(m_participacao, *cotas, CKB_Pagamento->isChecked());
+    accept();
+}

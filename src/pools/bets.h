@@ -1,0 +1,49 @@
+#pragma once
+#include "data/money.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+// The bets of a pool (TAB_240): ordering of the list, delete, change of value, and the import
+// of a bet file.
+namespace Apostas {
+
+// The columns the list is ordered by when the title of `coluna` is clicked: all six numbers
+// for a number column ("D1" to "D6"), otherwise the column alone.
+QStringList ordem(const QString& coluna);
+bool exclui(int aposta);
+bool alteraValor(int aposta, Money valor);
+
+using Dezenas = std::array<int, 6>;
+// The bet of one line of a bet file: six two-digit numbers in the first twelve characters,
+// the first at least 1, each greater than the one before, the last at most `maiorDezena`.
+// Anything after the twelfth character is ignored. No bet for any other line.
+std::optional<Dezenas> apostaDaLinha(const QByteArray& linha, int maiorDezena);
+// The text an empty line stands for; it is refused like any other line without a bet.
+QByteArray linhaVazia();
+// "REJEITADOS_" and the name of the input file, in the input's folder.
+QString arquivoRejeitados(const QString& arquivo);
+
+struct Resultado
+{
+    int lidas = 0;
+    int importadas = 0;
+    int rejeitadas() const { return lidas - importadas; }
+    // "Total de Registros: ...", "Registros Importados: ...", "Registros Rejeitados: ...".
+    QString mensagem() const;
+};
+// Lines read so far and lines in the file.
+using Progresso = std::function<void(int lidas, int total)>;
+// Imports every bet of `arquivo` into pool `jogo` (typed text) with the value typed, in one
+// transaction, and writes every refused line to the reject file. The numbers must fit the
+// lottery (26 or 60). Nothing is imported when the pool number, the value, a file or the
+// database fails; the message was shown.
+std::optional<Resultado> importa(const QString& arquivo, const QString& jogo, int tipoJogo,
+                                 const QString& valor, const Progresso& progresso);
+
+} // namespace Apostas

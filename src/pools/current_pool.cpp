@@ -1,0 +1,32 @@
+#include "pools/current_pool.h"
+
+namespace {
+int currentNumber = 0;
+int currentLottery = JogoAtual::DuplaSena;
+} // namespace
+
+int JogoAtual::numero()
+{
+    return currentNumber;
+}
+
+int JogoAtual::tipoJogo()
+{
+    return currentLottery;
+}
+
+void JogoAtual::set(int numero, int tipoJogo)
+{
+    currentNumber = numero;
+    currentLottery = tipoJogo;
+}
+
+void JogoAtual::setTipoJogo(int tipoJogo)
+{
+    currentLottery = tipoJogo;
+}
+
+int JogoAtual::maiorDezena()
+{
+    return currentLottery == MegaSena ? 60 : 50;
+}

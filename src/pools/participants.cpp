@@ -1,0 +1,93 @@
+#include "pools/participants.h"
+
+#include "data/Unid_Dados.h"
+#include "data/shared_routines.h"
+#include "pools/conversions.h"
+
+namespace {
+
+const QString Separador = QStringLiteral(" : ");
+
+std::optional<int> shares(const QString& converted, const QString& typed, QString* erro)
+{
+    const std::optional<int> count = Conversoes::inteiro(converted);
+    if (!count) {
+        *erro = Conversoes::inteiroInvalido(converted);
+        return std::nullopt;
+    }
+    // A negative count would make the share value of the pool negative.
+    if (*count < 0) {
+        *erro = QString::fromUtf8("A quantidade de cotas não pode ser negativa: %1.").arg(typed);
+        return std::nullopt;
+    }
+    return count;
+}
+
+} // namespace
+
+QString Participantes::itemNenhum()
+{
+    return QString::fromUtf8("000 : Nenhum jogador a ser incluído.");
+}
+
+QStringList Participantes::jogadoresOferecidos(int jogo)
+{
+    RowSet& selecao = *TForm_Dados::instance()->SDS_Particip_Selec;
+    selecao.setParam(QStringLiteral("PARM_NUR_JOG"), jogo);
+    QStringList items;
+    if (selecao.open()) {
+        selecao.fetchAll();
+        for (int row = 0; row < selecao.rowCount(); ++row)
+            items << ZerosEsquerda(selecao.value(row, 0).toInt(), 6) + Separador +
+                         selecao.value(row, 1).toString();
+    }
+    selecao.close();
+    return items;
+}
+
+int Participantes::jogadorDoItem(const QString& item)
+{
+    return item.left(item.indexOf(Separador)).toInt();
+}
+
+std::optional<int> Participantes::cotasIncluir(const QString& text, QString* erro)
+{
+    return shares(text, text, erro);
+}
+
+std::optional<int> Participantes::cotasAlterar(const QString& text, QString* erro)
+{
+    return shares(QStringLiteral("0000") + text.trimmed(), text, erro);
+}
+
+bool Participantes::inclui(int jogo, int jogador, int cotas, bool pago)
+{
+    SqlQuery& query = TForm_Dados::instance()->SQQ_Particip_Aux;
+    query.setSql({"INSERT INTO TAB_230 (", "FK_TAB_220_NUR ,", "FK_TAB_210_NUR ,", "QTD_COTAS ,",
+                  "IND_PAGTO )", "VALUES (", ":P_NUR_JOGO ,", ":P_NUR_PART ,", ":P_QTD_COTAS ,",
+                  ":P_IND_PAGTO )"});
+    query.setParam(QStringLiteral("P_NUR_JOGO"), jogo);
+    query.setParam(QStringLiteral("P_NUR_PART"), jogador);
+    query.setParam(QStringLiteral("P_QTD_COTAS"), cotas);
+    query.setParam(QStringLiteral("P_IND_PAGTO"), pago ? 1 : 0);
+    return query.execSql();
+}
+
+bool Participantes::altera(int participacao, int cotas, bool pago)
+{
+    SqlQuery& query = TForm_Dados::instance()->SQQ_Particip_Aux;
+    query.setSql({"UPDATE TAB_230", "SET", "QTD_COTAS = :P_QTD_COTAS ,", "IND_PAGTO = :P_IND_PAGTO",
+                  "WHERE", "    PK_TAB_230_NUR = :P_NUR_PART"});
+    query.setParam(QStringLiteral("P_QTD_COTAS"), cotas);
+    query.setParam(QStringLiteral("P_IND_PAGTO"), pago ? 1 : 0);
+    query.setParam(QStringLiteral("P_NUR_PART"), participacao);
+    return query.execSql();
+}
+
+bool Participantes::exclui(int participacao)
+{
+    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    query.setSql({"DELETE FROM TAB_230", "WHERE PK_TAB_230_NUR = :P_PART"});
+    query.setParam(QStringLiteral("P_PART"), participacao);
+    return query.execSql();
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The participants of a pool (TAB_230): players with their shares and the paid flag.
+namespace Participantes {
+
+// The item shown while no player is left to add; it stands for no player.
+QString itemNenhum();
+// The players not yet in pool `jogo`, as "000012 : NAME", in the order the database gives.
+QStringList jogadoresOferecidos(int jogo);
+// The player number of an item: the integer before the first " : " (0 for the placeholder).
+int jogadorDoItem(const QString& item);
+
+// The share count typed when adding: a whole number, zero or more. `erro` gets the message for
+// the user when there is none.
+std::optional<int> cotasIncluir(const QString& text, QString* erro);
+// The share count typed when changing: "0000" and the trimmed text, so an empty field is 0.
+std::optional<int> cotasAlterar(const QString& text, QString* erro);
+
+bool inclui(int jogo, int jogador, int cotas, bool pago);
+bool altera(int participacao, int cotas, bool pago);
+bool exclui(int participacao);
+
+} // namespace Participantes

@@ -1,0 +1,93 @@
+#pragma once
+#include <QIdentityProxyModel>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+class QAction;
+class QDate;
+class QDateEdit;
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QFormLayout;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class RowSet;
+
+// Pieces shared by the windows of players, pools, participants and bets.
+namespace PoolWidgets {
+
+// A labelled edit: the label (its buddy is the edit, so it names it) in a form row.
+QLineEdit* labelledEdit(QWidget* parent, QFormLayout* form, const QString& objectName,
+                        const QString& caption, int maxLength = 0);
+// A labelled date picker (dd/MM/yyyy) showing `date`.
+QDateEdit* labelledDate(QWidget* parent, QFormLayout* form, const QString& objectName,
+                        const QString& caption, const QDate& date);
+// The Cancel and Save buttons of a dialog, right-aligned: Cancel rejects, Save is the default.
+QHBoxLayout* dialogButtons(QDialog* dialog, QPushButton*& cancel, const QString& cancelCaption,
+                           QPushButton*& save, const QString& saveCaption);
+// SoNumero: only digits can be typed.
+void soNumero(QLineEdit* edit);
+// SoValores: a second decimal comma is dropped; other characters pass.
+void soValores(QLineEdit* edit);
+// An action with its caption, shortcut and "short|long" hint, on a button beside the others.
+QAction* action(QWidget* window, const QString& objectName, const QString& caption,
+                const QKeySequence& shortcut, const QString& hint);
+QToolButton* button(QWidget* parent, QAction* action);
+
+struct Column
+{
+    QString field;
+    QString title;
+    int width;
+    bool centred = false;
+};
+// Shows the given columns of a row set in a read-only grid with centred bold green titles;
+// the other columns stay hidden, also after the row set is re-read.
+void showRowSet(QTableView* grid, RowSet* rowSet, const std::vector<Column>& columns);
+// The row set's field of the grid's column.
+QString fieldAt(QTableView* grid, int column);
+// The grid's current row; -1 when the list is empty.
+int currentRow(QTableView* grid);
+
+} // namespace PoolWidgets
+
+// The titles of a row set's grid, by field name.
+class TitledRowSet : public QIdentityProxyModel
+{
+    Q_OBJECT
+public:
+    TitledRowSet(RowSet* rowSet, std::vector<PoolWidgets::Column> columns, QObject* parent);
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    const std::vector<PoolWidgets::Column>& columns() const { return m_columns; }
+    const PoolWidgets::Column* column(int section) const;
+
+private:
+    RowSet* m_rowSet;
+    std::vector<PoolWidgets::Column> m_columns;
+};
+
+// A pie-shaped progress gauge: the share done is a navy slice growing clockwise from the top.
+class PieGauge : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PieGauge(QWidget* parent = nullptr);
+    void setMaxValue(int value);
+    void setProgress(int value);
+    int maxValue() const { return m_max; }
+    int progress() const { return m_progress; }
+    QSize sizeHint() const override { return {100, 100}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_max = 100;
+    int m_progress = 0;
+};

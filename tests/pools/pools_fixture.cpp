@@ -1,0 +1,116 @@
+#include "pools_fixture.h"
+
+#include "data/firebird_client.h"
+
+#include <QTest>
+
+PoolsDatabase::PoolsDatabase()
+{
+    prepareTestEngine();
+    m_folder.writeDefaultConfig();
+    m_folder.createDatabase();
+    m_dados = std::make_unique<TForm_Dados>(m_folder.path());
+    if (m_dados->create() != TForm_Dados::Startup::Connected)
+        qFatal("no connection: %s", qPrintable(messages.texts().join('\n')));
+}
+
+PoolsDatabase::~PoolsDatabase() = default;
+
+void PoolsDatabase::execute(const QString& sql, const QVariantList& values)
+{
+    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Statement statement(transaction, sql);
+    for (int i = 0; i < values.size(); ++i)
+        statement.set(i, values[i]);
+    statement.execute();
+    transaction.commit();
+}
+
+QVariant PoolsDatabase::scalar(const QString& sql)
+{
+    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Statement statement(transaction, sql);
+    statement.execute();
+    const QVariant value = statement.fetch() ? statement.valueAt(0) : QVariant();
+    while (statement.fetch()) {
+    }
+    transaction.commit();
+    return value;
+}
+
+QStringList PoolsDatabase::rows(const QString& sql)
+{
+    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Statement statement(transaction, sql);
+    statement.execute();
+    QStringList result;
+    while (statement.fetch()) {
+        QStringList columns;
+        for (int c = 0; c < statement.columnCount(); ++c) {
+            const QVariant value = statement.valueAt(c);
+            if (value.isNull())
+                columns << QStringLiteral("null");
+            else if (value.typeId() == qMetaTypeId<Money>())
+                columns << value.value<Money>().toDecimalText();
+            else
+                columns << statement.textAt(c).trimmed();
+        }
+        result << columns.join(QLatin1Char('|'));
+    }
+    transaction.commit();
+    return result;
+}
+
+int PoolsDatabase::addPlayer(const QString& name)
+{
+    execute(QStringLiteral("INSERT INTO TAB_210 (NOME, CPF, SEXO) VALUES (?, '', 'M')"), {name});
+    return scalar(QStringLiteral("SELECT MAX(PK_TAB_210_NUR) FROM TAB_210")).toInt();
+}
+
+int PoolsDatabase::addPool(int lottery, const QString& description)
+{
+    execute(QStringLiteral("INSERT INTO TAB_220 (DESCRICAO, TIP_JOGO, DTA_JOGO, CONC_INICIAL, "
+                           "CONC_FINAL) VALUES (?, ?, ?, 1, 2)"),
+            {description, lottery, QDate(2010, 5, 1)});
+    return scalar(QStringLiteral("SELECT MAX(PK_TAB_220_NUR) FROM TAB_220")).toInt();
+}
+
+int PoolsDatabase::addParticipant(int pool, int player, int shares, bool paid)
+{
+    execute(QStringLiteral("INSERT INTO TAB_230 (FK_TAB_220_NUR, FK_TAB_210_NUR, QTD_COTAS, "
+                           "IND_PAGTO) VALUES (?, ?, ?, ?)"),
+            {pool, player, shares, paid ? 1 : 0});
+    return scalar(QStringLiteral("SELECT MAX(PK_TAB_230_NUR) FROM TAB_230")).toInt();
+}
+
+void PoolsDatabase::addBet(int pool, const std::array<int, 6>& numbers, qint64 cents,
+                           std::optional<int> hits)
+{
+    QVariantList values{pool};
+    for (int number : numbers)
+        values << number;
+    values << QVariant::fromValue(Money::fromCents(cents));
+    values << (hits ? QVariant(*hits) : QVariant());
+    execute(QStringLiteral("INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, D5, D6, "
+                           "VAL_APOSTA, CONF_ACERTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
+}
+
+void PoolsDatabase::keepPools(int highest, const QList<int>& kept)
+{
+    for (int number = 1; number <= highest; ++number)
+        addPool(26, QStringLiteral("BOLAO %1").arg(number));
+    for (int number = 1; number <= highest; ++number)
+        if (!kept.contains(number))
+            execute(QStringLiteral("DELETE FROM TAB_220 WHERE PK_TAB_220_NUR = ?"), {number});
+}
+
+void PoolsDatabase::executeAsOwner(const QStringList& statements)
+{
+    Fb::ConnectParams params;
+    params.database = m_folder.databasePath();
+    params.user = QStringLiteral("SYSDBA");
+    auto owner = Fb::Database::attach(params);
+    for (const QString& statement : statements)
+        owner->executeImmediate(statement);
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include "data/Unid_Dados.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A program folder with a new database and the data module connected to it, and the few rows
+// the tests of players, pools, participants and bets start from.
+class PoolsDatabase
+{
+public:
+    PoolsDatabase();
+    ~PoolsDatabase();
+
+    TForm_Dados& dados() { return *m_dados; }
+    const TestProgramFolder& folder() const { return m_folder; }
+    RecordingMessageService messages;
+
+    int addPlayer(const QString& name);
+    // A pool of the lottery (26 or 60); returns its number.
+    int addPool(int lottery, const QString& description = QStringLiteral("BOLAO"));
+    int addParticipant(int pool, int player, int shares, bool paid);
+    void addBet(int pool, const std::array<int, 6>& numbers, qint64 cents = 100,
+                std::optional<int> hits = std::nullopt);
+    // Pools numbered 1 to `highest` of which only `kept` remain.
+    void keepPools(int highest, const QList<int>& kept);
+
+    // Runs statements as the database owner (objects the program's user may not create).
+    void executeAsOwner(const QStringList& statements);
+
+    QVariant scalar(const QString& sql);
+    int count(const QString& sql) { return scalar(sql).toInt(); }
+    // The rows of a statement, columns joined by "|".
+    QStringList rows(const QString& sql);
+
+private:
+    void execute(const QString& sql, const QVariantList& values);
+    TestProgramFolder m_folder;
+    std::unique_ptr<TForm_Dados> m_dados;
+};
+
+// Runs `act` on the next modal dialog of type T once it is shown (the caller then opens it).
+template <typename T> void whenModal(std::function<void(T*)> act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        }
+    });
+    poll->start();
+}
