@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -360,4 +361,24 @@ void TForm_Resultado_Matriz::AtualizaViaCEF()
 {
     if (ResultsWindows::importer())
         ResultsWindows::importer()(this);
+}
+
+namespace {
+QPointer<TForm_Resultado_Matriz>& resultsMatrix()
+{
+    static QPointer<TForm_Resultado_Matriz> matrix;
+    return matrix;
+}
+} // namespace
+
+void createResultsMatrix(QWidget* parent)
+{
+    resultsMatrix() = new TForm_Resultado_Matriz(parent);
+}
+
+void showResultsMatrix(QWidget* parent)
+{
+    if (!resultsMatrix())
+        createResultsMatrix(parent);
+    resultsMatrix()->exec();
 }

@@ -76,3 +76,9 @@ private:
     QButtonGroup* m_lotteries;
     QLabel* m_sorteioLabel;
 };
+
+// The one results matrix of the program: created hidden at start-up, owned by its parent (the
+// main window), and shown modally by the main window's "Resultados" action again and again.
+void createResultsMatrix(QWidget* parent);
+// Creates it first when start-up did not.
+void showResultsMatrix(QWidget* parent);

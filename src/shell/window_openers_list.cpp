@@ -1,5 +1,8 @@
 // Every window that the main window or the start-up opens: one line per window. A window of a
 // later issue adds its line here (and its header above); its action is enabled from then on.
+#include "pools/Unid_Jogadores.h"
+#include "pools/Unid_Jogos.h"
+#include "results/Unid_Resultado_Matriz.h"
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/startup.h"
@@ -18,6 +21,15 @@ void registerWindowOpeners()
         dialog.exec();
     });
 
+    // Results (F2): the matrix created once at start-up and shown again and again.
+    WindowOpeners::set(QString::fromLatin1(WindowOpeners::StartupResultsMatrix),
+                       createResultsMatrix);
+    WindowOpeners::set(QStringLiteral("ACT_Resultados"), showResultsMatrix);
+
     // Statistics (F5): the frequency tables.
     WindowOpeners::set(QStringLiteral("ACT_Estatisticas"), openEstatisticas);
+
+    // Pools (F3) and players (F4).
+    WindowOpeners::set(QStringLiteral("ACT_Jogos"), abreJogos);
+    WindowOpeners::set(QStringLiteral("ACT_Jogadores"), abreJogadores);
 }
