@@ -3,8 +3,6 @@
 #include "pools/Unid_Jogadores.h"
 #include "pools/Unid_Jogos.h"
 #include "results/Unid_Resultado_Matriz.h"
-#include "pools/Unid_Jogadores.h"
-#include "pools/Unid_Jogos.h"
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/startup.h"
@@ -30,10 +28,6 @@ void registerWindowOpeners()
 
     // Statistics (F5): the frequency tables.
     WindowOpeners::set(QStringLiteral("ACT_Estatisticas"), openEstatisticas);
-
-    // Pools (F3) and players (F4).
-    WindowOpeners::set(QStringLiteral("ACT_Jogos"), abreJogos);
-    WindowOpeners::set(QStringLiteral("ACT_Jogadores"), abreJogadores);
 
     // Pools (F3) and players (F4).
     WindowOpeners::set(QStringLiteral("ACT_Jogos"), abreJogos);
