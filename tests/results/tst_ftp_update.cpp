@@ -1,0 +1,300 @@
+// The automatic results update against a real FTP server on 127.0.0.1 and a real embedded
+// database, with update files built from the real result history.
+#include "data/shared_routines.h"
+#include "results/Unid_Atualiza_Resultado.h"
+#include "results/ftp_client.h"
+#include "results/result_import_update.h"
+#include "statistics/frequency_tables.h"
+#include "tst_result_import_support.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString FtpUser = QStringLiteral("resultados");
+const QString FtpPassword = QStringLiteral("S3nh@Secreta");
+
+const QStringList ClosingLines{"> ----------------------------------------",
+                               QString::fromUtf8("> FIM - Processo de atualização concluído!"),
+                               "> ----------------------------------------"};
+const QStringList FailureLines{
+    "> ----------------------------------------------",
+    QString::fromUtf8("> ATENÇÃO - Falha na conexão com o servidor FTP!"),
+    "> ----------------------------------------------"};
+
+std::vector<HistoryDraw> dupla(int first, int last)
+{
+    static const std::vector<HistoryDraw> history = ResultsHistory::load(26);
+    return ImportFixtures::contests(history, first, last);
+}
+
+// TAB_100 rows as the update stores them (ImportDatabase::rows() form).
+QStringList updateRows(const std::vector<HistoryDraw>& draws)
+{
+    auto tier = [](const std::optional<HistoryDraw::Tier>& t) {
+        return QString::number(t ? t->winners : 0) + QLatin1Char(' ') +
+               (t ? t->prize : Money()).toDisplayText();
+    };
+    QStringList rows;
+    for (const HistoryDraw& draw : draws) {
+        QStringList numbers;
+        for (int n : draw.numbers)
+            numbers << QString::number(n);
+        rows << QStringList{QString::number(draw.contest),
+                            QString::number(draw.drawCode),
+                            draw.date.toString(Qt::ISODate),
+                            numbers.join(' '),
+                            QStringLiteral("0 0,00"),
+                            tier(draw.six),
+                            tier(draw.five),
+                            tier(draw.four),
+                            QStringLiteral("Concurso %1").arg(draw.contest).leftJustified(30)}
+                    .join('|');
+    }
+    return rows;
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void configure(ImportDatabase& db, const QString& prefix, const QString& server,
+               const QString& password, const QString& last)
+{
+    db.setConfig(prefix + "Update", "1");
+    db.setConfig(prefix + "Servidor_FTP", server);
+    db.setConfig(prefix + "Nome_Usuario", FtpUser);
+    db.setConfig(prefix + "Senha_Usuario", password);
+    db.setConfig(prefix + "Ultimo_Concurso", last);
+}
+
+QStringList run(ImportDatabase& db, int forced = 0)
+{
+    QStringList log;
+    AutomaticUpdate::Options options;
+    options.programFolder = db.folder.path();
+    options.forcedLottery = forced;
+    options.log = [&log](const QString& line) { log << line; };
+    AutomaticUpdate::run(options);
+    return log;
+}
+
+QString localCopy(ImportDatabase& db, const QString& name = QStringLiteral("dsresult.rsx"))
+{
+    return db.folder.filePath(name);
+}
+
+QString unreachable()
+{
+    return QStringLiteral("127.0.0.1:%1").arg(closedPort());
+}
+
+} // namespace
+
+class TestFtpUpdate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void passwordLineIsMasked();
+    void downloadsAndStoresTheNewContests();
+    void failedDownloadUsesTheLocalCopy_data();
+    void failedDownloadUsesTheLocalCopy();
+    void updateFileCases_data();
+    void updateFileCases();
+    void forcedLotteryJoinsTheSwitchedOne_data();
+    void forcedLotteryJoinsTheSwitchedOne();
+};
+
+void TestFtpUpdate::passwordLineIsMasked()
+{
+    QCOMPARE(FtpClient::displayLine("> PASS segredo"), QStringLiteral("> PASS ********"));
+    QCOMPARE(FtpClient::displayLine("> USER zephano"), QStringLiteral("> USER zephano"));
+}
+
+void TestFtpUpdate::downloadsAndStoresTheNewContests()
+{
+    ImportDatabase db;
+    QVERIFY(Frequencias::recreateTable(1, 26, [](const QString&) {}));
+    FtpServer server(FtpUser, FtpPassword);
+    server.put("dsresult.rsx", ImportFixtures::updateFile(dupla(1, 1052)));
+    configure(db, "DS_", server.address(), FtpPassword, "1050");
+
+    TForm_Atualiza_Resultado window(db.folder.path(), 0);
+    QCOMPARE(window.MEM_Andamento->toPlainText().split('\n'), AutomaticUpdate::initialLog());
+    window.BIB_Processar->click();
+
+    const QStringList log = window.MEM_Andamento->toPlainText().split('\n');
+    QVERIFY(!window.BIB_Processar->isEnabled());
+    QVERIFY(log.contains("> USER " + FtpUser));
+    QVERIFY(log.contains("> PASS ********"));
+    QVERIFY(log.contains("> TYPE A"));
+    QVERIFY(!window.MEM_Andamento->toPlainText().contains(FtpPassword));
+    QVERIFY(!log.join('\n').contains(QString::fromUtf8("ATENÇÃO")));
+    QVERIFY(log.contains(QString::fromUtf8("> Número de registros a inserir: 2")));
+    QVERIFY(log.contains(QString::fromUtf8("> Atualizando estatísticas da: DUPLA SENA...")));
+    QCOMPARE(log.mid(log.size() - 3), ClosingLines);
+    QCOMPARE(db.rows(26), updateRows(dupla(1051, 1052)));
+    QCOMPARE(db.count("SELECT SUM(QUANT) FROM TAB_110"), 24);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110 WHERE OBSERV = '001051'"),
+             db.count("SELECT COUNT(*) FROM TAB_110 WHERE ULT_CONC = 1051"));
+    QCOMPARE(db.config("DS_Ultimo_Concurso"), QStringLiteral("001052"));
+    QCOMPARE(db.config("DS_Data_Concurso"), DataTexto(dupla(1052, 1052).front().date));
+    QCOMPARE(db.config("MS_Ultimo_Concurso"), QStringLiteral("000"));
+    QCOMPARE(db.config("MS_Data_Concurso"), QStringLiteral("19010101"));
+    // Text mode: the local copy has this system's line ends.
+    QCOMPARE(readFile(localCopy(db)),
+             ImportFixtures::updateFile(dupla(1, 1052)).replace("\r\n", "\n"));
+}
+
+void TestFtpUpdate::failedDownloadUsesTheLocalCopy_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("remoteFile");
+    QTest::addColumn<bool>("serverRuns");
+    QTest::addColumn<bool>("connectionFails");
+    QTest::newRow("wrong password") << "errada" << true << true << true;
+    QTest::newRow("missing remote file") << FtpPassword << false << true << false;
+    QTest::newRow("no server") << FtpPassword << true << false << true;
+}
+
+void TestFtpUpdate::failedDownloadUsesTheLocalCopy()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, remoteFile);
+    QFETCH(bool, serverRuns);
+    QFETCH(bool, connectionFails);
+    ImportDatabase db;
+    FtpServer server(FtpUser, FtpPassword);
+    if (remoteFile)
+        server.put("dsresult.rsx", ImportFixtures::updateFile(dupla(1, 1052)));
+    const QByteArray older = ImportFixtures::updateFile(dupla(1, 1051));
+    writeFile(localCopy(db), older);
+    configure(db, "DS_", serverRuns ? server.address() : unreachable(), password, "1050");
+
+    const QStringList log = run(db);
+
+    QCOMPARE(log.join('\n').contains(FailureLines.join('\n')), connectionFails);
+    QVERIFY(!log.join('\n').contains(password));
+    QCOMPARE(readFile(localCopy(db)), older);
+    QCOMPARE(db.rows(26), updateRows(dupla(1051, 1051)));
+    QCOMPARE(db.config("DS_Ultimo_Concurso"), QStringLiteral("001051"));
+    QCOMPARE(log.mid(log.size() - 3), ClosingLines);
+}
+
+void TestFtpUpdate::updateFileCases_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<int>("alreadyStored");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("lastContest");
+    QTest::addColumn<QString>("logLine");
+
+    const QByteArray whole = ImportFixtures::updateFile(dupla(1, 1052));
+    QTest::newRow("equal last contest") << whole << "1052" << 0 << QStringList() << "1052"
+                                        << "";
+    std::vector<HistoryDraw> gap = dupla(1, 1050);
+    for (const HistoryDraw& draw : dupla(1052, 1052))
+        gap.push_back(draw);
+    QTest::newRow("contest missing from the file")
+        << ImportFixtures::updateFile(gap) << "1050" << 0 << updateRows(dupla(1052, 1052))
+        << "001052" << QString::fromUtf8("> Número de registros a inserir: 2");
+
+    QString shortLines = QString::fromLatin1(ImportFixtures::updateFile(dupla(1, 1052)));
+    QStringList lines = shortLines.split("\r\n", Qt::SkipEmptyParts);
+    lines.last().truncate(89);
+    lines[lines.size() - 2].truncate(89);
+    QStringList shortRows = updateRows(dupla(1052, 1052));
+    for (QString& row : shortRows)
+        row = row.section('|', 0, 7) + '|' + QString(30, '0');
+    QTest::newRow("89-character lines")
+        << lines.join("\n").toLatin1() << "1051" << 0 << shortRows << "001052"
+        << "";
+
+    QTest::newRow("contest already stored")
+        << whole << "1050" << 1051 << (updateRows(dupla(1052, 1052))) << "001052"
+        << "> Concurso 001051 já cadastrado: ignorado.";
+
+    QStringList bad = QString::fromLatin1(whole).split("\r\n", Qt::SkipEmptyParts);
+    bad.last().replace(9, 8, "20101332");
+    QTest::newRow("malformed date")
+        << bad.join("\r\n").toLatin1() << "1050" << 0 << QStringList() << "1050"
+        << QStringLiteral("> ATENÇÃO - Registro inválido na linha %1: data inválida "
+                          "\"20101332\"")
+               .arg(bad.size());
+}
+
+void TestFtpUpdate::updateFileCases()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, configured);
+    QFETCH(int, alreadyStored);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, lastContest);
+    QFETCH(QString, logLine);
+    ImportDatabase db;
+    writeFile(localCopy(db), file);
+    configure(db, "DS_", unreachable(), FtpPassword, configured);
+    if (alreadyStored)
+        ResultsHistory::insert(db.dados().fastPath(), dupla(alreadyStored, alreadyStored));
+    const QByteArray configBefore = readFile(db.folder.filePath("ZEPHANO.CFG"));
+
+    const QStringList log = run(db);
+
+    QStringList stored = db.rows(26);
+    if (alreadyStored)
+        stored = db.rows(26, alreadyStored + 1);
+    QCOMPARE(stored, rows);
+    QCOMPARE(db.config("DS_Ultimo_Concurso"), lastContest);
+    if (!logLine.isEmpty())
+        QVERIFY2(log.contains(logLine), qPrintable(log.join('\n')));
+    if (lastContest == configured)
+        QCOMPARE(readFile(db.folder.filePath("ZEPHANO.CFG")), configBefore);
+    QCOMPARE(log.mid(log.size() - 3), ClosingLines);
+}
+
+void TestFtpUpdate::forcedLotteryJoinsTheSwitchedOne_data()
+{
+    QTest::addColumn<int>("forced");
+    QTest::addColumn<int>("megaRows");
+    QTest::newRow("Mega-Sena forced") << 60 << 1;
+    QTest::newRow("none forced") << 0 << 0;
+}
+
+void TestFtpUpdate::forcedLotteryJoinsTheSwitchedOne()
+{
+    QFETCH(int, forced);
+    QFETCH(int, megaRows);
+    ImportDatabase db;
+    writeFile(localCopy(db), ImportFixtures::updateFile(dupla(1, 1051)));
+    writeFile(localCopy(db, "msresult.rsx"), ImportFixtures::updateFile(ImportFixtures::contests(
+                                                 ResultsHistory::load(60), 1, 1001)));
+    configure(db, "DS_", unreachable(), FtpPassword, "1050");
+    configure(db, "MS_", unreachable(), FtpPassword, "1000");
+    db.setConfig("MS_Update", "0");
+
+    const QStringList log = run(db, forced);
+
+    QCOMPARE(db.rows(26).size(), 2);
+    QCOMPARE(db.rows(60).size(), megaRows);
+    QCOMPARE(log.contains("> Recebendo arquivo de Resultados da: MEGA SENA..."), megaRows > 0);
+    QCOMPARE(db.config("MS_Ultimo_Concurso"), QString(megaRows ? "001001" : "1000"));
+    QCOMPARE(db.config("DS_Ultimo_Concurso"), QStringLiteral("001051"));
+}
+
+QTEST_MAIN(TestFtpUpdate)
+#include "tst_ftp_update.moc"

@@ -1,0 +1,252 @@
+#include "tst_result_import_support.h"
+
+#include "data/firebird_client.h"
+#include "data/win1252.h"
+#include "shell/config_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+
+#include <zip.h>
+
+namespace {
+
+QString number2(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString money(const std::optional<HistoryDraw::Tier>& tier)
+{
+    return tier ? tier->prize.toDisplayText() : QStringLiteral("0,00");
+}
+
+QString winners(const std::optional<HistoryDraw::Tier>& tier)
+{
+    return QString::number(tier ? tier->winners : 0);
+}
+
+QString estimate(const HistoryDraw& draw)
+{
+    return draw.estimate ? draw.estimate->toDisplayText() : QStringLiteral("0,00");
+}
+
+} // namespace
+
+QStringList ImportFixtures::contestCells(int lottery, const HistoryDraw& first,
+                                         const HistoryDraw* second)
+{
+    QStringList cells{QString::number(first.contest), first.date.toString("dd/MM/yyyy")};
+    for (int n : first.numbers)
+        cells << number2(n);
+    cells << QStringLiteral("1.234.567,89") << winners(first.six) << money(first.six);
+    if (lottery == 60) {
+        cells << winners(first.five) << money(first.five) << winners(first.four)
+              << money(first.four) << QStringLiteral("SIM") << QStringLiteral("0,00")
+              << QStringLiteral("0,00") << estimate(first);
+        return cells;
+    }
+    cells << QStringLiteral("SAO PAULO") << QStringLiteral("SP");
+    for (int n : second->numbers)
+        cells << number2(n);
+    cells << winners(second->six) << money(second->six) << winners(second->five)
+          << money(second->five) << winners(second->four) << money(second->four)
+          << estimate(*second);
+    return cells;
+}
+
+QByteArray ImportFixtures::pageWithCells(const QString& title, const QStringList& cellLines,
+                                         const QByteArray& lineEnd)
+{
+    QStringList lines{QStringLiteral("<html>"),
+                      QStringLiteral("<head>"),
+                      QStringLiteral("<title>%1</title>").arg(title),
+                      QStringLiteral("</head>"),
+                      QStringLiteral("<body>"),
+                      QStringLiteral("<table>"),
+                      QStringLiteral("<tr><th>Concurso</th></tr>")};
+    lines << cellLines << QStringLiteral("</table>") << QStringLiteral("</body></html>");
+    return Win1252::encode(lines.join(QString::fromLatin1(lineEnd)) + QString::fromLatin1(lineEnd));
+}
+
+QByteArray ImportFixtures::operatorPage(int lottery, const std::vector<HistoryDraw>& draws,
+                                        const QByteArray& lineEnd)
+{
+    QStringList lines;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const bool dupla = lottery != 60;
+        const QStringList cells = contestCells(lottery, draws[i], dupla ? &draws[i + 1] : nullptr);
+        if (dupla)
+            ++i;
+        lines << QStringLiteral("<tr>");
+        for (const QString& cell : cells)
+            lines << QStringLiteral("<td>%1</td>").arg(cell);
+        lines << QStringLiteral("</tr>");
+    }
+    return pageWithCells(lottery == 60 ? QStringLiteral("Resultado da Mega-sena")
+                                       : QStringLiteral("Resultado da Dupla Sena"),
+                         lines, lineEnd);
+}
+
+QString ImportFixtures::updateLine(const HistoryDraw& draw)
+{
+    auto cents = [](const std::optional<HistoryDraw::Tier>& tier) {
+        return (tier ? tier->prize : Money()).toDisplayText().rightJustified(14, QLatin1Char(' '));
+    };
+    auto count = [](const std::optional<HistoryDraw::Tier>& tier, int width) {
+        return QStringLiteral("%1").arg(tier ? tier->winners : 0, width, 10, QLatin1Char('0'));
+    };
+    QString line = QStringLiteral("%1").arg(draw.contest, 6, 10, QLatin1Char('0'));
+    line += draw.drawCode == 60 ? QStringLiteral("600") : QStringLiteral("26%1").arg(draw.drawCode);
+    line += draw.date.toString(QStringLiteral("yyyyMMdd"));
+    for (int n : draw.numbers)
+        line += number2(n);
+    line += count(draw.six, 3) + count(draw.five, 6) + count(draw.four, 9);
+    line += cents(draw.six) + cents(draw.five) + cents(draw.four);
+    line += QStringLiteral("Concurso %1").arg(draw.contest).leftJustified(30, QLatin1Char(' '));
+    return line + QLatin1Char('X');
+}
+
+QByteArray ImportFixtures::updateFile(const std::vector<HistoryDraw>& draws)
+{
+    QString text;
+    for (const HistoryDraw& draw : draws)
+        text += updateLine(draw) + QStringLiteral("\r\n");
+    return Win1252::encode(text);
+}
+
+std::vector<HistoryDraw> ImportFixtures::contests(const std::vector<HistoryDraw>& draws, int first,
+                                                  int last)
+{
+    std::vector<HistoryDraw> chosen;
+    for (const HistoryDraw& draw : draws)
+        if (draw.contest >= first && draw.contest <= last)
+            chosen.push_back(draw);
+    return chosen;
+}
+
+void ImportFixtures::writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members)
+{
+    int error = 0;
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    QVERIFY(archive);
+    // libzip reads the data when the archive is closed: `members` outlives zip_close.
+    for (const auto& [name, content] : members) {
+        zip_source_t* source = zip_source_buffer(archive, content.constData(),
+                                                 static_cast<zip_uint64_t>(content.size()), 0);
+        QVERIFY(source);
+        QVERIFY(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) >= 0);
+    }
+    QCOMPARE(zip_close(archive), 0);
+}
+
+ImportDatabase::ImportDatabase()
+{
+    prepareTestEngine();
+    folder.writeDefaultConfig();
+    folder.createDatabase();
+    m_dados = std::make_unique<TForm_Dados>(folder.path());
+    if (m_dados->create() != TForm_Dados::Startup::Connected)
+        qFatal("no connection: %s", qPrintable(messages.texts().join('\n')));
+}
+
+ImportDatabase::~ImportDatabase() = default;
+
+int ImportDatabase::count(const QString& sql)
+{
+    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Statement select(transaction, sql);
+    select.execute();
+    return select.fetch() ? static_cast<int>(select.intAt(0)) : -1;
+}
+
+QStringList ImportDatabase::rows(int lottery, int first, int last)
+{
+    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Statement select(transaction,
+                         QStringLiteral("SELECT CONCURSO, SORTEIO, DTA_SORTEIO, D1, D2, D3, D4, "
+                                        "D5, D6, QTD_P16, VAL_P16, QTD_P26, VAL_P26, QTD_P25, "
+                                        "VAL_P25, QTD_P24, VAL_P24, OBSERV FROM TAB_100 WHERE %1 "
+                                        "AND CONCURSO BETWEEN ? AND ? ORDER BY CONCURSO, SORTEIO")
+                             .arg(lottery == 60 ? "SORTEIO >= 60" : "SORTEIO <= 26"));
+    select.setInt(0, first);
+    select.setInt(1, last);
+    select.execute();
+    QStringList rows;
+    while (select.fetch()) {
+        QStringList fields;
+        fields << QString::number(select.intAt(0)) << QString::number(select.intAt(1))
+               << select.dateAt(2).toString(Qt::ISODate);
+        QStringList numbers;
+        for (int i = 3; i < 9; ++i)
+            numbers << QString::number(select.intAt(i));
+        fields << numbers.join(' ');
+        for (int i = 9; i < 17; i += 2)
+            fields << QString::number(select.intAt(i)) + QLatin1Char(' ') +
+                          select.moneyAt(i + 1).toDisplayText();
+        fields << select.textAt(17);
+        rows << fields.join('|');
+    }
+    return rows;
+}
+
+QString ImportDatabase::config(const QString& key)
+{
+    return ConfigFile(ConfigFile::pathIn(folder.path()))
+        .readString(QStringLiteral("UPDATES"), key, QStringLiteral("<absent>"));
+}
+
+void ImportDatabase::setConfig(const QString& key, const QString& value)
+{
+    QVERIFY(ConfigFile(ConfigFile::pathIn(folder.path()))
+                .writeString(QStringLiteral("UPDATES"), key, value));
+}
+
+int closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+FtpServer::FtpServer(const QString& user, const QString& password)
+{
+    m_port = closedPort();
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                     QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),
+                     QStringLiteral("-u"), user, QStringLiteral("-P"), password,
+                     QStringLiteral("-d"), m_dir.path()});
+    if (!m_process.waitForStarted())
+        qFatal("pyftpdlib did not start");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(m_port));
+        if (socket.waitForConnected(200))
+            return;
+        QThread::msleep(100);
+    }
+    qFatal("pyftpdlib does not answer on port %d", m_port);
+}
+
+FtpServer::~FtpServer()
+{
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000))
+        m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+void FtpServer::put(const QString& name, const QByteArray& content)
+{
+    QFile file(QDir(m_dir.path()).filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}

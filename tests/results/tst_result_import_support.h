@@ -1,0 +1,78 @@
+#pragma once
+#include "data/Unid_Dados.h"
+#include "support/results_history.h"
+#include "support/test_support.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// Files of the operator built from the real result history, as the import reads them.
+namespace ImportFixtures {
+
+// The operator result page: head with the title on the third line, then one "<td>" cell per
+// line, 26 cells per Dupla Sena contest and 19 per Mega-Sena contest; Windows-1252 bytes.
+QByteArray operatorPage(int lottery, const std::vector<HistoryDraw>& draws,
+                        const QByteArray& lineEnd = "\r\n");
+// The cells of one contest (one draw for Mega-Sena, both draws for Dupla Sena).
+QStringList contestCells(int lottery, const HistoryDraw& first, const HistoryDraw* second);
+// A page around the given cell stream.
+QByteArray pageWithCells(const QString& title, const QStringList& cellLines,
+                         const QByteArray& lineEnd = "\r\n");
+
+// One line of the fixed-width update file for a draw.
+QString updateLine(const HistoryDraw& draw);
+QByteArray updateFile(const std::vector<HistoryDraw>& draws);
+
+// The draws of contests first..last.
+std::vector<HistoryDraw> contests(const std::vector<HistoryDraw>& draws, int first, int last);
+
+// A ZIP archive holding the named members.
+void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members);
+
+} // namespace ImportFixtures
+
+// A program folder with a new database and the data module connected to it.
+class ImportDatabase
+{
+public:
+    ImportDatabase();
+    ~ImportDatabase();
+
+    RecordingMessageService messages;
+    TestProgramFolder folder;
+    TForm_Dados& dados() { return *m_dados; }
+
+    int count(const QString& sql);
+    // "contest|draw|date|d1..d6|P16|P26|P25|P24|observ" of every row of a lottery in order.
+    QStringList rows(int lottery, int first = 0, int last = 1 << 30);
+    QString config(const QString& key);
+    void setConfig(const QString& key, const QString& value);
+
+private:
+    std::unique_ptr<TForm_Dados> m_dados;
+};
+
+// A real FTP server on 127.0.0.1 (pyftpdlib) serving a folder to one user; stopped when
+// destroyed.
+class FtpServer
+{
+public:
+    FtpServer(const QString& user, const QString& password);
+    ~FtpServer();
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    QString folder() const { return m_dir.path(); }
+    void put(const QString& name, const QByteArray& content);
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+int closedPort();
