@@ -56,27 +56,25 @@ void TestPrincipal::nineActionsInButtonOrder()
         const char* caption;
         QKeySequence key;
         const char* hint;
-        bool enabled;
     };
     const Expected expected[] = {
         {"ACT_Resultados", "&Resultados", QKeySequence(Qt::Key_F2),
-         "Resultados|Exibe resultados das loterias.", false},
-        {"ACT_Jogos", "&Jogos", QKeySequence(Qt::Key_F3), "Jogos|Acompanhamento de apostas.",
-         false},
+         "Resultados|Exibe resultados das loterias."},
+        {"ACT_Jogos", "&Jogos", QKeySequence(Qt::Key_F3), "Jogos|Acompanhamento de apostas."},
         {"ACT_Jogadores", "Jo&gadores", QKeySequence(Qt::Key_F4),
-         "Jogadores|Cadastro de jogadores (apostadores).", false},
+         "Jogadores|Cadastro de jogadores (apostadores)."},
         {"ACT_Estatisticas", "&Estatísticas", QKeySequence(Qt::Key_F5),
-         "Estatísticas|Estatísticas de resultados.", false},
+         "Estatísticas|Estatísticas de resultados."},
         {"ACT_Filtros", "&Filtros", QKeySequence(Qt::Key_F6),
-         "Filtros|Aplica filtros para refinamento de apostas.", false},
+         "Filtros|Aplica filtros para refinamento de apostas."},
         {"ACT_Impressao", "&Impressão", QKeySequence(Qt::Key_F7),
-         "Impressão|Impressão de jogos e outros relatórios.", false},
+         "Impressão|Impressão de jogos e outros relatórios."},
         {"ACT_Opcoes", "&Opções", QKeySequence(Qt::Key_F8),
-         "Opções|Altera configurações do sistema.", true},
+         "Opções|Altera configurações do sistema."},
         {"ACT_Sobre", "&Sobre", QKeySequence(Qt::Key_F9),
-         "Sobre|Informações sobre o produto e o autor.", true},
+         "Sobre|Informações sobre o produto e o autor."},
         {"ACT_Abandonar", "&Abandonar", QKeySequence(Qt::Key_Escape),
-         "Abandonar|Abandonar a execução do aplicativo...", true},
+         "Abandonar|Abandonar a execução do aplicativo..."},
     };
     QCOMPARE(window.ACT_Principal.size(), 9);
     QCOMPARE(window.buttons.size(), 9);
@@ -89,7 +87,9 @@ void TestPrincipal::nineActionsInButtonOrder()
         QCOMPARE(action->shortcut(), e.key);
         QCOMPARE(action->toolTip(), hint.section(QLatin1Char('|'), 0, 0));
         QCOMPARE(action->statusTip(), hint.section(QLatin1Char('|'), 1));
-        QCOMPARE(action->isEnabled(), e.enabled);
+        // Enabled exactly when its window exists; the program can always be left.
+        const bool leaves = action->objectName() == QLatin1String("ACT_Abandonar");
+        QCOMPARE(action->isEnabled(), leaves || WindowOpeners::has(action->objectName()));
         QToolButton* button = window.buttons[i];
         QCOMPARE(button->defaultAction(), action);
         QCOMPARE(button->size(), QSize(129, 60));
@@ -105,6 +105,7 @@ void TestPrincipal::actionWithoutWindowStaysDisabled()
 {
     TestProgramFolder folder;
     QList<QWidget*> parents;
+    WindowOpeners::clear();
     WindowOpeners::set(QStringLiteral("ACT_Filtros"),
                        [&parents](QWidget* parent) { parents << parent; });
     TForm_Principal window(folder.path());
