@@ -7,3 +7,4 @@ root="$(cd "$(dirname "$0")" && pwd)"
 cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$root/build-bench" -j2 --target bench_frequency > /dev/null
 "$root/build-bench/bench/bench_frequency" "$root/tests/fixtures/results"
+cmake --build "$root/build-bench" -j2 --target bench_bets > /dev/null && "$root/build-bench/bench/bench_bets"
