@@ -163,9 +163,23 @@ std::unique_ptr<Database> Database::create(const ConnectParams& params, int page
     isc_dsql_execute_immediate(status, &handle, &transaction, 0, sql.constData(), SQL_DIALECT_V6,
                                nullptr);
     check(status);
-    // Attach again so the connection carries the character set and role asked for.
     isc_detach_database(status, &handle);
-    return attach(params);
+
+    // The page cache is kept in the file's header, so every later attachment (embedded or
+    // through a server) gets it: the frequency tables are read and rewritten as a whole, and
+    // the default cache of 2048 pages is far smaller than they are.
+    QByteArray dpb = buildDpb(params);
+    dpb.append(static_cast<char>(isc_dpb_set_page_buffers));
+    dpb.append(static_cast<char>(4));
+    const quint32 buffers = PageBuffers;
+    for (int i = 0; i < 4; ++i)
+        dpb.append(static_cast<char>((buffers >> (8 * i)) & 0xFF));
+    const QByteArray path = params.database.toUtf8();
+    isc_attach_database(status, 0, path.constData(), &handle, static_cast<short>(dpb.size()),
+                        dpb.constData());
+    check(status);
+    const bool utf8 = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+    return std::unique_ptr<Database>(new Database(handle, true, utf8));
 }
 
 std::unique_ptr<Database> Database::borrow(isc_db_handle handle, bool utf8Texts)
@@ -236,8 +250,8 @@ Statement::Statement(Transaction& transaction, const QString& sql) : m_transacti
     check(status);
     if (info[0] == isc_info_sql_stmt_type) {
         const int length = isc_vax_integer(info + 1, 2);
-        m_isSelect = isc_vax_integer(info + 3, static_cast<short>(length)) ==
-                     isc_info_sql_stmt_select;
+        m_isSelect =
+            isc_vax_integer(info + 3, static_cast<short>(length)) == isc_info_sql_stmt_select;
     }
     prepareOutput();
     prepareInput();

@@ -49,7 +49,10 @@ class Database
 {
 public:
     static std::unique_ptr<Database> attach(const ConnectParams& params);
-    // Creates the file (dialect 3, default character set WIN1252) and stays attached to it.
+    // Pages of cache a new file asks for: 80 MB with 8 KB pages.
+    static constexpr int PageBuffers = 10000;
+    // Creates the file (dialect 3, default character set WIN1252, the page cache above) and
+    // stays attached to it.
     static std::unique_ptr<Database> create(const ConnectParams& params, int pageSize = 8192);
     // Borrows an attachment of Qt's QIBASE driver (QSqlDriver::handle()); texts travel in
     // the attachment's character set, UTF8 for Qt.

@@ -6,9 +6,8 @@ namespace {
 
 // Tables with their key column; the generator of TAB_nn0 is TAB_nn1_GEN, which gives
 // TAB_251_GEN for TAB_250 as the checking expects.
-const char* const KeyedTables[] = {"TAB_100", "TAB_110", "TAB_120", "TAB_130", "TAB_140",
-                                   "TAB_210", "TAB_220", "TAB_230", "TAB_240", "TAB_250",
-                                   "TAB_310"};
+const char* const KeyedTables[] = {"TAB_100", "TAB_110", "TAB_120", "TAB_130", "TAB_140", "TAB_210",
+                                   "TAB_220", "TAB_230", "TAB_240", "TAB_250", "TAB_310"};
 
 QString generatorOf(const QString& table)
 {
@@ -55,8 +54,12 @@ QStringList Schema::statements(const QString& programUser)
         "  CONSTRAINT UK_TAB_100 UNIQUE (CONCURSO, SORTEIO))");
     // Lottery bounds and per-lottery ranges read by draw code, then contest.
     sql << QStringLiteral("CREATE INDEX IX_TAB_100_SORTEIO ON TAB_100 (SORTEIO, CONCURSO)");
-    for (int size = 1; size <= 4; ++size)
+    for (int size = 1; size <= 4; ++size) {
         sql << frequencyTable(size);
+        // A reset or a count works on the rows of one lottery: its draw codes.
+        sql << QStringLiteral("CREATE INDEX IX_TAB_1%1_SORTEIO ON TAB_1%1 (SORTEIO)")
+                   .arg(size * 10);
+    }
     sql << QStringLiteral("CREATE TABLE TAB_210 (\n"
                           "  PK_TAB_210_NUR INTEGER NOT NULL PRIMARY KEY,\n"
                           "  NOME VARCHAR(60),\n"
@@ -84,14 +87,13 @@ QStringList Schema::statements(const QString& programUser)
                           "  VAL_COTA NUMERIC(18,2),\n"
                           "  VAL_PREMIO NUMERIC(18,2),\n"
                           "  OBSERV CHAR(30))");
-    sql << QStringLiteral(
-        "CREATE TABLE TAB_230 (\n"
-        "  PK_TAB_230_NUR INTEGER NOT NULL PRIMARY KEY,\n"
-        "  FK_TAB_220_NUR INTEGER NOT NULL REFERENCES TAB_220 (PK_TAB_220_NUR),\n"
-        "  FK_TAB_210_NUR INTEGER NOT NULL REFERENCES TAB_210 (PK_TAB_210_NUR),\n"
-        "  QTD_COTAS SMALLINT,\n"
-        "  IND_PAGTO SMALLINT,\n"
-        "  CONSTRAINT UK_TAB_230 UNIQUE (FK_TAB_220_NUR, FK_TAB_210_NUR))");
+    sql << QStringLiteral("CREATE TABLE TAB_230 (\n"
+                          "  PK_TAB_230_NUR INTEGER NOT NULL PRIMARY KEY,\n"
+                          "  FK_TAB_220_NUR INTEGER NOT NULL REFERENCES TAB_220 (PK_TAB_220_NUR),\n"
+                          "  FK_TAB_210_NUR INTEGER NOT NULL REFERENCES TAB_210 (PK_TAB_210_NUR),\n"
+                          "  QTD_COTAS SMALLINT,\n"
+                          "  IND_PAGTO SMALLINT,\n"
+                          "  CONSTRAINT UK_TAB_230 UNIQUE (FK_TAB_220_NUR, FK_TAB_210_NUR))");
     sql << QStringLiteral(
         "CREATE TABLE TAB_240 (\n"
         "  PK_TAB_240_NUR INTEGER NOT NULL PRIMARY KEY,\n"
