@@ -41,7 +41,7 @@ void MessageService::plain(const QString& text)
 
 void MessageService::error(const QString& text)
 {
-    instance().show(QStringLiteral("Erro"), Icon::Error, text, {Answer::Ok});
+    instance().show(QString::fromLatin1(ApplicationTitle), Icon::Error, text, {Answer::Ok});
 }
 
 void MessageService::warning(const QString& caption, const QString& text)

@@ -30,7 +30,8 @@ public:
 
     // The plain box: the application title as caption, no icon.
     static void plain(const QString& text);
-    // The application's error box for a failure with the failing library's own text.
+    // The application's error box for a failure with the failing library's own text: the
+    // application title as caption and the error icon.
     static void error(const QString& text);
     static void warning(const QString& caption, const QString& text);
     static bool askYesNo(const QString& caption, const QString& text);
