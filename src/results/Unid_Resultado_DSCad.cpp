@@ -89,21 +89,10 @@ TForm_Resultado_DSCad::TForm_Resultado_DSCad(QWidget* parent)
 ContestEntry TForm_Resultado_DSCad::entry() const
 {
     ContestEntry contest;
-    DrawEntry first;
-    first.senaWinners = LED_Ganhador16->text();
-    first.senaPrize = LED_Premio16->text();
-    first.quinaWinners = LED_Ganhador15->text();
-    first.quinaPrize = LED_Premio15->text();
-    first.quadraWinners = LED_Ganhador14->text();
-    first.quadraPrize = LED_Premio14->text();
-    DrawEntry second;
-    second.senaWinners = LED_Ganhador26->text();
-    second.senaPrize = LED_Premio26->text();
-    second.quinaWinners = LED_Ganhador25->text();
-    second.quinaPrize = LED_Premio25->text();
-    second.quadraWinners = LED_Ganhador24->text();
-    second.quadraPrize = LED_Premio24->text();
-    contest.draws = {first, second};
+    contest.draws = {tiers(LED_Ganhador16, LED_Premio16, LED_Ganhador15, LED_Premio15,
+                           LED_Ganhador14, LED_Premio14),
+                     tiers(LED_Ganhador26, LED_Premio26, LED_Ganhador25, LED_Premio25,
+                           LED_Ganhador24, LED_Premio24)};
     contest.observ = LED_Acumulado->text();
     return contest;
 }

@@ -29,6 +29,10 @@ QLabel* panel(const QString& name, const QString& caption, QWidget* parent)
     label->setFrameShadow(QFrame::Raised);
     label->setMinimumSize(45, 25);
     label->setAutoFillBackground(true);
+    // The numbers a lottery does not have stay readable on their silver face.
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, Qt::darkGray);
+    label->setPalette(colours);
     return label;
 }
 

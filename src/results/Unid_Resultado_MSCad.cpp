@@ -47,14 +47,8 @@ TForm_Resultado_MSCad::TForm_Resultado_MSCad(QWidget* parent)
 ContestEntry TForm_Resultado_MSCad::entry() const
 {
     ContestEntry contest;
-    DrawEntry draw;
-    draw.senaWinners = LED_Ganhador16->text();
-    draw.senaPrize = LED_Premio16->text();
-    draw.quinaWinners = LED_Ganhador25->text();
-    draw.quinaPrize = LED_Premio25->text();
-    draw.quadraWinners = LED_Ganhador24->text();
-    draw.quadraPrize = LED_Premio24->text();
-    contest.draws = {draw};
+    contest.draws = {tiers(LED_Ganhador16, LED_Premio16, LED_Ganhador25, LED_Premio25,
+                           LED_Ganhador24, LED_Premio24)};
     contest.observ = QStringLiteral("Estimativa: R$ ") + LED_Acumulado->text();
     return contest;
 }

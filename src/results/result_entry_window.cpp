@@ -146,12 +146,33 @@ void ResultEntryWindow::MarcaDezena(int grid, int number)
 
 QLayout* ResultEntryWindow::bottomControls()
 {
+    // Tab order: contest, date, the window's edits in their order, the box and the buttons.
+    std::vector<QWidget*> order{LED_Concurso, DTP_Data_Conc};
+    order.insert(order.end(), m_edits.begin() + 1, m_edits.end());
+    order.insert(order.end(), {CKB_Estatistica, BIB_Cancela, BIB_Salvar});
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     auto* layout = new QHBoxLayout;
     layout->addWidget(CKB_Estatistica);
     layout->addStretch();
     layout->addWidget(BIB_Cancela);
     layout->addWidget(BIB_Salvar);
     return layout;
+}
+
+DrawEntry ResultEntryWindow::tiers(const QLineEdit* senaWinners, const QLineEdit* senaPrize,
+                                   const QLineEdit* quinaWinners, const QLineEdit* quinaPrize,
+                                   const QLineEdit* quadraWinners, const QLineEdit* quadraPrize)
+{
+    DrawEntry draw;
+    draw.senaWinners = senaWinners->text();
+    draw.senaPrize = senaPrize->text();
+    draw.quinaWinners = quinaWinners->text();
+    draw.quinaPrize = quinaPrize->text();
+    draw.quadraWinners = quadraWinners->text();
+    draw.quadraPrize = quadraPrize->text();
+    return draw;
 }
 
 void ResultEntryWindow::BIB_SalvarClick()

@@ -46,11 +46,16 @@ protected:
     QLineEdit* prizeEdit(const char* name, const QString& caption);
     // Puts a labelled edit into a form grid.
     void place(QGridLayout* layout, QLineEdit* edit, int row, int column);
-    // The common controls under the prize edits; the subclass creates LED_Acumulado first.
+    // The common controls under the prize edits, and the tab order of the window; called last,
+    // after the subclass created its edits and LED_Acumulado.
     QLayout* bottomControls();
 
     // The rows and OBSERV of the contest from the edits, in the window's own way.
     virtual ContestEntry entry() const = 0;
+    // A row's winner and prize texts, six hits first.
+    static DrawEntry tiers(const QLineEdit* senaWinners, const QLineEdit* senaPrize,
+                           const QLineEdit* quinaWinners, const QLineEdit* quinaPrize,
+                           const QLineEdit* quadraWinners, const QLineEdit* quadraPrize);
     // A labelled edit without a key filter.
     QLineEdit* labelledEdit(const char* name, const QString& caption);
 
