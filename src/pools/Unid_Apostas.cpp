@@ -41,18 +41,17 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     connect(DBG_Apostas->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TForm_Apostas::DBG_ApostasTitleClick);
 
-    const auto pushButton = [this](const char* name, const char* caption) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setAutoDefault(false);
-        return button;
-    };
-    BIB_Incluir = pushButton("BIB_Incluir", "&Incluir");
-    BIB_Excluir = pushButton("BIB_Excluir", "&Excluir");
-    BIB_Alterar = pushButton("BIB_Alterar", "&Alterar");
-    BIB_Importar = pushButton("BIB_Importar", "Impor&tar");
-    BIB_Conferir = pushButton("BIB_Conferir", "&Conferir");
-    BIB_Sair = pushButton("BIB_Sair", "&Sair");
+    BIB_Incluir =
+        PoolWidgets::pushButton(this, QStringLiteral("BIB_Incluir"), QStringLiteral("&Incluir"));
+    BIB_Excluir =
+        PoolWidgets::pushButton(this, QStringLiteral("BIB_Excluir"), QStringLiteral("&Excluir"));
+    BIB_Alterar =
+        PoolWidgets::pushButton(this, QStringLiteral("BIB_Alterar"), QStringLiteral("&Alterar"));
+    BIB_Importar =
+        PoolWidgets::pushButton(this, QStringLiteral("BIB_Importar"), QStringLiteral("Impor&tar"));
+    BIB_Conferir =
+        PoolWidgets::pushButton(this, QStringLiteral("BIB_Conferir"), QStringLiteral("&Conferir"));
+    BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
     // The bet generator and the checking windows come later.
     BIB_Incluir->setEnabled(false);
     BIB_Conferir->setEnabled(false);

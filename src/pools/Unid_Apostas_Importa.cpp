@@ -59,15 +59,9 @@ TForm_Apostas_Importa::TForm_Apostas_Importa(QWidget* parent) : QDialog(parent)
                                          QString::fromUtf8("Número Jogo:"), 6);
     PoolWidgets::soNumero(LED_Jogo);
 
-    RDG_Tipo_Jogo = new QGroupBox(QStringLiteral("Tipo Loteria "), this);
-    RDG_Tipo_Jogo->setObjectName(QStringLiteral("RDG_Tipo_Jogo"));
-    m_tipoJogo = new QButtonGroup(RDG_Tipo_Jogo);
-    auto* types = new QHBoxLayout(RDG_Tipo_Jogo);
-    for (const char* caption : {"Dupla Sena", "Mega Sena"}) {
-        auto* radio = new QRadioButton(QString::fromLatin1(caption), RDG_Tipo_Jogo);
-        m_tipoJogo->addButton(radio, m_tipoJogo->buttons().size());
-        types->addWidget(radio);
-    }
+    RDG_Tipo_Jogo = PoolWidgets::radioGroup(
+        this, QStringLiteral("RDG_Tipo_Jogo"), QStringLiteral("Tipo Loteria "),
+        {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_tipoJogo);
     connect(m_tipoJogo, &QButtonGroup::idClicked, this, &TForm_Apostas_Importa::RDG_Tipo_JogoClick);
     form->addRow(RDG_Tipo_Jogo);
 

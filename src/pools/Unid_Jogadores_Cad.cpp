@@ -30,15 +30,9 @@ TForm_Jogadores_Cad::TForm_Jogadores_Cad(int chave, QWidget* parent)
                             QStringLiteral("Nome do Jogador:"), 60);
     Hints::forceUpperCase(LED_Nome);
 
-    RDG_Sexo = new QGroupBox(QStringLiteral(" Sexo "), this);
-    RDG_Sexo->setObjectName(QStringLiteral("RDG_Sexo"));
-    m_sexo = new QButtonGroup(RDG_Sexo);
-    auto* sexLayout = new QHBoxLayout(RDG_Sexo);
-    for (const char* caption : {"Masculino", "Feminino"}) {
-        auto* radio = new QRadioButton(QString::fromLatin1(caption), RDG_Sexo);
-        m_sexo->addButton(radio, m_sexo->buttons().size());
-        sexLayout->addWidget(radio);
-    }
+    RDG_Sexo =
+        PoolWidgets::radioGroup(this, QStringLiteral("RDG_Sexo"), QStringLiteral(" Sexo "),
+                                {QStringLiteral("Masculino"), QStringLiteral("Feminino")}, m_sexo);
     m_sexo->button(0)->setChecked(true);
     form->addRow(RDG_Sexo);
 

@@ -84,15 +84,9 @@ TForm_Jogos::TForm_Jogos(QWidget* parent) : QDialog(parent)
         amount->setAlignment(Qt::AlignRight);
     }
 
-    RDG_Tipo_Jogo = new QGroupBox(QStringLiteral(" Tipo de Jogo: "), PAN_Apostas);
-    RDG_Tipo_Jogo->setObjectName(QStringLiteral("RDG_Tipo_Jogo"));
-    m_tipoJogo = new QButtonGroup(RDG_Tipo_Jogo);
-    auto* types = new QHBoxLayout(RDG_Tipo_Jogo);
-    for (const char* caption : {"Dupla Sena", "Mega Sena"}) {
-        auto* radio = new QRadioButton(QString::fromLatin1(caption), RDG_Tipo_Jogo);
-        m_tipoJogo->addButton(radio, m_tipoJogo->buttons().size());
-        types->addWidget(radio);
-    }
+    RDG_Tipo_Jogo = PoolWidgets::radioGroup(
+        PAN_Apostas, QStringLiteral("RDG_Tipo_Jogo"), QStringLiteral(" Tipo de Jogo: "),
+        {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_tipoJogo);
     left->addRow(RDG_Tipo_Jogo);
     auto* panel = new QHBoxLayout(PAN_Apostas);
     panel->addLayout(left);

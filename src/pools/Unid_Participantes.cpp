@@ -17,14 +17,6 @@ RowSet& participantes()
 {
     return *TForm_Dados::instance()->SDS_Particip;
 }
-
-QPushButton* pushButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 } // namespace
 
 TForm_Participantes::TForm_Participantes(int jogo, QWidget* parent) : QDialog(parent), m_jogo(jogo)
@@ -40,10 +32,13 @@ TForm_Participantes::TForm_Participantes(int jogo, QWidget* parent) : QDialog(pa
                              {QStringLiteral("CASE"), QStringLiteral("PAG"), 45, true}});
     DBG_Participantes->setMinimumSize(460, 280);
 
-    BIB_Incluir = pushButton(this, "BIB_Incluir", "&Incluir");
-    BIB_Excluir = pushButton(this, "BIB_Excluir", "&Excluir");
-    BIB_Alterar = pushButton(this, "BIB_Alterar", "&Alterar");
-    BIB_Sair = pushButton(this, "BIB_Sair", "&Sair");
+    BIB_Incluir =
+        PoolWidgets::pushButton(this, QStringLiteral("BIB_Incluir"), QStringLiteral("&Incluir"));
+    BIB_Excluir =
+        PoolWidgets::pushButton(this, QStringLiteral("BIB_Excluir"), QStringLiteral("&Excluir"));
+    BIB_Alterar =
+        PoolWidgets::pushButton(this, QStringLiteral("BIB_Alterar"), QStringLiteral("&Alterar"));
+    BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
     connect(BIB_Incluir, &QPushButton::clicked, this, &TForm_Participantes::BIB_IncluirClick);
     connect(BIB_Excluir, &QPushButton::clicked, this, &TForm_Participantes::BIB_ExcluirClick);
     connect(BIB_Alterar, &QPushButton::clicked, this, &TForm_Participantes::BIB_AlterarClick);

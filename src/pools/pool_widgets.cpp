@@ -4,15 +4,19 @@
 #include "shell/hints.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFont>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QToolButton>
@@ -79,9 +83,7 @@ QHBoxLayout* PoolWidgets::dialogButtons(QDialog* dialog, QPushButton*& cancel,
                                         const QString& cancelCaption, QPushButton*& save,
                                         const QString& saveCaption)
 {
-    cancel = new QPushButton(cancelCaption, dialog);
-    cancel->setObjectName(QStringLiteral("BIB_Cancelar"));
-    cancel->setAutoDefault(false);
+    cancel = pushButton(dialog, QStringLiteral("BIB_Cancelar"), cancelCaption);
     save = new QPushButton(saveCaption, dialog);
     save->setObjectName(QStringLiteral("BIB_Salvar"));
     save->setDefault(true);
@@ -91,6 +93,31 @@ QHBoxLayout* PoolWidgets::dialogButtons(QDialog* dialog, QPushButton*& cancel,
     row->addWidget(cancel);
     row->addWidget(save);
     return row;
+}
+
+QGroupBox* PoolWidgets::radioGroup(QWidget* parent, const QString& objectName,
+                                   const QString& caption, const QStringList& items,
+                                   QButtonGroup*& buttons)
+{
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(objectName);
+    buttons = new QButtonGroup(group);
+    auto* row = new QHBoxLayout(group);
+    for (const QString& item : items) {
+        auto* radio = new QRadioButton(item, group);
+        buttons->addButton(radio, int(buttons->buttons().size()));
+        row->addWidget(radio);
+    }
+    return group;
+}
+
+QPushButton* PoolWidgets::pushButton(QWidget* parent, const QString& objectName,
+                                     const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
 }
 
 void PoolWidgets::soNumero(QLineEdit* edit)

@@ -7,6 +7,8 @@
 #include <vector>
 
 class QAction;
+class QButtonGroup;
+class QGroupBox;
 class QDate;
 class QDateEdit;
 class QDialog;
@@ -30,6 +32,11 @@ QDateEdit* labelledDate(QWidget* parent, QFormLayout* form, const QString& objec
 // The Cancel and Save buttons of a dialog, right-aligned: Cancel rejects, Save is the default.
 QHBoxLayout* dialogButtons(QDialog* dialog, QPushButton*& cancel, const QString& cancelCaption,
                            QPushButton*& save, const QString& saveCaption);
+// A radio group: a framed caption over the items side by side, ids 0, 1, ...
+QGroupBox* radioGroup(QWidget* parent, const QString& objectName, const QString& caption,
+                      const QStringList& items, QButtonGroup*& buttons);
+// A push button that is not the dialog's default.
+QPushButton* pushButton(QWidget* parent, const QString& objectName, const QString& caption);
 // SoNumero: only digits can be typed.
 void soNumero(QLineEdit* edit);
 // SoValores: a second decimal comma is dropped; other characters pass.
