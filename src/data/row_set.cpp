@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 RowSet::RowSet(TForm_Dados& owner, QString name, QStringList lines, int fetchSize)
     : QAbstractTableModel(&owner), m_owner(owner), m_name(std::move(name)),
@@ -26,14 +28,14 @@ void RowSet::setSql(const QStringList& lines)
     const ParsedStatement parsed = ParsedStatement::parse(m_lines.join(QLatin1Char('\n')));
     m_sqlText = parsed.text;
     m_parameters = parsed.parameters;
-    m_values = QList<QVariant>(m_parameters.size());
+    m_paramValues = QList<QVariant>(m_parameters.size());
 }
 
 void RowSet::setParam(const QString& name, const QVariant& value)
 {
     for (int i = 0; i < m_parameters.size(); ++i)
         if (m_parameters[i].compare(name, Qt::CaseInsensitive) == 0)
-            m_values[i] = value;
+            m_paramValues[i] = value;
 }
 
 void RowSet::setDisplayFormat(const QString& column, const QString& format)
@@ -52,8 +54,8 @@ bool RowSet::open()
         MessageService::error(query->lastError().text());
         return false;
     }
-    for (int i = 0; i < m_values.size(); ++i)
-        query->bindValue(i, bindableValue(m_values[i]));
+    for (int i = 0; i < m_paramValues.size(); ++i)
+        query->bindValue(i, bindableValue(m_paramValues[i]));
     if (!query->exec()) {
         MessageService::error(query->lastError().text());
         return false;
@@ -74,13 +76,13 @@ bool RowSet::open()
 
 void RowSet::close()
 {
-    if (!m_active && m_rows.isEmpty())
+    if (!m_active && m_values.isEmpty())
         return;
     beginResetModel();
     if (m_query)
         m_query->finish();
     m_query.reset();
-    m_rows.clear();
+    m_values.clear();
     m_active = false;
     endResetModel();
 }
@@ -94,14 +96,12 @@ void RowSet::fetchBatch(int count)
 {
     if (!m_query)
         return;
-    QList<QList<QVariant>> batch;
     const int columns = m_columns.size();
+    const int before = rowCountStored();
+    QList<QVariant> batch;
     while (count != 0 && m_query->next()) {
-        QList<QVariant> row;
-        row.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            row << m_query->value(c);
-        batch << row;
+            batch << storedValue(m_query->value(c));
         if (count > 0)
             --count;
     }
@@ -112,8 +112,9 @@ void RowSet::fetchBatch(int count)
     }
     if (batch.isEmpty())
         return;
-    beginInsertRows({}, m_rows.size(), m_rows.size() + batch.size() - 1);
-    m_rows += batch;
+    const int added = columns > 0 ? int(batch.size() / columns) : 0;
+    beginInsertRows({}, before, before + added - 1);
+    m_values += batch;
     endInsertRows();
 }
 
@@ -132,9 +133,9 @@ int RowSet::fieldIndex(const QString& column) const
 
 QVariant RowSet::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+    if (row < 0 || row >= rowCountStored() || column < 0 || column >= m_columns.size())
         return {};
-    return m_rows[row][column];
+    return m_values[qsizetype(row) * m_columns.size() + column];
 }
 
 QVariant RowSet::value(int row, const QString& column) const
@@ -159,32 +160,73 @@ void RowSet::sortBy(const QStringList& columns, Qt::SortOrder order)
     if (indexes.isEmpty())
         return;
     fetchAll();
-    const auto less = [&indexes](const QList<QVariant>& a, const QList<QVariant>& b) {
-        for (int index : indexes) {
-            const QVariant& x = a[index];
-            const QVariant& y = b[index];
-            if (x.isNull() != y.isNull())
-                return x.isNull();
-            int comparison = 0;
-            if (x.typeId() == QMetaType::QString)
-                comparison = QString::localeAwareCompare(x.toString(), y.toString());
-            else {
-                const QPartialOrdering ordering = QVariant::compare(x, y);
-                comparison = ordering == QPartialOrdering::Less      ? -1
-                             : ordering == QPartialOrdering::Greater ? 1
-                                                                     : 0;
-            }
-            if (comparison != 0)
-                return comparison < 0;
-        }
-        return false;
+    const int rows = rowCountStored();
+    const int stride = m_columns.size();
+
+    // One typed key per row and sort column, so that comparing does not go through QVariant:
+    // numbers (amounts included) as doubles, texts by the locale, nulls first.
+    struct Key
+    {
+        bool isText = false;
+        std::vector<double> numbers;
+        std::vector<QString> texts;
+        std::vector<char> nulls;
     };
+    std::vector<Key> keys(indexes.size());
+    for (int k = 0; k < indexes.size(); ++k) {
+        Key& key = keys[k];
+        key.nulls.resize(rows);
+        for (int r = 0; r < rows && !key.isText; ++r) {
+            const QVariant& v = m_values[qsizetype(r) * stride + indexes[k]];
+            key.isText = !v.isNull() && v.typeId() == QMetaType::QString;
+        }
+        if (key.isText)
+            key.texts.resize(rows);
+        else
+            key.numbers.resize(rows);
+        for (int r = 0; r < rows; ++r) {
+            const QVariant& v = m_values[qsizetype(r) * stride + indexes[k]];
+            key.nulls[r] = v.isNull();
+            if (key.isText)
+                key.texts[r] = v.toString();
+            else if (v.typeId() == qMetaTypeId<Money>())
+                key.numbers[r] = double(v.value<Money>().cents()) / 100.0;
+            else if (v.typeId() == QMetaType::QDate)
+                key.numbers[r] = double(v.toDate().toJulianDay());
+            else
+                key.numbers[r] = v.toDouble();
+        }
+    }
+    const auto compare = [&keys](int a, int b) {
+        for (const Key& key : keys) {
+            if (key.nulls[a] != key.nulls[b])
+                return key.nulls[a] ? -1 : 1;
+            if (key.nulls[a])
+                continue;
+            const int c = key.isText ? QString::localeAwareCompare(key.texts[a], key.texts[b])
+                          : key.numbers[a] < key.numbers[b] ? -1
+                          : key.numbers[a] > key.numbers[b] ? 1
+                                                            : 0;
+            if (c != 0)
+                return c;
+        }
+        return 0;
+    };
+    std::vector<int> permutation(rows);
+    std::iota(permutation.begin(), permutation.end(), 0);
+    const bool ascending = order == Qt::AscendingOrder;
+    std::stable_sort(permutation.begin(), permutation.end(), [&](int a, int b) {
+        const int c = compare(a, b);
+        return ascending ? c < 0 : c > 0;
+    });
+
     emit layoutAboutToBeChanged();
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(m_rows.begin(), m_rows.end(), less);
-    else
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [&less](const auto& a, const auto& b) { return less(b, a); });
+    QList<QVariant> sorted;
+    sorted.reserve(m_values.size());
+    for (int r : permutation)
+        for (int c = 0; c < stride; ++c)
+            sorted << std::move(m_values[qsizetype(r) * stride + c]);
+    m_values = std::move(sorted);
     emit layoutChanged();
 }
 
@@ -195,7 +237,32 @@ void RowSet::sort(int column, Qt::SortOrder order)
 
 int RowSet::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return parent.isValid() ? 0 : rowCountStored();
+}
+
+int RowSet::rowCountStored() const
+{
+    return m_columns.isEmpty() ? 0 : int(m_values.size() / m_columns.size());
+}
+
+QVariant RowSet::storedValue(const QVariant& value)
+{
+    // Fixed-length texts arrive padded with blanks; grids and readers want the text itself.
+    if (value.typeId() == QMetaType::QString) {
+        QString text = value.toString();
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1] == QLatin1Char(' '))
+            --end;
+        if (end != text.size())
+            text.truncate(end);
+        return text;
+    }
+    return value;
+}
+
+void RowSet::setColumnTitle(const QString& column, const QString& title)
+{
+    m_titles.insert(column.toUpper(), title);
 }
 
 int RowSet::columnCount(const QModelIndex& parent) const
@@ -221,8 +288,10 @@ QVariant RowSet::data(const QModelIndex& index, int role) const
 
 QVariant RowSet::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return m_columns.value(section);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        const QString name = m_columns.value(section);
+        return m_titles.value(name.toUpper(), name);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

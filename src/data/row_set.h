@@ -27,6 +27,8 @@ public:
     // A display format of a column: "00" pads to two digits; "##0.00" shows two decimals;
     // "###,##0.00" and "###,###.00" add thousands grouping.
     void setDisplayFormat(const QString& column, const QString& format);
+    // The caption a grid shows over a column; the column name when none is set.
+    void setColumnTitle(const QString& column, const QString& title);
 
     bool open();
     void close();
@@ -39,7 +41,7 @@ public:
     QVariant value(int row, const QString& column) const;
     Money money(int row, const QString& column) const;
     // Every row read, for callers that walk the whole set.
-    int fetchedRows() const { return m_rows.size(); }
+    int fetchedRows() const { return rowCountStored(); }
     void fetchAll();
 
     // Stable sort by the given columns, each ascending.
@@ -56,20 +58,25 @@ public:
 
     // Text of a value in a display format.
     static QString formatted(const QVariant& value, const QString& format);
+    // A value as the row set keeps it: texts without the blanks that pad fixed-length columns.
+    static QVariant storedValue(const QVariant& value);
 
 private:
     void fetchBatch(int count);
+    int rowCountStored() const;
 
     TForm_Dados& m_owner;
     QString m_name;
     QStringList m_lines;
     int m_fetchSize;
     QStringList m_parameters;
-    QList<QVariant> m_values;
+    QList<QVariant> m_paramValues;
     QString m_sqlText;
     QHash<QString, QString> m_formats;
+    QHash<QString, QString> m_titles;
     QStringList m_columns;
-    QList<QList<QVariant>> m_rows;
+    // Row after row, columnCount() values each.
+    QList<QVariant> m_values;
     std::unique_ptr<QSqlQuery> m_query;
     bool m_active = false;
     QStringList m_sortColumns;

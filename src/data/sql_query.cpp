@@ -1,6 +1,7 @@
 #include "data/sql_query.h"
 
 #include "data/Unid_Dados.h"
+#include "data/row_set.h"
 #include "shell/message_service.h"
 
 #include <QRegularExpression>
@@ -233,7 +234,7 @@ QVariant SqlQuery::value(int column) const
 {
     if (!m_query || m_eof)
         return {};
-    return m_query->value(column);
+    return RowSet::storedValue(m_query->value(column));
 }
 
 QVariant SqlQuery::value(const QString& column) const

@@ -391,7 +391,18 @@ void TestDados::rowSetFetchesInBatchesAndSorts()
     QCOMPARE(bets.value(299, "D1").toInt(), 50);
     // Stable: equal numbers keep the bet order.
     QVERIFY(bets.value(0, 0).toInt() < bets.value(1, 0).toInt());
+    bets.sortBy({"VAL_APOSTA"}, Qt::DescendingOrder);
+    QCOMPARE(bets.money(0, "VAL_APOSTA"), Money::fromCents(549));
+    QCOMPARE(bets.money(299, "VAL_APOSTA"), Money::fromCents(250));
     bets.close();
+
+    // Fixed-length texts come without their padding.
+    d.SDS_Jogos->setParam("PARM_NUR", 1);
+    QVERIFY(d.SDS_Jogos->open());
+    QCOMPARE(d.SDS_Jogos->value(0, "DESCRICAO").toString(), QString("Bolão"));
+    d.SDS_Jogos->setColumnTitle("DESCRICAO", "Descrição");
+    QCOMPARE(d.SDS_Jogos->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QString("Descrição"));
 }
 
 QTEST_GUILESS_MAIN(TestDados)
