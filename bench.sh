@@ -8,3 +8,4 @@ cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$root/build-bench" -j2 --target bench_frequency > /dev/null
 "$root/build-bench/bench/bench_frequency" "$root/tests/fixtures/results"
 cmake --build "$root/build-bench" -j2 --target bench_bets > /dev/null && "$root/build-bench/bench/bench_bets"
+cmake --build "$root/build-bench" -j2 --target bench_import > /dev/null && "$root/build-bench/bench/bench_import"

@@ -108,6 +108,35 @@ bool ResultImport::updateFrequencies(int contest, int lottery)
            AtualizaQuadras(contest, contest, lottery);
 }
 
+bool ResultImport::updateFrequencies(int first, int last, int lottery)
+{
+    if (!(AtualizaDezenas(first, last, lottery) && AtualizaDuques(first, last, lottery) &&
+          AtualizaTernos(first, last, lottery) && AtualizaQuadras(first, last, lottery)))
+        return false;
+    // One call per contest would leave on each row the contest that last held it, which is
+    // its ULT_CONC; a call over the range writes the range's last contest everywhere.
+    const QString drawCodes =
+        lottery == MegaSena ? QStringLiteral("SORTEIO = 60") : QStringLiteral("SORTEIO IN (1, 2)");
+    try {
+        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        for (int size = 1; size <= 4; ++size) {
+            Fb::Statement update(transaction,
+                                 QStringLiteral("UPDATE TAB_1%1 SET OBSERV = LPAD(ULT_CONC, 6, "
+                                                "'0') WHERE %2 AND ULT_CONC BETWEEN ? AND ?")
+                                     .arg(size * 10)
+                                     .arg(drawCodes));
+            update.setInt(0, first);
+            update.setInt(1, last);
+            update.execute();
+        }
+        transaction.commit();
+        return true;
+    } catch (const Fb::Error& error) {
+        MessageService::error(error.message());
+        return false;
+    }
+}
+
 ResultImport::PageImport
 ResultImport::importOperatorPage(const QString& path, bool statistics,
                                  const std::function<void(int, int)>& progress)
@@ -153,13 +182,7 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
         return result;
     }
     result.stored = static_cast<int>(contests.size());
-    if (statistics) {
-        for (std::size_t i = 0; i < contests.size(); ++i) {
-            if (progress)
-                progress(static_cast<int>(i), static_cast<int>(contests.size()));
-            if (!updateFrequencies(contests[i], lottery))
-                break;
-        }
-    }
+    if (statistics && !contests.empty())
+        updateFrequencies(contests.front(), contests.back(), lottery);
     return result;
 }

@@ -53,6 +53,9 @@ std::vector<int> storedContests(int lottery, int first, int last);
 // Runs AtualizaDezenas, AtualizaDuques, AtualizaTernos and AtualizaQuadras for one contest.
 // False after a failure (already shown in the error box).
 bool updateFrequencies(int contest, int lottery);
+// The same for the contests first..last, all stored by this run above every other contest of
+// the lottery: the rows end as one call per contest leaves them, in one pass per table.
+bool updateFrequencies(int first, int last, int lottery);
 
 struct PageImport
 {

@@ -1,0 +1,95 @@
+// Speed of the operator page import on the real result history, in a fresh embedded
+// database whose frequency tables exist: the whole Mega-Sena page and the whole Dupla Sena
+// page, each with the frequency update of every contest.
+// Prints the figures, then one name=value line each so runs can be compared.
+#include "build_settings.h"
+#include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
+#include "data/schema.h"
+#include "results/result_import.h"
+#include "shell/config_file.h"
+#include "statistics/frequency_tables.h"
+#include "tst_result_import_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void require(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "falhou: %s\n", what);
+        std::exit(1);
+    }
+}
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+// Seconds to import the whole page of a lottery; the stored contests must be all of them.
+double importPage(const QString& folder, int lottery)
+{
+    const std::vector<HistoryDraw> history = ResultsHistory::load(lottery);
+    const QString page = QDir(folder).filePath(lottery == 60 ? "d_megasc.htm" : "d_dplsen.htm");
+    QFile file(page);
+    require(file.open(QIODevice::WriteOnly), "página");
+    file.write(ImportFixtures::operatorPage(lottery, history));
+    file.close();
+    QElapsedTimer timer;
+    timer.start();
+    const ResultImport::PageImport result = ResultImport::importOperatorPage(page, true);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    require(result.outcome == ResultImport::PageImport::Outcome::Imported, "importação");
+    require(result.stored == history.back().contest, "concursos importados");
+    std::printf("Importação %s: %d concursos em %.2f s\n",
+                lottery == 60 ? "Mega-Sena" : "Dupla Sena", result.stored, seconds);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    require(folder.isValid(), "pasta temporária");
+    prepareEmbeddedEngine(folder.path());
+    require(ConfigFile(ConfigFile::pathIn(folder.path())).writeDefaults(), "ZEPHANO.CFG");
+    {
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("dados/zephano.fdb"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        Fb::ConnectParams params;
+        params.database = path;
+        params.user = QStringLiteral("SYSDBA");
+        auto database = Fb::Database::create(params);
+        Schema::create(*database, QString::fromUtf8(BuildSettings::DbUser));
+    }
+    TForm_Dados dados(folder.path());
+    require(dados.create() == TForm_Dados::Startup::Connected, "conexão");
+    for (int lottery : {60, 26})
+        for (int size = 1; size <= 4; ++size)
+            require(Frequencias::recreateTable(size, lottery, [](const QString&) {}),
+                    "recriar tabela");
+
+    const double mega = importPage(folder.path(), 60);
+    const double dupla = importPage(folder.path(), 26);
+    const double rss = peakRssMb();
+    std::printf("Memória máxima: %.1f MB\n", rss);
+    std::printf("import_page_ms_s=%.3f\n", mega);
+    std::printf("import_page_ds_s=%.3f\n", dupla);
+    std::printf("peak_rss_mb=%.1f\n", rss);
+    return 0;
+}
