@@ -439,6 +439,16 @@ int Statement::columnCount() const
     return m_out->sqld;
 }
 
+int Statement::columnType(int column) const
+{
+    return m_out->sqlvar[column].sqltype & ~1;
+}
+
+int Statement::columnScale(int column) const
+{
+    return m_out->sqlvar[column].sqlscale;
+}
+
 bool Statement::isNull(int column) const
 {
     return (m_out->sqlvar[column].sqltype & 1) && m_outNull[column] < 0;

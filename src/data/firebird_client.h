@@ -118,6 +118,9 @@ public:
     // Next row of an open cursor; false at the end (and the cursor is closed).
     bool fetch();
     int columnCount() const;
+    // The column's SQL type (SQL_LONG, SQL_VARYING...) without the null flag, and its scale.
+    int columnType(int column) const;
+    int columnScale(int column) const;
     bool isNull(int column) const;
     qint64 intAt(int column) const;
     Money moneyAt(int column) const;

@@ -1,16 +1,64 @@
 #include "data/row_set.h"
 
 #include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
 #include "data/sql_query.h"
 #include "shell/message_service.h"
 
 #include <QLocale>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <numeric>
 #include <vector>
+
+namespace {
+
+// Reads one column through the client API in the type Qt's driver gives for it (nulls
+// included), so that a row set holds one type per column whichever way its rows came.
+std::function<QVariant(const Fb::Statement&)> driverColumn(const Fb::Statement& select, int column,
+                                                           QMetaType type)
+{
+    const int scale = select.columnScale(column);
+    switch (select.columnType(column)) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (scale == -2)
+            return [column, type](const Fb::Statement& s) {
+                return s.isNull(column) ? QVariant(type, nullptr)
+                                        : QVariant(double(s.moneyAt(column).cents()) / 100.0);
+            };
+        if (scale == 0 && type.id() == QMetaType::Int)
+            return [column, type](const Fb::Statement& s) {
+                return s.isNull(column) ? QVariant(type, nullptr) : QVariant(int(s.intAt(column)));
+            };
+        break;
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return [column, type](const Fb::Statement& s) {
+            return s.isNull(column) ? QVariant(type, nullptr)
+                                    : RowSet::storedValue(s.textAt(column));
+        };
+    default:
+        break;
+    }
+    return [column, type](const Fb::Statement& s) {
+        if (s.isNull(column))
+            return QVariant(type, nullptr);
+        QVariant value = s.valueAt(column);
+        if (value.typeId() == qMetaTypeId<Money>())
+            return QVariant(double(value.value<Money>().cents()) / 100.0);
+        value.convert(type);
+        return value;
+    };
+}
+
+} // namespace
 
 RowSet::RowSet(TForm_Dados& owner, QString name, QStringList lines, int fetchSize)
     : QAbstractTableModel(&owner), m_owner(owner), m_name(std::move(name)),
@@ -63,8 +111,11 @@ bool RowSet::open()
     beginResetModel();
     const QSqlRecord record = query->record();
     m_columns.clear();
-    for (int i = 0; i < record.count(); ++i)
+    m_columnTypes.clear();
+    for (int i = 0; i < record.count(); ++i) {
         m_columns << record.fieldName(i);
+        m_columnTypes << record.field(i).metaType();
+    }
     m_query = std::move(query);
     m_active = true;
     endResetModel();
@@ -83,6 +134,7 @@ void RowSet::close()
         m_query->finish();
     m_query.reset();
     m_values.clear();
+    m_order.clear();
     m_active = false;
     endResetModel();
 }
@@ -97,11 +149,9 @@ void RowSet::fetchBatch(int count)
     if (!m_query)
         return;
     const int columns = m_columns.size();
-    const int before = rowCountStored();
-    QList<QVariant> batch;
     while (count != 0 && m_query->next()) {
         for (int c = 0; c < columns; ++c)
-            batch << storedValue(m_query->value(c));
+            m_values << storedValue(m_query->value(c));
         if (count > 0)
             --count;
     }
@@ -110,17 +160,48 @@ void RowSet::fetchBatch(int count)
         m_query->finish();
         m_query.reset();
     }
-    if (batch.isEmpty())
+    publishRows();
+}
+
+void RowSet::publishRows()
+{
+    const int stored = rowCountStored();
+    const int shown = int(m_order.size());
+    if (stored == shown)
         return;
-    const int added = columns > 0 ? int(batch.size() / columns) : 0;
-    beginInsertRows({}, before, before + added - 1);
-    m_values += batch;
+    beginInsertRows({}, shown, stored - 1);
+    m_order.reserve(stored);
+    for (int row = shown; row < stored; ++row)
+        m_order.push_back(row);
     endInsertRows();
 }
 
 void RowSet::fetchAll()
 {
-    fetchBatch(-1);
+    if (!m_query)
+        return;
+    // The rest of a large set comes through the client API, several times faster than the
+    // driver row by row; the rows already read are skipped.
+    m_query->finish();
+    m_query.reset();
+    try {
+        Fb::Transaction transaction(m_owner.fastPath());
+        Fb::Statement select(transaction, m_sqlText);
+        for (int i = 0; i < m_paramValues.size(); ++i)
+            select.set(i, m_paramValues[i]);
+        select.execute();
+        std::vector<std::function<QVariant(const Fb::Statement&)>> readers;
+        for (int c = 0; c < m_columns.size(); ++c)
+            readers.push_back(driverColumn(select, c, m_columnTypes.value(c)));
+        for (int skip = rowCountStored(); skip > 0 && select.fetch(); --skip) {
+        }
+        while (select.fetch())
+            for (const auto& read : readers)
+                m_values << read(select);
+    } catch (const Fb::Error& error) {
+        MessageService::error(error.message());
+    }
+    publishRows();
 }
 
 int RowSet::fieldIndex(const QString& column) const
@@ -133,9 +214,9 @@ int RowSet::fieldIndex(const QString& column) const
 
 QVariant RowSet::value(int row, int column) const
 {
-    if (row < 0 || row >= rowCountStored() || column < 0 || column >= m_columns.size())
+    if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= m_columns.size())
         return {};
-    return m_values[qsizetype(row) * m_columns.size() + column];
+    return m_values[qsizetype(m_order[row]) * m_columns.size() + column];
 }
 
 QVariant RowSet::value(int row, const QString& column) const
@@ -160,7 +241,7 @@ void RowSet::sortBy(const QStringList& columns, Qt::SortOrder order)
     if (indexes.isEmpty())
         return;
     fetchAll();
-    const int rows = rowCountStored();
+    const int rows = int(m_order.size());
     const int stride = m_columns.size();
 
     // One typed key per row and sort column, so that comparing does not go through QVariant:
@@ -212,21 +293,15 @@ void RowSet::sortBy(const QStringList& columns, Qt::SortOrder order)
         }
         return 0;
     };
-    std::vector<int> permutation(rows);
-    std::iota(permutation.begin(), permutation.end(), 0);
+    // Keys are by stored row; the view order is what gets sorted, the values never move.
+    std::vector<int> sorted = m_order;
     const bool ascending = order == Qt::AscendingOrder;
-    std::stable_sort(permutation.begin(), permutation.end(), [&](int a, int b) {
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
         const int c = compare(a, b);
         return ascending ? c < 0 : c > 0;
     });
-
     emit layoutAboutToBeChanged();
-    QList<QVariant> sorted;
-    sorted.reserve(m_values.size());
-    for (int r : permutation)
-        for (int c = 0; c < stride; ++c)
-            sorted << std::move(m_values[qsizetype(r) * stride + c]);
-    m_values = std::move(sorted);
+    m_order = std::move(sorted);
     emit layoutChanged();
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class TForm_Dados;
 
@@ -63,6 +64,8 @@ public:
 
 private:
     void fetchBatch(int count);
+    // Makes the rows stored since the last call visible to views, in read order.
+    void publishRows();
     int rowCountStored() const;
 
     TForm_Dados& m_owner;
@@ -75,8 +78,11 @@ private:
     QHash<QString, QString> m_formats;
     QHash<QString, QString> m_titles;
     QStringList m_columns;
-    // Row after row, columnCount() values each.
+    QList<QMetaType> m_columnTypes;
+    // Row after row as read, columnCount() values each.
     QList<QVariant> m_values;
+    // The stored row shown at each position: sorting reorders this, never the values.
+    std::vector<int> m_order;
     std::unique_ptr<QSqlQuery> m_query;
     bool m_active = false;
     QStringList m_sortColumns;

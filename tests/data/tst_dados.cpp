@@ -387,6 +387,10 @@ void TestDados::rowSetFetchesInBatchesAndSorts()
     QCOMPARE(bets.data(bets.index(1, 7)).toString(), QString("2,51"));
     bets.sortBy({"D1"});
     QCOMPARE(bets.rowCount(), 300);
+    // The rest of the set came through the client API: same value types per column.
+    for (int row = 0; row < 300; ++row)
+        for (int column = 0; column < bets.columnCount(); ++column)
+            QCOMPARE(bets.value(row, column).typeId(), bets.value(0, column).typeId());
     QCOMPARE(bets.value(0, "D1").toInt(), 1);
     QCOMPARE(bets.value(299, "D1").toInt(), 50);
     // Stable: equal numbers keep the bet order.
