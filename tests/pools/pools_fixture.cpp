@@ -4,43 +4,9 @@
 
 #include <QTest>
 
-PoolsDatabase::PoolsDatabase()
-{
-    prepareTestEngine();
-    m_folder.writeDefaultConfig();
-    m_folder.createDatabase();
-    m_dados = std::make_unique<TForm_Dados>(m_folder.path());
-    if (m_dados->create() != TForm_Dados::Startup::Connected)
-        qFatal("no connection: %s", qPrintable(messages.texts().join('\n')));
-}
-
-PoolsDatabase::~PoolsDatabase() = default;
-
-void PoolsDatabase::execute(const QString& sql, const QVariantList& values)
-{
-    Fb::Transaction transaction(m_dados->fastPath());
-    Fb::Statement statement(transaction, sql);
-    for (int i = 0; i < values.size(); ++i)
-        statement.set(i, values[i]);
-    statement.execute();
-    transaction.commit();
-}
-
-QVariant PoolsDatabase::scalar(const QString& sql)
-{
-    Fb::Transaction transaction(m_dados->fastPath());
-    Fb::Statement statement(transaction, sql);
-    statement.execute();
-    const QVariant value = statement.fetch() ? statement.valueAt(0) : QVariant();
-    while (statement.fetch()) {
-    }
-    transaction.commit();
-    return value;
-}
-
 QStringList PoolsDatabase::rows(const QString& sql)
 {
-    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Transaction transaction(dados().fastPath());
     Fb::Statement statement(transaction, sql);
     statement.execute();
     QStringList result;
@@ -103,14 +69,4 @@ void PoolsDatabase::keepPools(int highest, const QList<int>& kept)
     for (int number = 1; number <= highest; ++number)
         if (!kept.contains(number))
             execute(QStringLiteral("DELETE FROM TAB_220 WHERE PK_TAB_220_NUR = ?"), {number});
-}
-
-void PoolsDatabase::executeAsOwner(const QStringList& statements)
-{
-    Fb::ConnectParams params;
-    params.database = m_folder.databasePath();
-    params.user = QStringLiteral("SYSDBA");
-    auto owner = Fb::Database::attach(params);
-    for (const QString& statement : statements)
-        owner->executeImmediate(statement);
 }

@@ -13,16 +13,9 @@
 
 // A program folder with a new database and the data module connected to it, and the few rows
 // the tests of players, pools, participants and bets start from.
-class PoolsDatabase
+class PoolsDatabase : public TestDatabase
 {
 public:
-    PoolsDatabase();
-    ~PoolsDatabase();
-
-    TForm_Dados& dados() { return *m_dados; }
-    const TestProgramFolder& folder() const { return m_folder; }
-    RecordingMessageService messages;
-
     int addPlayer(const QString& name);
     // A pool of the lottery (26 or 60); returns its number.
     int addPool(int lottery, const QString& description = QStringLiteral("BOLAO"));
@@ -32,18 +25,8 @@ public:
     // Pools numbered 1 to `highest` of which only `kept` remain.
     void keepPools(int highest, const QList<int>& kept);
 
-    // Runs statements as the database owner (objects the program's user may not create).
-    void executeAsOwner(const QStringList& statements);
-
-    QVariant scalar(const QString& sql);
-    int count(const QString& sql) { return scalar(sql).toInt(); }
     // The rows of a statement, columns joined by "|".
     QStringList rows(const QString& sql);
-
-private:
-    void execute(const QString& sql, const QVariantList& values);
-    TestProgramFolder m_folder;
-    std::unique_ptr<TForm_Dados> m_dados;
 };
 
 // Runs `act` on the next modal dialog of type T once it is shown (the caller then opens it).

@@ -5,16 +5,8 @@
 
 ResultsDatabase::ResultsDatabase()
 {
-    prepareTestEngine();
-    m_folder.writeDefaultConfig();
-    m_folder.createDatabase();
-    m_dados = std::make_unique<TForm_Dados>(m_folder.path());
-    if (m_dados->create() != TForm_Dados::Startup::Connected)
-        qFatal("no connection: %s", qPrintable(messages.texts().join('\n')));
     ResultsBrowser::state() = ResultsBrowser::State{};
 }
-
-ResultsDatabase::~ResultsDatabase() = default;
 
 std::array<int, 6> ResultsDatabase::numbersOf(int contest, int drawCode)
 {
@@ -42,12 +34,12 @@ void ResultsDatabase::addContests(int lottery, const std::vector<int>& contests)
 
 void ResultsDatabase::add(const std::vector<HistoryDraw>& draws)
 {
-    ResultsHistory::insert(m_dados->fastPath(), draws);
+    ResultsHistory::insert(dados().fastPath(), draws);
 }
 
 QStringList ResultsDatabase::rows(const QString& where)
 {
-    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Transaction transaction(dados().fastPath());
     Fb::Statement select(
         transaction,
         QStringLiteral("SELECT CONCURSO, SORTEIO, DTA_SORTEIO, D1, D2, D3, D4, D5, D6, QTD_P16, "
@@ -71,13 +63,4 @@ QStringList ResultsDatabase::rows(const QString& where)
                            winners.join(' '), prizes.join(' '), select.textAt(17));
     }
     return result;
-}
-
-int ResultsDatabase::count(const QString& sql)
-{
-    Fb::Transaction transaction(m_dados->fastPath());
-    Fb::Statement select(transaction, sql);
-    select.execute();
-    select.fetch();
-    return int(select.intAt(0));
 }

@@ -10,13 +10,10 @@
 
 // A program folder with a new database, the data module connected to it and every message
 // recorded; the browser state starts on Dupla Sena without bounds.
-class ResultsDatabase
+class ResultsDatabase : public TestDatabase
 {
 public:
     ResultsDatabase();
-    ~ResultsDatabase();
-
-    RecordingMessageService messages;
 
     // The six numbers a fixture stores for a draw: distinct, ascending, from its contest and
     // draw code (numbers up to 50, so valid for both lotteries).
@@ -27,9 +24,4 @@ public:
 
     // The rows of TAB_100 as "contest|draw|date|D1 .. D6|QTD 16 26 25 24|VAL 16 26 25 24|OBSERV".
     QStringList rows(const QString& where = QString());
-    int count(const QString& sql);
-
-private:
-    TestProgramFolder m_folder;
-    std::unique_ptr<TForm_Dados> m_dados;
 };

@@ -86,7 +86,7 @@ QStringList run(ImportDatabase& db, int forced = 0)
 {
     QStringList log;
     AutomaticUpdate::Options options;
-    options.programFolder = db.folder.path();
+    options.programFolder = db.folder().path();
     options.forcedLottery = forced;
     options.log = [&log](const QString& line) { log << line; };
     AutomaticUpdate::run(options);
@@ -95,7 +95,7 @@ QStringList run(ImportDatabase& db, int forced = 0)
 
 QString localCopy(ImportDatabase& db, const QString& name = QStringLiteral("dsresult.rsx"))
 {
-    return db.folder.filePath(name);
+    return db.folder().filePath(name);
 }
 
 QString unreachable()
@@ -133,7 +133,7 @@ void TestFtpUpdate::downloadsAndStoresTheNewContests()
     server.put("dsresult.rsx", ImportFixtures::updateFile(dupla(1, 1052)));
     configure(db, "DS_", server.address(), FtpPassword, "1050");
 
-    TForm_Atualiza_Resultado window(db.folder.path(), 0);
+    TForm_Atualiza_Resultado window(db.folder().path(), 0);
     QCOMPARE(window.MEM_Andamento->toPlainText().split('\n'), AutomaticUpdate::initialLog());
     window.BIB_Processar->click();
 
@@ -251,7 +251,7 @@ void TestFtpUpdate::updateFileCases()
     configure(db, "DS_", unreachable(), FtpPassword, configured);
     if (alreadyStored)
         ResultsHistory::insert(db.dados().fastPath(), dupla(alreadyStored, alreadyStored));
-    const QByteArray configBefore = readFile(db.folder.filePath("ZEPHANO.CFG"));
+    const QByteArray configBefore = readFile(db.folder().filePath("ZEPHANO.CFG"));
 
     const QStringList log = run(db);
 
@@ -263,7 +263,7 @@ void TestFtpUpdate::updateFileCases()
     if (!logLine.isEmpty())
         QVERIFY2(log.contains(logLine), qPrintable(log.join('\n')));
     if (lastContest == configured)
-        QCOMPARE(readFile(db.folder.filePath("ZEPHANO.CFG")), configBefore);
+        QCOMPARE(readFile(db.folder().filePath("ZEPHANO.CFG")), configBefore);
     QCOMPARE(log.mid(log.size() - 3), ClosingLines);
 }
 

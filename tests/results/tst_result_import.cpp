@@ -169,7 +169,7 @@ void TestResultImport::wholeHistoryPageImportsOnce()
     QFETCH(int, rowCount);
     ImportDatabase db;
     const std::vector<HistoryDraw> history = ResultsHistory::load(lottery);
-    const QString page = db.folder.filePath(QStringLiteral("dados/pagina.htm"));
+    const QString page = db.folder().filePath(QStringLiteral("dados/pagina.htm"));
     writeFile(page, ImportFixtures::operatorPage(lottery, history, lineEnd));
 
     TForm_Resultado_Importa window;
@@ -200,7 +200,7 @@ void TestResultImport::pageRulesOfTheCellStream()
     lines.insert(3, QStringLiteral("<td></td>"));
     lines.insert(4, QStringLiteral("<td class=\"x\">5</td>"));
     lines.insert(5, QStringLiteral("<th>Dezena</th>"));
-    const QString page = db.folder.filePath(QStringLiteral("regras.htm"));
+    const QString page = db.folder().filePath(QStringLiteral("regras.htm"));
     writeFile(page, ImportFixtures::pageWithCells("Resultado da Mega-sena", lines));
 
     const ResultImport::PageImport result = ResultImport::importOperatorPage(page, false);
@@ -220,7 +220,7 @@ void TestResultImport::onlyContestsAboveTheStoredOneWithStatistics()
     // Contest 2 typed in before: 1 stays out (below it), 3 and 4 come in.
     ResultsHistory::insert(db.dados().fastPath(), ImportFixtures::contests(history, 2, 2));
     QVERIFY(Frequencias::recreateTable(1, 26, [](const QString&) {}));
-    const QString page = db.folder.filePath(QStringLiteral("dupla.htm"));
+    const QString page = db.folder().filePath(QStringLiteral("dupla.htm"));
     writeFile(page, ImportFixtures::operatorPage(26, history));
 
     const ResultImport::PageImport result = ResultImport::importOperatorPage(page, true);
@@ -263,7 +263,7 @@ void TestResultImport::badCellStoresNothing()
     ImportDatabase db;
     QStringList cells = pageCells(60, ImportFixtures::contests(ResultsHistory::load(60), 1, 5));
     cells[2 * 19 + cell - 1] = text;
-    const QString page = db.folder.filePath(QStringLiteral("erro.htm"));
+    const QString page = db.folder().filePath(QStringLiteral("erro.htm"));
     writeFile(page, ImportFixtures::pageWithCells("Resultado da Mega-sena", asLines(cells)));
 
     TForm_Resultado_Importa window;
@@ -303,7 +303,7 @@ void TestResultImport::unpackBesideTheArchive()
     ImportDatabase db;
     const QByteArray page =
         ImportFixtures::operatorPage(60, ImportFixtures::contests(ResultsHistory::load(60), 1, 3));
-    const QString archiveFolder = db.folder.filePath(QStringLiteral("baixados/zip"));
+    const QString archiveFolder = db.folder().filePath(QStringLiteral("baixados/zip"));
     QDir().mkpath(archiveFolder);
     const QString archive = QDir(archiveFolder).filePath(QStringLiteral("D_MEGASC.ZIP"));
     ImportFixtures::writeZip(archive, {{QStringLiteral("LEIA.TXT"), "leia"}, {member, page}});
@@ -328,14 +328,14 @@ void TestResultImport::unpackBesideTheArchive()
     }
     QCOMPARE(texts.last(), QString::fromUtf8("Erro na Descompactação do Arquivo!"));
     QCOMPARE(besides, QStringList({"D_MEGASC.ZIP"}));
-    QVERIFY(!QFile::exists(db.folder.filePath(QStringLiteral("baixados/evil.htm"))));
+    QVERIFY(!QFile::exists(db.folder().filePath(QStringLiteral("baixados/evil.htm"))));
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/evil.htm")));
 }
 
 void TestResultImport::buttonsFollowTheFiles()
 {
     ImportDatabase db;
-    const QString page = db.folder.filePath(QStringLiteral("existe.htm"));
+    const QString page = db.folder().filePath(QStringLiteral("existe.htm"));
     writeFile(page, "x");
     TForm_Resultado_Importa window;
     QVERIFY(!window.BIB_Descompactar->isEnabled());
@@ -356,17 +356,17 @@ void TestResultImport::tableShowsThePageOfTheLottery()
 {
     ImportDatabase db;
     writeFile(
-        db.folder.filePath(QStringLiteral("dados/D_MEGASC.HTM")),
+        db.folder().filePath(QStringLiteral("dados/D_MEGASC.HTM")),
         ImportFixtures::operatorPage(60, ImportFixtures::contests(ResultsHistory::load(60), 1, 3)));
 
-    TForm_Resultado_Tabela mega(db.folder.path(), 60);
+    TForm_Resultado_Tabela mega(db.folder().path(), 60);
     QCOMPARE(mega.windowTitle(), QStringLiteral(".: Tabela de Resultados :."));
     mega.BIB_Carrega->click();
     QCOMPARE(mega.windowTitle(), QStringLiteral(".: Resultado da Mega-sena :."));
     QVERIFY(mega.FRV_Resultado->toPlainText().contains(QStringLiteral("11/03/1996")));
     QVERIFY(mega.PGB_Carga->isHidden());
 
-    TForm_Resultado_Tabela dupla(db.folder.path(), 26);
+    TForm_Resultado_Tabela dupla(db.folder().path(), 26);
     dupla.BIB_Carrega->click();
     QCOMPARE(db.messages.messages.size(), 1);
     QCOMPARE(db.messages.messages.first().icon, MessageService::Icon::Error);

@@ -145,29 +145,9 @@ void ImportFixtures::writeZip(const QString& path, const QList<QPair<QString, QB
     QCOMPARE(zip_close(archive), 0);
 }
 
-ImportDatabase::ImportDatabase()
-{
-    prepareTestEngine();
-    folder.writeDefaultConfig();
-    folder.createDatabase();
-    m_dados = std::make_unique<TForm_Dados>(folder.path());
-    if (m_dados->create() != TForm_Dados::Startup::Connected)
-        qFatal("no connection: %s", qPrintable(messages.texts().join('\n')));
-}
-
-ImportDatabase::~ImportDatabase() = default;
-
-int ImportDatabase::count(const QString& sql)
-{
-    Fb::Transaction transaction(m_dados->fastPath());
-    Fb::Statement select(transaction, sql);
-    select.execute();
-    return select.fetch() ? static_cast<int>(select.intAt(0)) : -1;
-}
-
 QStringList ImportDatabase::rows(int lottery, int first, int last)
 {
-    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Transaction transaction(dados().fastPath());
     Fb::Statement select(transaction,
                          QStringLiteral("SELECT CONCURSO, SORTEIO, DTA_SORTEIO, D1, D2, D3, D4, "
                                         "D5, D6, QTD_P16, VAL_P16, QTD_P26, VAL_P26, QTD_P25, "
@@ -197,13 +177,13 @@ QStringList ImportDatabase::rows(int lottery, int first, int last)
 
 QString ImportDatabase::config(const QString& key)
 {
-    return ConfigFile(ConfigFile::pathIn(folder.path()))
+    return ConfigFile(ConfigFile::pathIn(folder().path()))
         .readString(QStringLiteral("UPDATES"), key, QStringLiteral("<absent>"));
 }
 
 void ImportDatabase::setConfig(const QString& key, const QString& value)
 {
-    QVERIFY(ConfigFile(ConfigFile::pathIn(folder.path()))
+    QVERIFY(ConfigFile(ConfigFile::pathIn(folder().path()))
                 .writeString(QStringLiteral("UPDATES"), key, value));
 }
 

@@ -37,24 +37,13 @@ void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& memb
 } // namespace ImportFixtures
 
 // A program folder with a new database and the data module connected to it.
-class ImportDatabase
+class ImportDatabase : public TestDatabase
 {
 public:
-    ImportDatabase();
-    ~ImportDatabase();
-
-    RecordingMessageService messages;
-    TestProgramFolder folder;
-    TForm_Dados& dados() { return *m_dados; }
-
-    int count(const QString& sql);
     // "contest|draw|date|d1..d6|P16|P26|P25|P24|observ" of every row of a lottery in order.
     QStringList rows(int lottery, int first = 0, int last = 1 << 30);
     QString config(const QString& key);
     void setConfig(const QString& key, const QString& value);
-
-private:
-    std::unique_ptr<TForm_Dados> m_dados;
 };
 
 // A real FTP server on 127.0.0.1 (pyftpdlib) serving a folder to one user; stopped when

@@ -18,8 +18,7 @@ RecordingMessageService::~RecordingMessageService()
 }
 
 MessageService::Answer RecordingMessageService::show(const QString& caption, Icon icon,
-                                                     const QString& text,
-                                                     QList<Answer> buttons)
+                                                     const QString& text, QList<Answer> buttons)
 {
     messages.append({caption, icon, text});
     if (!answers.isEmpty())
@@ -83,4 +82,48 @@ void prepareTestEngine()
 {
     static QTemporaryDir lockDir;
     qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir.path()));
+}
+
+TestDatabase::TestDatabase()
+{
+    prepareTestEngine();
+    m_folder.writeDefaultConfig();
+    m_folder.createDatabase();
+    m_dados = std::make_unique<TForm_Dados>(m_folder.path());
+    if (m_dados->create() != TForm_Dados::Startup::Connected)
+        qFatal("no connection: %s", qPrintable(messages.texts().join('\n')));
+}
+
+TestDatabase::~TestDatabase() = default;
+
+void TestDatabase::execute(const QString& sql, const QVariantList& values)
+{
+    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Statement statement(transaction, sql);
+    for (int i = 0; i < values.size(); ++i)
+        statement.set(i, values[i]);
+    statement.execute();
+    transaction.commit();
+}
+
+QVariant TestDatabase::scalar(const QString& sql)
+{
+    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Statement statement(transaction, sql);
+    statement.execute();
+    const QVariant value = statement.fetch() ? statement.valueAt(0) : QVariant();
+    while (statement.fetch()) {
+    }
+    transaction.commit();
+    return value;
+}
+
+void TestDatabase::executeAsOwner(const QStringList& statements)
+{
+    Fb::ConnectParams params;
+    params.database = m_folder.databasePath();
+    params.user = QStringLiteral("SYSDBA");
+    auto owner = Fb::Database::attach(params);
+    for (const QString& statement : statements)
+        owner->executeImmediate(statement);
 }

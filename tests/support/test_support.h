@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
 
 // Answers and records every message box and file dialog, in order.
 class RecordingMessageService final : public MessageService
@@ -59,3 +62,31 @@ private:
 
 // Points the in-process engine at a private lock folder; call before any database work.
 void prepareTestEngine();
+
+class TForm_Dados;
+
+// A program folder with a new database, the data module connected to it and every message
+// recorded: what the tests of the windows and engines start from.
+class TestDatabase
+{
+public:
+    TestDatabase();
+    virtual ~TestDatabase();
+
+    TForm_Dados& dados() { return *m_dados; }
+    const TestProgramFolder& folder() const { return m_folder; }
+    RecordingMessageService messages;
+
+    // Runs a statement on the program's connection, committed at once.
+    void execute(const QString& sql, const QVariantList& values = {});
+    // The first column of the first row (null when there is none).
+    QVariant scalar(const QString& sql);
+    int count(const QString& sql) { return scalar(sql).toInt(); }
+    // Runs statements as the database owner (objects the program's user may not create,
+    // such as a trigger that makes a statement fail on purpose).
+    void executeAsOwner(const QStringList& statements);
+
+private:
+    TestProgramFolder m_folder;
+    std::unique_ptr<TForm_Dados> m_dados;
+};
