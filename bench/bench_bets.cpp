@@ -1,15 +1,13 @@
 // Speed of a pool of 593,775 bets (every combination of 30 numbers) in a fresh embedded
 // database: the import of its bet file, the bets window's first rows and a sort by value.
 // Prints the figures, then one name=value line each so runs can be compared.
-#include "build_settings.h"
+#include "bench_support.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "data/schema.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/bets.h"
 #include "pools/current_pool.h"
 #include "pools/pools.h"
-#include "shell/config_file.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -19,30 +17,17 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <functional>
 
+using Bench::peakRssMb;
+using Bench::require;
+using Bench::seconds;
+
 namespace {
 
 constexpr int Numbers = 30;
-
-double seconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e9;
-}
-
-void require(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "falhou: %s\n", what);
-        std::exit(1);
-    }
-}
 
 // Every bet of six numbers out of 1..Numbers, one line each; returns the line count.
 int writeBetFile(const QString& path)
@@ -68,13 +53,6 @@ int writeBetFile(const QString& path)
     return lines;
 }
 
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,17 +62,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     require(folder.isValid(), "pasta temporária");
-    prepareEmbeddedEngine(folder.path());
-    require(ConfigFile(ConfigFile::pathIn(folder.path())).writeDefaults(), "ZEPHANO.CFG");
-    {
-        const QString path = QDir(folder.path()).filePath(QStringLiteral("dados/zephano.fdb"));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        Fb::ConnectParams params;
-        params.database = path;
-        params.user = QStringLiteral("SYSDBA");
-        auto database = Fb::Database::create(params);
-        Schema::create(*database, QString::fromUtf8(BuildSettings::DbUser));
-    }
+    Bench::prepareProgramFolder(folder.path());
     TForm_Dados dados(folder.path());
     require(dados.create() == TForm_Dados::Startup::Connected, "conexão");
 

@@ -2,12 +2,10 @@
 // database whose frequency tables exist: the whole Mega-Sena page and the whole Dupla Sena
 // page, each with the frequency update of every contest.
 // Prints the figures, then one name=value line each so runs can be compared.
-#include "build_settings.h"
+#include "bench_support.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "data/schema.h"
 #include "results/result_import.h"
-#include "shell/config_file.h"
 #include "statistics/frequency_tables.h"
 #include "tst_result_import_support.h"
 
@@ -17,27 +15,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+using Bench::peakRssMb;
+using Bench::require;
+using Bench::seconds;
+
 namespace {
-
-void require(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "falhou: %s\n", what);
-        std::exit(1);
-    }
-}
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
-}
 
 // Seconds to import the whole page of a lottery; the stored contests must be all of them.
 double importPage(const QString& folder, int lottery)
@@ -66,17 +52,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     require(folder.isValid(), "pasta temporária");
-    prepareEmbeddedEngine(folder.path());
-    require(ConfigFile(ConfigFile::pathIn(folder.path())).writeDefaults(), "ZEPHANO.CFG");
-    {
-        const QString path = QDir(folder.path()).filePath(QStringLiteral("dados/zephano.fdb"));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        Fb::ConnectParams params;
-        params.database = path;
-        params.user = QStringLiteral("SYSDBA");
-        auto database = Fb::Database::create(params);
-        Schema::create(*database, QString::fromUtf8(BuildSettings::DbUser));
-    }
+    Bench::prepareProgramFolder(folder.path());
     TForm_Dados dados(folder.path());
     require(dados.create() == TForm_Dados::Startup::Connected, "conexão");
     for (int lottery : {60, 26})

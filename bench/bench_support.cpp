@@ -1,0 +1,52 @@
+#include "bench_support.h"
+
+#include "build_settings.h"
+#include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
+#include "data/schema.h"
+#include "shell/config_file.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+double Bench::seconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void Bench::require(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "falhou: %s\n", what);
+        std::exit(1);
+    }
+}
+
+double Bench::peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+void Bench::prepareProgramFolder(const QString& folder)
+{
+    prepareEmbeddedEngine(folder);
+    require(ConfigFile(ConfigFile::pathIn(folder)).writeDefaults(), "ZEPHANO.CFG");
+    const QString path = QDir(folder).filePath(QStringLiteral("dados/zephano.fdb"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Fb::ConnectParams params;
+    params.database = path;
+    params.user = QStringLiteral("SYSDBA");
+    auto database = Fb::Database::create(params);
+    Schema::create(*database, QString::fromUtf8(BuildSettings::DbUser));
+}
