@@ -34,7 +34,7 @@ void ResultsDatabase::addContests(int lottery, const std::vector<int>& contests)
 
 void ResultsDatabase::add(const std::vector<HistoryDraw>& draws)
 {
-    ResultsHistory::insert(dados().fastPath(), draws);
+    ResultsHistory::insert(draws);
 }
 
 QStringList ResultsDatabase::rows(const QString& where)

@@ -250,7 +250,7 @@ void TestFtpUpdate::updateFileCases()
     writeFile(localCopy(db), file);
     configure(db, "DS_", unreachable(), FtpPassword, configured);
     if (alreadyStored)
-        ResultsHistory::insert(db.dados().fastPath(), dupla(alreadyStored, alreadyStored));
+        ResultsHistory::insert(dupla(alreadyStored, alreadyStored));
     const QByteArray configBefore = readFile(db.folder().filePath("ZEPHANO.CFG"));
 
     const QStringList log = run(db);

@@ -218,7 +218,7 @@ void TestResultImport::onlyContestsAboveTheStoredOneWithStatistics()
     const std::vector<HistoryDraw> history =
         ImportFixtures::contests(ResultsHistory::load(26), 1, 4);
     // Contest 2 typed in before: 1 stays out (below it), 3 and 4 come in.
-    ResultsHistory::insert(db.dados().fastPath(), ImportFixtures::contests(history, 2, 2));
+    ResultsHistory::insert(ImportFixtures::contests(history, 2, 2));
     QVERIFY(Frequencias::recreateTable(1, 26, [](const QString&) {}));
     const QString page = db.folder().filePath(QStringLiteral("dupla.htm"));
     writeFile(page, ImportFixtures::operatorPage(26, history));

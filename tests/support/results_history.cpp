@@ -1,6 +1,6 @@
 #include "support/results_history.h"
 
-#include "data/firebird_client.h"
+#include "results/result_import.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,37 +57,35 @@ std::vector<HistoryDraw> ResultsHistory::load(int lottery)
     return draws;
 }
 
-void ResultsHistory::insert(Fb::Database& database, const std::vector<HistoryDraw>& draws)
+void ResultsHistory::insert(const std::vector<HistoryDraw>& draws)
 {
-    Fb::Transaction transaction(database);
-    Fb::Statement insert(transaction,
-                         "INSERT INTO TAB_100 (CONCURSO, SORTEIO, DTA_SORTEIO, D1, D2, D3, D4, D5, "
-                         "D6, QTD_P16, QTD_P26, QTD_P25, QTD_P24, VAL_P16, VAL_P26, VAL_P25, "
-                         "VAL_P24, OBSERV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                         "?, ?, ?)");
+    std::vector<ResultRow> rows;
+    rows.reserve(draws.size());
     HistoryDraw::Tier firstDrawSix;
     for (const HistoryDraw& draw : draws) {
         if (draw.drawCode != 2)
             firstDrawSix = draw.six.value_or(HistoryDraw::Tier{});
-        insert.setInt(0, draw.contest);
-        insert.setInt(1, draw.drawCode);
-        insert.setDate(2, draw.date);
-        for (int i = 0; i < 6; ++i)
-            insert.setInt(3 + i, draw.numbers[i]);
         const auto six = draw.six.value_or(HistoryDraw::Tier{});
         const auto five = draw.five.value_or(HistoryDraw::Tier{});
         const auto four = draw.four.value_or(HistoryDraw::Tier{});
-        insert.setInt(9, firstDrawSix.winners);
-        insert.setInt(10, six.winners);
-        insert.setInt(11, five.winners);
-        insert.setInt(12, four.winners);
-        insert.setMoney(13, firstDrawSix.prize);
-        insert.setMoney(14, six.prize);
-        insert.setMoney(15, five.prize);
-        insert.setMoney(16, four.prize);
-        insert.setText(17, draw.estimate ? "Estimativa: R$ " + draw.estimate->toDisplayText()
-                                         : QString());
-        insert.execute();
+        ResultRow row;
+        row.contest = draw.contest;
+        row.drawCode = draw.drawCode;
+        row.date = draw.date;
+        row.numbers = draw.numbers;
+        row.winners16 = firstDrawSix.winners;
+        row.winners26 = six.winners;
+        row.winners25 = five.winners;
+        row.winners24 = four.winners;
+        row.prize16 = firstDrawSix.prize;
+        row.prize26 = six.prize;
+        row.prize25 = five.prize;
+        row.prize24 = four.prize;
+        if (draw.estimate)
+            row.observ = "Estimativa: R$ " + draw.estimate->toDisplayText();
+        rows.push_back(row);
     }
-    transaction.commit();
+    const QString error = ResultImport::storeRows(rows);
+    if (!error.isEmpty())
+        throw std::runtime_error(error.toStdString());
 }

@@ -8,10 +8,6 @@
 #include <optional>
 #include <vector>
 
-namespace Fb {
-class Database;
-}
-
 // The real result history of both lotteries kept in tests/fixtures/results (megasena.csv,
 // duplasena.csv), for realistic fixtures and benchmarks.
 struct HistoryDraw
@@ -36,8 +32,9 @@ namespace ResultsHistory {
 QString fixturesFolder();
 // Every draw of a lottery (26 or 60) in file order: contest, then draw.
 std::vector<HistoryDraw> load(int lottery);
-// Inserts the draws into TAB_100 in one transaction; tiers the source lacks are stored as 0,
-// the estimate as "Estimativa: R$ 1.234,56" (empty when unknown), and QTD_P16/VAL_P16 as the
-// six-hit tier of the contest's first draw.
-void insert(Fb::Database& database, const std::vector<HistoryDraw>& draws);
+// Stores the draws in TAB_100 through the running data module, in one transaction, the way
+// an import stores them: tiers the source lacks as 0, the estimate as
+// "Estimativa: R$ 1.234,56" (empty when unknown), QTD_P16/VAL_P16 as the six-hit tier of the
+// contest's first draw.
+void insert(const std::vector<HistoryDraw>& draws);
 } // namespace ResultsHistory
