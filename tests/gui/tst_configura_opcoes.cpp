@@ -17,19 +17,6 @@
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QString days(const TForm_Configura_Opcoes::LotteryPage& page)
 {
     QString ticked;
@@ -112,8 +99,8 @@ void TestConfiguraOpcoes::savingOnePageLeavesEveryOtherLine()
     // A hand-written comment and a blank line stay where they are.
     QVERIFY(config.writeString(QStringLiteral("ACCESS"), QStringLiteral("Password"),
                                QString::fromLatin1(CodificaTexto("antiga"))));
-    const QByteArray before = readBytes(path) + "\r\n; feito a mao\r\n";
-    writeBytes(path, before);
+    const QByteArray before = readFileBytes(path) + "\r\n; feito a mao\r\n";
+    writeFileBytes(path, before);
 
     TForm_Configura_Opcoes dialog(path);
     QCOMPARE(dialog.PGC_Configuracoes->currentIndex(), 0);
@@ -124,7 +111,7 @@ void TestConfiguraOpcoes::savingOnePageLeavesEveryOtherLine()
     QCOMPARE(messages.texts(), QStringList());
 
     const QByteArrayList oldLines = before.split('\n');
-    const QByteArrayList newLines = readBytes(path).split('\n');
+    const QByteArrayList newLines = readFileBytes(path).split('\n');
     QCOMPARE(newLines.size(), oldLines.size());
     QByteArrayList changed;
     for (int i = 0; i < oldLines.size(); ++i)
@@ -170,7 +157,7 @@ void TestConfiguraOpcoes::fileWithoutUpdatesShowsTheDefaults()
     RecordingMessageService messages;
     TestProgramFolder folder;
     const QString path = ConfigFile::pathIn(folder.path());
-    writeBytes(path, "[ACCESS]\r\nLoginPrompt=1\r\nUserKey=JOAO\r\n");
+    writeFileBytes(path, "[ACCESS]\r\nLoginPrompt=1\r\nUserKey=JOAO\r\n");
     TForm_Configura_Opcoes dialog(path);
     QVERIFY(!dialog.DS.atualiza->isChecked());
     QVERIFY(!dialog.MS.atualiza->isChecked());

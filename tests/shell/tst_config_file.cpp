@@ -3,25 +3,11 @@
 #include "build_settings.h"
 #include "shell/config_file.h"
 #include "shell/password_codec.h"
+#include "support/test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-} // namespace
 
 class TestConfigFile : public QObject
 {
@@ -79,14 +65,14 @@ void TestConfigFile::defaultFileHoldsEveryKeyInOrder()
                           "[UPDATES]\r\n";
     for (const QByteArray& group : {QByteArray("DS_"), QByteArray("MS_")}) {
         const bool ds = group == "DS_";
-        expected += group + "Update=0\r\n" + group + "Dias_Sorteio=" +
-                    (ds ? "0010010" : "0001001") + "\r\n" + group +
+        expected += group + "Update=0\r\n" + group +
+                    "Dias_Sorteio=" + (ds ? "0010010" : "0001001") + "\r\n" + group +
                     "Ultimo_Concurso=000\r\n" + group + "Data_Concurso=19010101\r\n" + group +
                     "Servidor_FTP=" + host + "\r\n" + group + "Nome_Usuario=" + user + "\r\n" +
-                    group + "Senha_Usuario=" + ftpPassword + "\r\n" + group + "Nome_Arquivo=" +
-                    (ds ? "dsresult.rsx" : "msresult.rsx") + "\r\n";
+                    group + "Senha_Usuario=" + ftpPassword + "\r\n" + group +
+                    "Nome_Arquivo=" + (ds ? "dsresult.rsx" : "msresult.rsx") + "\r\n";
     }
-    QCOMPARE(readBytes(config.path()), expected);
+    QCOMPARE(readFileBytes(config.path()), expected);
     QCOMPARE(config.readString("DBPARAMS", "ErrorResourceFile", "absent"), QString(""));
     QCOMPARE(config.readSection("DBPARAMS").size(), 13);
     QCOMPARE(config.readSection("DBPARAMS")[3].first, QString("Database"));
@@ -103,23 +89,30 @@ void TestConfigFile::writingOneKeyLeavesEveryOtherByte_data()
     const QByteArray mixed = "; hand-made\n[updates]\r\n  ms_update = 0 \r\nOutro=x\n\n[ACCESS]\r\n"
                              "LoginPrompt=0";
     QTest::newRow("replace keeps key text and line end")
-        << mixed << "UPDATES" << "MS_Update" << "1"
+        << mixed << "UPDATES"
+        << "MS_Update"
+        << "1"
         << QByteArray("; hand-made\n[updates]\r\n  ms_update =1\r\nOutro=x\n\n[ACCESS]\r\n"
                       "LoginPrompt=0");
     QTest::newRow("new key goes after the section's last line")
-        << mixed << "Updates" << "MS_Nome_Arquivo" << "msresult.rsx"
+        << mixed << "Updates"
+        << "MS_Nome_Arquivo"
+        << "msresult.rsx"
         << QByteArray("; hand-made\n[updates]\r\n  ms_update = 0 \r\nOutro=x\n"
                       "MS_Nome_Arquivo=msresult.rsx\n\n[ACCESS]\r\nLoginPrompt=0");
     QTest::newRow("new key in the last section without a final line end")
-        << mixed << "ACCESS" << "UserKey" << "ZEPHANO"
+        << mixed << "ACCESS"
+        << "UserKey"
+        << "ZEPHANO"
         << QByteArray("; hand-made\n[updates]\r\n  ms_update = 0 \r\nOutro=x\n\n[ACCESS]\r\n"
                       "LoginPrompt=0\nUserKey=ZEPHANO\n");
-    QTest::newRow("new section at the end")
-        << QByteArray("[A]\r\nk=v\r\n") << "B" << "x" << "1"
-        << QByteArray("[A]\r\nk=v\r\n[B]\r\nx=1\r\n");
+    QTest::newRow("new section at the end") << QByteArray("[A]\r\nk=v\r\n") << "B"
+                                            << "x"
+                                            << "1" << QByteArray("[A]\r\nk=v\r\n[B]\r\nx=1\r\n");
     QTest::newRow("only the first section of a name")
-        << QByteArray("[A]\r\nk=1\r\n[A]\r\nk=2\r\n") << "a" << "K" << "3"
-        << QByteArray("[A]\r\nk=3\r\n[A]\r\nk=2\r\n");
+        << QByteArray("[A]\r\nk=1\r\n[A]\r\nk=2\r\n") << "a"
+        << "K"
+        << "3" << QByteArray("[A]\r\nk=3\r\n[A]\r\nk=2\r\n");
 }
 
 void TestConfigFile::writingOneKeyLeavesEveryOtherByte()
@@ -131,9 +124,9 @@ void TestConfigFile::writingOneKeyLeavesEveryOtherByte()
     QFETCH(QByteArray, after);
     QTemporaryDir dir;
     ConfigFile config(ConfigFile::pathIn(dir.path()));
-    writeBytes(config.path(), before);
+    writeFileBytes(config.path(), before);
     QVERIFY(config.writeString(section, key, value));
-    QCOMPARE(readBytes(config.path()), after);
+    QCOMPARE(readFileBytes(config.path()), after);
     QCOMPARE(config.readString(section, key, "absent"), value);
 }
 
@@ -141,7 +134,7 @@ void TestConfigFile::namesMatchWithoutRegardToCase()
 {
     QTemporaryDir dir;
     ConfigFile config(ConfigFile::pathIn(dir.path()));
-    writeBytes(config.path(), "[access]\nloginprompt = 1 \n[Updates]\nDS_UPDATE=1\n");
+    writeFileBytes(config.path(), "[access]\nloginprompt = 1 \n[Updates]\nDS_UPDATE=1\n");
     QCOMPARE(config.readString("ACCESS", "LoginPrompt", "0"), QString("1"));
     QCOMPARE(config.readString("UPDATES", "ds_update", "0"), QString("1"));
 }
@@ -152,7 +145,7 @@ void TestConfigFile::absentFileSectionOrKeyGivesTheDefault()
     ConfigFile config(ConfigFile::pathIn(dir.path()));
     QCOMPARE(config.readString("ACCESS", "LoginPrompt", "0"), QString("0"));
     QVERIFY(config.readSection("DBPARAMS").isEmpty());
-    writeBytes(config.path(), "[DBCONFIG]\nVendorLib=fbclient.dll\n");
+    writeFileBytes(config.path(), "[DBCONFIG]\nVendorLib=fbclient.dll\n");
     QCOMPARE(config.readString("ACCESS", "UserName", "Corvane"), QString("Corvane"));
     QCOMPARE(config.readString("DBCONFIG", "DriverName", "UIB"), QString("UIB"));
     // A key of another section is not taken.
@@ -164,8 +157,10 @@ void TestConfigFile::valuesAreWindows1252()
     QTemporaryDir dir;
     ConfigFile config(ConfigFile::pathIn(dir.path()));
     QVERIFY(config.writeString("ACCESS", "UserName", QString::fromUtf8("Corvane Informática €")));
-    QCOMPARE(readBytes(config.path()), QByteArray("[ACCESS]\r\nUserName=Corvane Inform\xe1tica \x80\r\n"));
-    QCOMPARE(config.readString("ACCESS", "UserName", ""), QString::fromUtf8("Corvane Informática €"));
+    QCOMPARE(readFileBytes(config.path()),
+             QByteArray("[ACCESS]\r\nUserName=Corvane Inform\xe1tica \x80\r\n"));
+    QCOMPARE(config.readString("ACCESS", "UserName", ""),
+             QString::fromUtf8("Corvane Informática €"));
 }
 
 void TestConfigFile::codecKnownIndexes()
@@ -174,8 +169,7 @@ void TestConfigFile::codecKnownIndexes()
     QCOMPARE(CodificaTexto(QByteArray(3, '\0')), QByteArray("0000"));
     const QByteArray encoded = CodificaTexto("abc");
     QCOMPARE(encoded.size(), 4);
-    const char* const Alphabet =
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
+    const char* const Alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
     QCOMPARE(encoded, QByteArray() + Alphabet[33] + Alphabet[9] + Alphabet[54] + Alphabet[24]);
     QCOMPARE(CodificaTexto("12345678").size(), 12);
     QCOMPARE(CodificaTexto(QByteArray(32, 'x')).size(), 44);

@@ -78,6 +78,19 @@ void TestProgramFolder::createDatabase()
     QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
+QByteArray readFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
 void prepareTestEngine()
 {
     static QTemporaryDir lockDir;

@@ -60,6 +60,10 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A file's bytes (empty when it cannot be read), and a file written with exactly these bytes.
+QByteArray readFileBytes(const QString& path);
+void writeFileBytes(const QString& path, const QByteArray& bytes);
+
 // Points the in-process engine at a private lock folder; call before any database work.
 void prepareTestEngine();
 
