@@ -6,6 +6,6 @@ root="$(cd "$(dirname "$0")" && pwd)"
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$root/build-bench" -j2 --target bench_frequency > /dev/null
-"$root/build-bench/bench/bench_frequency" "$root/tests/fixtures/results"
+"$root/build-bench/bench/bench_frequency"
 cmake --build "$root/build-bench" -j2 --target bench_bets > /dev/null && "$root/build-bench/bench/bench_bets"
 cmake --build "$root/build-bench" -j2 --target bench_import > /dev/null && "$root/build-bench/bench/bench_import"

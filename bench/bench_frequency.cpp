@@ -1,29 +1,26 @@
 // Speed of the frequency tables on the real result history, in a fresh embedded database:
-//   bench_frequency [folder with megasena.csv and duplasena.csv]
 // Prints the figures, then one name=value line each so runs can be compared.
-#include "build_settings.h"
+#include "bench_support.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "data/schema.h"
 #include "literal_frequency_update.h"
-#include "shell/config_file.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
+#include "support/results_history.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+using Bench::peakRssMb;
+using Bench::require;
+using Bench::seconds;
 
 namespace {
 
@@ -31,63 +28,6 @@ constexpr int Recounts = 5;
 // Contests counted by the plain loop per lottery and table; its time per draw is
 // extrapolated to the whole history.
 constexpr int LiteralSlice = 40;
-
-double seconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e9;
-}
-
-void require(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "falhou: %s\n", what);
-        std::exit(1);
-    }
-}
-
-std::unique_ptr<Fb::Database> createDatabase(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    Fb::ConnectParams params;
-    params.database = path;
-    params.user = QStringLiteral("SYSDBA");
-    auto database = Fb::Database::create(params);
-    Schema::create(*database, QString::fromUtf8(BuildSettings::DbUser));
-    return database;
-}
-
-// Draw rows of one results file: the contest, draw code, date and numbers; the winners and
-// prizes are not needed here and stay null.
-int loadResults(Fb::Database& database, const QString& file, bool megaSena)
-{
-    QFile input(file);
-    require(input.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file));
-    QTextStream lines(&input);
-    lines.readLine();
-    Fb::Transaction transaction(database);
-    Fb::Statement insert(transaction,
-                         QStringLiteral("INSERT INTO TAB_100 (CONCURSO, SORTEIO, DTA_SORTEIO, D1, "
-                                        "D2, D3, D4, D5, D6) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    int rows = 0;
-    while (!lines.atEnd()) {
-        const QStringList fields = lines.readLine().split(QLatin1Char(';'));
-        if (fields.size() < 9)
-            continue;
-        const int numbersAt = megaSena ? 2 : 3;
-        insert.setInt(0, fields[0].toInt());
-        insert.setInt(1, megaSena ? 60 : fields[2].toInt());
-        insert.setDate(2, QDate::fromString(fields[1], Qt::ISODate));
-        for (int i = 0; i < 6; ++i)
-            insert.setInt(3 + i, fields[numbersAt + i].toInt());
-        insert.execute();
-        ++rows;
-    }
-    transaction.commit();
-    return rows;
-}
 
 // The ceiling of a recreate: the same rows through one prepared statement in one
 // transaction, every parameter bound for every row.
@@ -121,44 +61,27 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString fixtures =
-        app.arguments().value(1, QStringLiteral(APURADOR_SOURCE_DIR "/tests/fixtures/results"));
     QTemporaryDir folder;
     require(folder.isValid(), "pasta temporária");
-    prepareEmbeddedEngine(folder.path());
-    require(ConfigFile(ConfigFile::pathIn(folder.path())).writeDefaults(), "ZEPHANO.CFG");
-
-    const QString programDatabase =
-        QDir(folder.path()).filePath(QStringLiteral("dados/zephano.fdb"));
-    int megaRows = 0;
-    int duplaRows = 0;
-    {
-        auto database = createDatabase(programDatabase);
-        megaRows = loadResults(*database, QDir(fixtures).filePath("megasena.csv"), true);
-        duplaRows = loadResults(*database, QDir(fixtures).filePath("duplasena.csv"), false);
-    }
-    std::printf("Resultados carregados: %d sorteios da Mega-Sena, %d da Dupla Sena\n", megaRows,
-                duplaRows);
-
+    Bench::prepareProgramFolder(folder.path());
     TForm_Dados dados(folder.path());
     require(dados.create() == TForm_Dados::Startup::Connected, "conexão");
+    const auto mega = ResultsHistory::load(Frequencias::MegaSena);
+    const auto dupla = ResultsHistory::load(Frequencias::DuplaSena);
+    ResultsHistory::insert(mega);
+    ResultsHistory::insert(dupla);
+    std::printf("Resultados carregados: %zu sorteios da Mega-Sena, %zu da Dupla Sena\n",
+                mega.size(), dupla.size());
     const auto noProgress = [](const QString&) {};
 
     // Recreate of the quadruples against the plain insert loop, each into an empty table.
     auto ceilingDatabase =
-        createDatabase(QDir(folder.path()).filePath(QStringLiteral("dados/teto.fdb")));
+        Bench::createDatabase(QDir(folder.path()).filePath(QStringLiteral("dados/teto.fdb")));
     double ours[2] = {};
     double ceiling[2] = {};
     const int lotteries[2] = {Frequencias::MegaSena, Frequencias::DuplaSena};

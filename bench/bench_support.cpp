@@ -38,15 +38,20 @@ double Bench::peakRssMb()
     return usage.ru_maxrss / 1024.0; // kilobytes on Linux
 }
 
-void Bench::prepareProgramFolder(const QString& folder)
+std::unique_ptr<Fb::Database> Bench::createDatabase(const QString& path)
 {
-    prepareEmbeddedEngine(folder);
-    require(ConfigFile(ConfigFile::pathIn(folder)).writeDefaults(), "ZEPHANO.CFG");
-    const QString path = QDir(folder).filePath(QStringLiteral("dados/zephano.fdb"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     Fb::ConnectParams params;
     params.database = path;
     params.user = QStringLiteral("SYSDBA");
     auto database = Fb::Database::create(params);
     Schema::create(*database, QString::fromUtf8(BuildSettings::DbUser));
+    return database;
+}
+
+void Bench::prepareProgramFolder(const QString& folder)
+{
+    prepareEmbeddedEngine(folder);
+    require(ConfigFile(ConfigFile::pathIn(folder)).writeDefaults(), "ZEPHANO.CFG");
+    createDatabase(QDir(folder).filePath(QStringLiteral("dados/zephano.fdb")));
 }

@@ -4,6 +4,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+namespace Fb {
+class Database;
+}
 
 namespace Bench {
 // Wall-clock seconds taken by the work.
@@ -12,7 +17,9 @@ double seconds(const std::function<void()>& work);
 void require(bool ok, const char* what);
 // Peak resident memory of the process so far, in megabytes.
 double peakRssMb();
+// A new database file with every object of the program, attached as its owner.
+std::unique_ptr<Fb::Database> createDatabase(const QString& path);
 // Points the embedded engine at the folder, writes the default configuration and creates
-// dados/zephano.fdb with every object of the program.
+// dados/zephano.fdb.
 void prepareProgramFolder(const QString& folder);
 } // namespace Bench

@@ -6,22 +6,10 @@
 
 #include <QTest>
 
-StatisticsDatabase::StatisticsDatabase()
-{
-    prepareTestEngine();
-    m_folder.writeDefaultConfig();
-    m_folder.createDatabase();
-    m_dados = std::make_unique<TForm_Dados>(m_folder.path());
-    if (m_dados->create() != TForm_Dados::Startup::Connected)
-        qFatal("no connection: %s", qPrintable(messages.texts().join('\n')));
-}
-
-StatisticsDatabase::~StatisticsDatabase() = default;
-
 void StatisticsDatabase::addDraw(int contest, int drawCode, const QDate& date,
                                  const std::array<int, 6>& numbers)
 {
-    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Transaction transaction(dados().fastPath());
     Fb::Statement insert(transaction,
                          "INSERT INTO TAB_100 (CONCURSO, SORTEIO, DTA_SORTEIO, D1, D2, D3, D4, "
                          "D5, D6) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -39,7 +27,7 @@ void StatisticsDatabase::addRows(int size, const std::vector<Row>& rows)
     QStringList columns;
     for (int i = 1; i <= size; ++i)
         columns << QStringLiteral("D%1").arg(i);
-    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Transaction transaction(dados().fastPath());
     Fb::Statement insert(
         transaction,
         QStringLiteral("INSERT INTO %1 (%2, SORTEIO, QUANT, ULT_CONC, DTA_ULT, "
@@ -77,7 +65,7 @@ QStringList StatisticsDatabase::rows(int size, const QString& where)
     QStringList columns;
     for (int i = 1; i <= size; ++i)
         columns << QStringLiteral("D%1").arg(i);
-    Fb::Transaction transaction(m_dados->fastPath());
+    Fb::Transaction transaction(dados().fastPath());
     Fb::Statement select(transaction,
                          QStringLiteral("SELECT %1, SORTEIO, QUANT, ULT_CONC, DTA_ULT, OBSERV "
                                         "FROM %2 %3 ORDER BY %1, SORTEIO")
@@ -94,25 +82,6 @@ QStringList StatisticsDatabase::rows(int size, const QString& where)
                           select.textAt(size + 4));
     }
     return result;
-}
-
-int StatisticsDatabase::count(const QString& sql)
-{
-    Fb::Transaction transaction(m_dados->fastPath());
-    Fb::Statement select(transaction, sql);
-    select.execute();
-    select.fetch();
-    return int(select.intAt(0));
-}
-
-void StatisticsDatabase::executeAsOwner(const QStringList& statements)
-{
-    Fb::ConnectParams params;
-    params.database = m_folder.databasePath();
-    params.user = QStringLiteral("SYSDBA");
-    auto owner = Fb::Database::attach(params);
-    for (const QString& statement : statements)
-        owner->executeImmediate(statement);
 }
 
 namespace {

@@ -13,15 +13,9 @@
 // A program folder with a new database and the data module connected to it, plus the few
 // writes and reads the frequency tests need. Rows of a frequency table read as text
 // "02 05|1|3|1234|2013-01-05|001234" (numbers|draw|QUANT|ULT_CONC|DTA_ULT|OBSERV).
-class StatisticsDatabase
+class StatisticsDatabase : public TestDatabase
 {
 public:
-    StatisticsDatabase();
-    ~StatisticsDatabase();
-
-    TForm_Dados& dados() { return *m_dados; }
-    RecordingMessageService messages;
-
     void addDraw(int contest, int drawCode, const QDate& date, const std::array<int, 6>& numbers);
     struct Row
     {
@@ -35,16 +29,9 @@ public:
     void addRows(int size, const std::vector<Row>& rows);
     // Every row of the table in key order of numbers and draw code, optionally filtered.
     QStringList rows(int size, const QString& where = QString());
-    int count(const QString& sql);
-    // Runs statements as the database owner (DDL the program's user may not run).
-    void executeAsOwner(const QStringList& statements);
 
     static QString rowText(const QList<int>& numbers, int drawCode, int quant, int lastContest,
                            const QDate& lastDate, const QString& observ);
-
-private:
-    TestProgramFolder m_folder;
-    std::unique_ptr<TForm_Dados> m_dados;
 };
 
 // Records what long tasks write into the message area while it lives.
