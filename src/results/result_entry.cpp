@@ -1,6 +1,7 @@
 #include "results/result_entry.h"
 
 #include "data/Unid_Dados.h"
+#include "results/result_import.h"
 #include "results/results_browser_state.h"
 #include "results/results_navigation.h"
 #include "shell/message_service.h"
@@ -125,40 +126,31 @@ std::optional<std::vector<RowValues>> convert(const ContestEntry& entry)
     return rows;
 }
 
-// SQQ_Ins_Res by position: contest, draw, date, D1..D6, QTD_P16, QTD_P26, QTD_P25, QTD_P24,
-// VAL_P16, VAL_P26, VAL_P25, VAL_P24, OBSERV. Each row carries its own six-hit tier twice.
-bool insertRow(int contest, const QDate& date, const RowValues& row, const QString& observ)
+// The rows of one contest in one transaction, through the same insert as the imports. Each
+// row carries its own six-hit tier twice (QTD_P16/VAL_P16 and QTD_P26/VAL_P26).
+bool insertContest(const ContestEntry& entry, const std::vector<RowValues>& values)
 {
-    SqlQuery& insert = TForm_Dados::instance()->SQQ_Ins_Res;
-    insert.setParam(0, contest);
-    insert.setParam(1, row.drawCode);
-    insert.setParam(2, date);
-    for (int i = 0; i < 6; ++i)
-        insert.setParam(3 + i, row.numbers[i]);
-    insert.setParam(9, row.sena.winners);
-    insert.setParam(10, row.sena.winners);
-    insert.setParam(11, row.quina.winners);
-    insert.setParam(12, row.quadra.winners);
-    insert.setParam(13, row.sena.prize);
-    insert.setParam(14, row.sena.prize);
-    insert.setParam(15, row.quina.prize);
-    insert.setParam(16, row.quadra.prize);
-    insert.setParam(17, observ);
-    return insert.execSql();
-}
-
-bool insertContest(const ContestEntry& entry, const std::vector<RowValues>& rows)
-{
-    TForm_Dados& dados = *TForm_Dados::instance();
-    if (!dados.beginTransaction())
-        return false;
-    for (const RowValues& row : rows) {
-        if (!insertRow(entry.contest, entry.date, row, entry.observ)) {
-            dados.rollback();
-            return false;
-        }
+    std::vector<ResultRow> rows;
+    for (const RowValues& value : values) {
+        ResultRow row;
+        row.contest = entry.contest;
+        row.drawCode = value.drawCode;
+        row.date = entry.date;
+        row.numbers = value.numbers;
+        row.winners16 = row.winners26 = value.sena.winners;
+        row.winners25 = value.quina.winners;
+        row.winners24 = value.quadra.winners;
+        row.prize16 = row.prize26 = value.sena.prize;
+        row.prize25 = value.quina.prize;
+        row.prize24 = value.quadra.prize;
+        row.observ = entry.observ;
+        rows.push_back(row);
     }
-    return dados.commit();
+    const QString refused = ResultImport::storeRows(rows);
+    if (refused.isEmpty())
+        return true;
+    MessageService::error(refused);
+    return false;
 }
 
 } // namespace
