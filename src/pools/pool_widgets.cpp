@@ -220,11 +220,7 @@ QVariant TitledRowSet::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole)
         if (const PoolWidgets::Column* shown = column(index.column()); shown && shown->centred)
             return int(Qt::AlignCenter);
-    const QVariant value = QIdentityProxyModel::data(index, role);
-    // CHAR columns (and texts the server computes) arrive padded to their width.
-    if (role == Qt::DisplayRole && value.typeId() == QMetaType::QString)
-        return value.toString().trimmed();
-    return value;
+    return QIdentityProxyModel::data(index, role);
 }
 
 PieGauge::PieGauge(QWidget* parent) : QWidget(parent)
