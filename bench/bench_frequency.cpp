@@ -55,6 +55,20 @@ void plainInsertLoop(Fb::Database& database, int lottery)
     transaction.commit();
 }
 
+// Pages the engine has written to the database file since it opened it. With forced writes
+// each is a synchronous write, the larger part of a recount's time on a disk.
+double pageWrites(TForm_Dados& dados)
+{
+    SqlQuery& query = dados.SQQ_Aux;
+    query.close();
+    query.setSql({QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS"),
+                  QStringLiteral("WHERE MON$STAT_GROUP = 0")});
+    require(query.open(), "MON$IO_STATS");
+    const double writes = query.value(0).toDouble();
+    query.close();
+    return writes;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -104,8 +118,10 @@ int main(int argc, char** argv)
     // Full recount: reset, then count contests 1 to the highest, four tables, two lotteries.
     std::vector<double> recounts;
     std::vector<double> resets;
+    std::vector<double> writes;
     for (int run = 0; run < Recounts; ++run) {
         double reset = 0;
+        const double writesBefore = pageWrites(dados);
         const double total = seconds([&] {
             for (int lottery : lotteries) {
                 const int highest = Frequencias::maiorConcurso(lottery);
@@ -118,7 +134,9 @@ int main(int argc, char** argv)
         });
         recounts.push_back(total);
         resets.push_back(reset);
-        std::printf("Recontagem %d: %.2f s (zerar %.2f s)\n", run + 1, total, reset);
+        writes.push_back(pageWrites(dados) - writesBefore);
+        std::printf("Recontagem %d: %.2f s (zerar %.2f s), %.0f páginas gravadas\n", run + 1, total,
+                    reset, writes.back());
     }
     const double recount = median(recounts);
     const double resetMedian = median(resets);
@@ -152,6 +170,7 @@ int main(int argc, char** argv)
     std::printf("recreate_ratio_vs_ceiling=%.3f\n", recreateRatio);
     std::printf("recount_all_s=%.3f\n", recount);
     std::printf("recount_reset_s=%.3f\n", resetMedian);
+    std::printf("recount_page_writes=%.0f\n", median(writes));
     std::printf("literal_recount_all_s=%.1f\n", literal);
     std::printf("recount_ratio_vs_literal=%.1f\n", recountRatio);
     std::printf("peak_rss_mb=%.1f\n", rss);

@@ -40,9 +40,9 @@ QStringList frequencyInsert(int size)
 
 QStringList resultInsert()
 {
-    const QStringList columns = lines({"CONCURSO", "SORTEIO", "DTA_SORTEIO", "D1", "D2", "D3",
-                                       "D4", "D5", "D6", "QTD_P16", "QTD_P26", "QTD_P25",
-                                       "QTD_P24", "VAL_P16", "VAL_P26", "VAL_P25", "VAL_P24"});
+    const QStringList columns =
+        lines({"CONCURSO", "SORTEIO", "DTA_SORTEIO", "D1", "D2", "D3", "D4", "D5", "D6", "QTD_P16",
+               "QTD_P26", "QTD_P25", "QTD_P24", "VAL_P16", "VAL_P26", "VAL_P25", "VAL_P24"});
     QStringList sql{QStringLiteral("INSERT INTO TAB_100 (")};
     for (const QString& column : columns)
         sql << column + QStringLiteral(" ,");
@@ -108,9 +108,9 @@ TForm_Dados::TForm_Dados(QString programFolder, QObject* parent)
                    lines({"SELECT *", "FROM TAB_220", "WHERE PK_TAB_220_NUR = :PARM_NUR"})),
       SQQ_Jog_Ins(*this, QStringLiteral("SQQ_Jog_Ins"),
                   lines({"INSERT INTO TAB_220 (", "DESCRICAO ,", "TIP_JOGO ,", "DTA_JOGO ,",
-                         "CONC_INICIAL ,", "CONC_FINAL ,", "OBSERV )", "VALUES (",
-                         ":P_DESCRICAO ,", ":P_TIP_JOGO ,", ":P_DTA_JOGO ,", ":P_CONC_INI ,",
-                         ":P_CONC_FIM ,", ":P_OBSERV )"})),
+                         "CONC_INICIAL ,", "CONC_FINAL ,", "OBSERV )", "VALUES (", ":P_DESCRICAO ,",
+                         ":P_TIP_JOGO ,", ":P_DTA_JOGO ,", ":P_CONC_INI ,", ":P_CONC_FIM ,",
+                         ":P_OBSERV )"})),
       SQQ_Con_Res(*this, QStringLiteral("SQQ_Con_Res")), SQQ_Aux(*this, QStringLiteral("SQQ_Aux")),
       SQQ_Upd(*this, QStringLiteral("SQQ_Upd")), SQQ_Jog_Aux(*this, QStringLiteral("SQQ_Jog_Aux")),
       SQQ_Pes_Aux(*this, QStringLiteral("SQQ_Pes_Aux")),
@@ -122,8 +122,8 @@ TForm_Dados::TForm_Dados(QString programFolder, QObject* parent)
                    lines({"EXECUTE PROCEDURE PROC_TAB_220 ( :P_ACAO , :P_NUM_BOLAO )"})),
       m_programFolder(std::move(programFolder))
 {
-    SDS_Pessoas = new RowSet(*this, QStringLiteral("SDS_Pessoas"),
-                             lines({"SELECT * FROM TAB_210"}));
+    SDS_Pessoas =
+        new RowSet(*this, QStringLiteral("SDS_Pessoas"), lines({"SELECT * FROM TAB_210"}));
     SDS_Particip = new RowSet(
         *this, QStringLiteral("SDS_Particip"),
         lines({"SELECT P.PK_TAB_230_NUR, J.NOME , P.QTD_COTAS , IIF (P.IND_PAGTO = 1,  'SIM' , "
@@ -163,9 +163,8 @@ TForm_Dados::~TForm_Dados()
 {
     for (SqlQuery* query :
          {&SQQ_Res, &SQQ_Ins_Res, &SQQ_Del_Res, &SQQ_Ins_1, &SQQ_Ins_2, &SQQ_Ins_3, &SQQ_Ins_4,
-          &SQQ_Jog_Cons, &SQQ_Jog_Ins, &SQQ_Con_Res, &SQQ_Aux, &SQQ_Upd, &SQQ_Jog_Aux,
-          &SQQ_Pes_Aux, &SQQ_Particip_Aux, &SQQ_Apostas_Aux, &SQQ_Confere, &SQQ_Filtro,
-          &STP_Atualiza})
+          &SQQ_Jog_Cons, &SQQ_Jog_Ins, &SQQ_Con_Res, &SQQ_Aux, &SQQ_Upd, &SQQ_Jog_Aux, &SQQ_Pes_Aux,
+          &SQQ_Particip_Aux, &SQQ_Apostas_Aux, &SQQ_Confere, &SQQ_Filtro, &STP_Atualiza})
         query->close();
     for (RowSet* rowSet :
          {SDS_Pessoas, SDS_Particip, SDS_Apostas, SDS_Particip_Selec, SDS_Jogos, SDS_Confere})
@@ -237,6 +236,27 @@ bool TForm_Dados::readSettings()
     return true;
 }
 
+std::unique_ptr<Fb::Database> TForm_Dados::openEmbeddedFile(const QByteArray& password,
+                                                            const QString& role) const
+{
+    // The embedded engine takes its settings from the attachment that opens the file, and
+    // Qt's driver cannot pass any: this attachment opens it first and is let go once Qt's is
+    // in. Old record versions are then removed by the statement that meets them; with the
+    // default policy a background collector visits every page a recount has changed and the
+    // engine writes each of them twice, with forced writes one synchronous write each time.
+    Fb::ConnectParams params;
+    params.database = m_location.connectString;
+    params.user = m_settings.param(QStringLiteral("User_Name"));
+    params.password = password;
+    params.role = role;
+    params.config = QStringLiteral("GCPolicy = cooperative");
+    try {
+        return Fb::Database::attach(params);
+    } catch (const Fb::Error&) {
+        return nullptr; // Qt's own attempt reports what is wrong
+    }
+}
+
 bool TForm_Dados::openConnection()
 {
     prepareEmbeddedEngine(m_programFolder);
@@ -254,16 +274,19 @@ bool TForm_Dados::openConnection()
     if (!role.isEmpty())
         options << QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role;
     db.setConnectOptions(options.join(QLatin1Char(';')));
+    const std::unique_ptr<Fb::Database> opener =
+        m_location.local ? openEmbeddedFile(db.password().toUtf8(), role) : nullptr;
     if (db.open()) {
         m_lastConnectionError.clear();
         return true;
     }
     m_lastConnectionError = db.lastError().text();
     if (m_location.local && m_lastConnectionError.contains(QLatin1String("already opened"))) {
-        m_lastConnectionError = QString::fromUtf8(
-            "A base de dados %1 já está aberta por outro programa (outra cópia do Apurador?).\r"
-            "Feche-o e tente novamente.")
-                                    .arg(QDir::toNativeSeparators(m_location.connectString));
+        m_lastConnectionError =
+            QString::fromUtf8(
+                "A base de dados %1 já está aberta por outro programa (outra cópia do Apurador?).\r"
+                "Feche-o e tente novamente.")
+                .arg(QDir::toNativeSeparators(m_location.connectString));
     }
     MessageService::error(m_lastConnectionError);
     return false;
@@ -326,8 +349,8 @@ Fb::Database& TForm_Dados::fastPath()
         // Qt's driver hands out its isc_db_handle, an unsigned integer.
         if (handle.metaType() != QMetaType::fromType<isc_db_handle>())
             throw Fb::Error(QStringLiteral("Conexão sem acesso direto ao Firebird"));
-        m_fastPath = Fb::Database::borrow(*static_cast<const isc_db_handle*>(handle.constData()),
-                                          true);
+        m_fastPath =
+            Fb::Database::borrow(*static_cast<const isc_db_handle*>(handle.constData()), true);
     }
     return *m_fastPath;
 }

@@ -43,7 +43,8 @@ class TForm_Dados : public QObject
 {
     Q_OBJECT
 public:
-    enum class Startup {
+    enum class Startup
+    {
         Connected,
         // The connection failed; its error was shown and start-up goes on without it.
         NotConnected,
@@ -112,6 +113,8 @@ public:
 
 private:
     bool openConnection();
+    std::unique_ptr<Fb::Database> openEmbeddedFile(const QByteArray& password,
+                                                   const QString& role) const;
     bool readSettings();
 
     QString m_programFolder;

@@ -45,6 +45,8 @@ QByteArray buildDpb(const ConnectParams& params)
         appendDpbText(dpb, isc_dpb_sql_role_name, params.role.toUtf8());
     if (!params.charset.isEmpty())
         appendDpbText(dpb, isc_dpb_lc_ctype, params.charset.toUtf8());
+    if (!params.config.isEmpty())
+        appendDpbText(dpb, isc_dpb_config, params.config.toUtf8());
     return dpb;
 }
 

@@ -41,6 +41,9 @@ struct ConnectParams
     QByteArray password;
     QString role;
     QString charset = QStringLiteral("WIN1252");
+    // Engine settings in firebird.conf form; an embedded engine applies them when this
+    // attachment is the one that opens the database file.
+    QString config;
 };
 
 // One attachment. Either owned (attached here, detached on destruction) or borrowed from
@@ -49,11 +52,12 @@ class Database
 {
 public:
     static std::unique_ptr<Database> attach(const ConnectParams& params);
-    // Pages of cache a new file asks for: 80 MB with 8 KB pages.
-    static constexpr int PageBuffers = 10000;
+    // Pages of cache a new file asks for: 128 MB with 16 KB pages.
+    static constexpr int PageBuffers = 8192;
     // Creates the file (dialect 3, default character set WIN1252, the page cache above) and
-    // stays attached to it.
-    static std::unique_ptr<Database> create(const ConnectParams& params, int pageSize = 8192);
+    // stays attached to it. Pages are the largest the engine offers: a recount dirties nearly
+    // every page of a frequency table, and each dirty page costs one synchronous write.
+    static std::unique_ptr<Database> create(const ConnectParams& params, int pageSize = 16384);
     // Borrows an attachment of Qt's QIBASE driver (QSqlDriver::handle()); texts travel in
     // the attachment's character set, UTF8 for Qt.
     static std::unique_ptr<Database> borrow(isc_db_handle handle, bool utf8Texts);

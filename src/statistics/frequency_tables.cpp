@@ -10,6 +10,30 @@ namespace {
 
 const QString ZeroObserv = QStringLiteral("000000");
 
+// A zeroed row packs smaller than a counted one: the engine compresses runs of equal bytes,
+// and zero counters and "000000" are such runs. A page filled with zeroed rows has no room
+// for them to grow, so counting nearly every row of a table splits most of them across two
+// pages, and every later count and reset writes both. Singles, pairs and triples nearly all
+// get counted, so their rows are stored first with values as wide as counted ones (no run of
+// equal bytes) and zeroed in the same transaction: each page keeps the room its rows grow
+// back into. Only a small share of the quadruples ever occurs (after 3,000 contests, 44,000
+// of the 487,635 Mega-Sena rows); the engine's per-page reserve holds their growth.
+constexpr int CountedWidthQuant = 4321;
+constexpr int CountedWidthContest = 4321;
+const QString CountedWidthObserv = QStringLiteral("012345");
+
+void zeroCounters(Fb::Transaction& transaction, const QString& table, const std::vector<int>& codes)
+{
+    Fb::Statement zero(transaction,
+                       QStringLiteral("UPDATE %1 SET QUANT = 0, ULT_CONC = 0, OBSERV = ? "
+                                      "WHERE SORTEIO = ? OR SORTEIO = ?")
+                           .arg(table));
+    zero.setText(0, ZeroObserv);
+    zero.setInt(1, codes.front());
+    zero.setInt(2, codes.back());
+    zero.execute();
+}
+
 SqlQuery& insertQuery(TForm_Dados& dados, int size)
 {
     switch (size) {
@@ -103,11 +127,16 @@ bool Frequencias::recreateTable(int size, int lottery,
     try {
         Fb::Transaction transaction(dados.fastPath());
         Fb::Statement statement(transaction, insert.text);
-        // Counters, date and remark are the same on every row: bound once.
-        statement.setInt(parameter(QStringLiteral("P_QUANT")), 0);
-        statement.setInt(parameter(QStringLiteral("P_ULT_CONC")), 0);
+        // Counters, date and remark are the same on every row: bound once. Rows of tables
+        // that get mostly counted are first laid out at counted width (see below).
+        const bool countedWidth = size < 4;
+        statement.setInt(parameter(QStringLiteral("P_QUANT")),
+                         countedWidth ? CountedWidthQuant : 0);
+        statement.setInt(parameter(QStringLiteral("P_ULT_CONC")),
+                         countedWidth ? CountedWidthContest : 0);
         statement.setDate(parameter(QStringLiteral("P_DTA_ULT")), recreateDate(lottery));
-        statement.setText(parameter(QStringLiteral("P_OBSERV")), ZeroObserv);
+        statement.setText(parameter(QStringLiteral("P_OBSERV")),
+                          countedWidth ? CountedWidthObserv : ZeroObserv);
         int numberParameter[Combinations::MaxSize];
         for (int i = 0; i < size; ++i)
             numberParameter[i] = parameter(QStringLiteral("P_D%1").arg(i + 1));
@@ -126,6 +155,8 @@ bool Frequencias::recreateTable(int size, int lottery,
                 }
             });
         }
+        if (countedWidth)
+            zeroCounters(transaction, table, codes);
         transaction.commit();
         return true;
     } catch (const Fb::Error& error) {

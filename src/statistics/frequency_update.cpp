@@ -127,40 +127,40 @@ std::vector<Draw> readDraws(Fb::Transaction& transaction, int first, int last,
     return draws;
 }
 
-// Parameters of one row: occurrences, contest, draw code, date, remark, then the numbers and
-// the draw code of the key.
+// The remark is the same on every row of a run: one parameter per statement, the first.
+// Then per row: occurrences, contest, date, the numbers and the draw code.
 int parametersPerRow(int size)
 {
-    return 6 + size;
+    return 4 + size;
 }
 
-// The update of one row; parameter(i) names the i-th parameter of the row.
-QString updateText(int size, const std::function<QString(int)>& parameter)
+// The update of one row; observ names the remark, parameter(i) the i-th parameter of the row.
+QString updateText(int size, const QString& observ, const std::function<QString(int)>& parameter)
 {
     QStringList numbers;
     for (int i = 0; i < size; ++i)
-        numbers << QStringLiteral("D%1 = %2").arg(i + 1).arg(parameter(5 + i));
+        numbers << QStringLiteral("D%1 = %2").arg(i + 1).arg(parameter(3 + i));
+    const QString code = parameter(3 + size);
     return QStringLiteral("UPDATE %1 SET QUANT = QUANT + %2, ULT_CONC = %3, SORTEIO = %4, "
                           "DTA_ULT = %5, OBSERV = %6 WHERE %7 AND SORTEIO = %8")
-        .arg(Frequencias::tableName(size), parameter(0), parameter(1), parameter(2), parameter(3),
-             parameter(4), numbers.join(QStringLiteral(" AND ")), parameter(5 + size));
+        .arg(Frequencias::tableName(size), parameter(0), parameter(1), code, parameter(2), observ,
+             numbers.join(QStringLiteral(" AND ")), code);
 }
 
 // One block updating `rows` rows per execution, so that the statement overhead is paid once
 // per block instead of once per row.
 QString updateBlock(int size, int rows)
 {
-    static const char* const types[] = {"INTEGER", "INTEGER",    "SMALLINT",
-                                        "DATE",    "VARCHAR(6)", "SMALLINT"};
-    QStringList parameters;
+    static const char* const types[] = {"INTEGER", "INTEGER", "DATE", "SMALLINT"};
+    QStringList parameters{QStringLiteral("OBS VARCHAR(6) = ?")};
     QStringList statements;
     for (int row = 0; row < rows; ++row) {
         for (int i = 0; i < parametersPerRow(size); ++i) {
-            const char* type = types[std::min(i, 5)];
+            const char* type = types[std::min(i, 3)];
             parameters
                 << QStringLiteral("R%1_%2 %3 = ?").arg(row).arg(i).arg(QString::fromLatin1(type));
         }
-        statements << updateText(size, [row](int i) {
+        statements << updateText(size, QStringLiteral(":OBS"), [row](int i) {
                           return QStringLiteral(":R%1_%2").arg(row).arg(i);
                       }) + QLatin1Char(';');
     }
@@ -168,41 +168,41 @@ QString updateBlock(int size, int rows)
         .arg(parameters.join(QStringLiteral(", ")), statements.join(QLatin1Char(' ')));
 }
 
-void bindRow(Fb::Statement& statement, int first, int size, const TouchedRow& row,
-             const QString& observ)
+void bindRow(Fb::Statement& statement, int first, int size, const TouchedRow& row)
 {
     statement.setInt(first, row.occurrences);
     statement.setInt(first + 1, row.lastContest);
-    statement.setInt(first + 2, row.drawCode);
-    statement.setDate(first + 3, row.lastDate);
-    statement.setText(first + 4, observ);
+    statement.setDate(first + 2, row.lastDate);
     for (int i = 0; i < size; ++i)
-        statement.setInt(first + 5 + i, row.numbers[i]);
-    statement.setInt(first + 5 + size, row.drawCode);
+        statement.setInt(first + 3 + i, row.numbers[i]);
+    statement.setInt(first + 3 + size, row.drawCode);
+}
+
+// Writes the rows from `next` on in blocks of rowsPerBlock rows, as long as a whole block
+// remains.
+void writeBlocks(Fb::Transaction& transaction, int size, int rowsPerBlock,
+                 const std::vector<TouchedRow>& rows, std::size_t& next, const QString& observ)
+{
+    const auto remaining = [&] { return rows.size() - next; };
+    if (rowsPerBlock == 0 || remaining() < static_cast<std::size_t>(rowsPerBlock))
+        return;
+    Fb::Statement block(transaction, updateBlock(size, rowsPerBlock));
+    block.setText(0, observ);
+    while (remaining() >= static_cast<std::size_t>(rowsPerBlock)) {
+        for (int row = 0; row < rowsPerBlock; ++row)
+            bindRow(block, 1 + row * parametersPerRow(size), size, rows[next++]);
+        block.execute();
+    }
 }
 
 void writeRows(Fb::Transaction& transaction, int size, const std::vector<TouchedRow>& rows,
                const QString& observ)
 {
     constexpr int RowsPerBlock = 32;
-    const std::size_t blocks = rows.size() / RowsPerBlock;
     std::size_t next = 0;
-    if (blocks > 0) {
-        Fb::Statement block(transaction, updateBlock(size, RowsPerBlock));
-        for (std::size_t b = 0; b < blocks; ++b) {
-            for (int row = 0; row < RowsPerBlock; ++row)
-                bindRow(block, row * parametersPerRow(size), size, rows[next++], observ);
-            block.execute();
-        }
-    }
-    if (next < rows.size()) {
-        Fb::Statement single(transaction,
-                             updateText(size, [](int) { return QStringLiteral("?"); }));
-        for (; next < rows.size(); ++next) {
-            bindRow(single, 0, size, rows[next], observ);
-            single.execute();
-        }
-    }
+    writeBlocks(transaction, size, RowsPerBlock, rows, next, observ);
+    // The last few rows go in one block of their own size.
+    writeBlocks(transaction, size, static_cast<int>(rows.size() - next), rows, next, observ);
 }
 
 } // namespace

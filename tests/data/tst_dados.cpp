@@ -1,6 +1,6 @@
 // The data module on a real embedded database in a temporary program folder.
-#include "data/Unid_Dados.h"
 #include "build_settings.h"
+#include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "shell/config_file.h"
 #include "support/test_support.h"
@@ -28,6 +28,7 @@ private slots:
     void failedStatementShowsServerTextAndClosesTheQuery();
     void batchTransactionRollsBackAsAWhole();
     void fastPathBatchIsAllOrNothing();
+    void rewritingRowsAgainWritesNoPageTwice();
     void rowSetFetchesInBatchesAndSorts();
 
 private:
@@ -75,11 +76,11 @@ void TestDados::startupMessagesForMissingFiles_data()
 {
     QTest::addColumn<bool>("withConfig");
     QTest::addColumn<QString>("message");
-    QTest::newRow("configuration") << false
-                                   << QString::fromUtf8(
-                                          "O arquivo de configuração (ZEPHANO.CFG) não foi "
-                                          "localizado.\rFavor, entrar em contato com o suporte "
-                                          "técnico.");
+    QTest::newRow("configuration")
+        << false
+        << QString::fromUtf8("O arquivo de configuração (ZEPHANO.CFG) não foi "
+                             "localizado.\rFavor, entrar em contato com o suporte "
+                             "técnico.");
     QTest::newRow("database") << true
                               << QString::fromUtf8("Não foi possivel conectar a base de "
                                                    "dados.\rFavor, entrar em contato com o "
@@ -126,14 +127,20 @@ void TestDados::databaseValueResolution_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("connectString");
     QTest::addColumn<bool>("local");
-    QTest::newRow("windows relative") << "dados\\zephano.fdb" << "/prog/dados/zephano.fdb" << true;
-    QTest::newRow("relative") << "dados/x.fdb" << "/prog/dados/x.fdb" << true;
-    QTest::newRow("absolute") << "/srv/db/x.fdb" << "/srv/db/x.fdb" << true;
-    QTest::newRow("host") << "server:/srv/x.fdb" << "server:/srv/x.fdb" << false;
-    QTest::newRow("host and port") << "server/3051:/srv/x.fdb" << "server/3051:/srv/x.fdb"
-                                   << false;
-    QTest::newRow("localhost alias") << "localhost:zephano" << "localhost:zephano" << false;
-    QTest::newRow("url") << "inet://server/srv/x.fdb" << "inet://server/srv/x.fdb" << false;
+    QTest::newRow("windows relative") << "dados\\zephano.fdb"
+                                      << "/prog/dados/zephano.fdb" << true;
+    QTest::newRow("relative") << "dados/x.fdb"
+                              << "/prog/dados/x.fdb" << true;
+    QTest::newRow("absolute") << "/srv/db/x.fdb"
+                              << "/srv/db/x.fdb" << true;
+    QTest::newRow("host") << "server:/srv/x.fdb"
+                          << "server:/srv/x.fdb" << false;
+    QTest::newRow("host and port") << "server/3051:/srv/x.fdb"
+                                   << "server/3051:/srv/x.fdb" << false;
+    QTest::newRow("localhost alias") << "localhost:zephano"
+                                     << "localhost:zephano" << false;
+    QTest::newRow("url") << "inet://server/srv/x.fdb"
+                         << "inet://server/srv/x.fdb" << false;
 }
 
 void TestDados::databaseValueResolution()
@@ -179,10 +186,24 @@ void TestDados::namedAndPositionalParametersAndRowsAffected()
     TForm_Dados& d = *c->dados;
     QCOMPARE(d.SQQ_Ins_Res.parameterCount(), 18);
     for (int draw : {1, 2}) {
-        const QList<QVariant> values = {
-            2001, draw, QDate(2020, 1, 2), 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, Money().toVariant(),
-            Money::fromCents(100).toVariant(), Money::fromCents(200).toVariant(),
-            Money::fromCents(300).toVariant(), QString("Estimativa: R$ 1.000,00")};
+        const QList<QVariant> values = {2001,
+                                        draw,
+                                        QDate(2020, 1, 2),
+                                        1,
+                                        2,
+                                        3,
+                                        4,
+                                        5,
+                                        6,
+                                        0,
+                                        1,
+                                        2,
+                                        3,
+                                        Money().toVariant(),
+                                        Money::fromCents(100).toVariant(),
+                                        Money::fromCents(200).toVariant(),
+                                        Money::fromCents(300).toVariant(),
+                                        QString("Estimativa: R$ 1.000,00")};
         for (int i = 0; i < values.size(); ++i)
             d.SQQ_Ins_Res.setParam(i, values[i]);
         QVERIFY(d.SQQ_Ins_Res.execSql());
@@ -353,6 +374,47 @@ void TestDados::fastPathBatchIsAllOrNothing()
     QVERIFY(d.SQQ_Aux.open());
     QCOMPARE(d.SQQ_Aux.value(0).toInt(), 60);
     QCOMPARE(d.SQQ_Aux.value(1).toInt(), 1);
+}
+
+// Old record versions are removed by the statement that meets them. With the engine's default
+// policy a background collector also visits the pages and each of them is written twice.
+void TestDados::rewritingRowsAgainWritesNoPageTwice()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    {
+        Fb::Transaction transaction(d.fastPath());
+        Fb::Statement insert(transaction,
+                             "INSERT INTO TAB_130 (D1, D2, D3, SORTEIO, QUANT, "
+                             "ULT_CONC, OBSERV) VALUES (?, ?, ?, 60, 1000, 2999, '002999')");
+        for (int a = 1; a <= 40; ++a)
+            for (int b = a + 1; b <= 40; ++b)
+                for (int e = b + 1; e <= 40; ++e) {
+                    insert.setInt(0, a);
+                    insert.setInt(1, b);
+                    insert.setInt(2, e);
+                    insert.execute();
+                }
+        transaction.commit();
+    }
+    const auto pageWrites = [&] {
+        d.SQQ_Aux.setSql({"SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0"});
+        d.SQQ_Aux.open();
+        return d.SQQ_Aux.value(0).toLongLong();
+    };
+    std::vector<qint64> passes;
+    for (int pass = 0; pass < 3; ++pass) {
+        const qint64 before = pageWrites();
+        d.SQQ_Aux.setSql({"UPDATE TAB_130 SET QUANT = QUANT + 1"});
+        QVERIFY(d.SQQ_Aux.execSql());
+        passes.push_back(pageWrites() - before);
+    }
+    // The first pass leaves nothing to collect; the later ones collect what the previous left.
+    QVERIFY2(passes[2] <= passes[0] + passes[0] / 8,
+             qPrintable(QStringLiteral("páginas gravadas: %1, %2, %3")
+                            .arg(passes[0])
+                            .arg(passes[1])
+                            .arg(passes[2])));
 }
 
 void TestDados::rowSetFetchesInBatchesAndSorts()
