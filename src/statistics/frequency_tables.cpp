@@ -15,7 +15,8 @@ const QString ZeroObserv = QStringLiteral("000000");
 // for them to grow, so counting nearly every row of a table splits most of them across two
 // pages, and every later count and reset writes both. Singles, pairs and triples nearly all
 // get counted, so their rows are stored first with values as wide as counted ones (no run of
-// equal bytes) and zeroed in the same transaction: each page keeps the room its rows grow
+// equal bytes) and zeroed in the same transaction (only the rows it created: a row of some
+// other origin keeps its counters): each page keeps the room its rows grow
 // back into. Only a small share of the quadruples ever occurs (after 3,000 contests, 44,000
 // of the 487,635 Mega-Sena rows); the engine's per-page reserve holds their growth.
 constexpr int CountedWidthQuant = 4321;
@@ -26,7 +27,8 @@ void zeroCounters(Fb::Transaction& transaction, const QString& table, const std:
 {
     Fb::Statement zero(transaction,
                        QStringLiteral("UPDATE %1 SET QUANT = 0, ULT_CONC = 0, OBSERV = ? "
-                                      "WHERE SORTEIO = ? OR SORTEIO = ?")
+                                      "WHERE (SORTEIO = ? OR SORTEIO = ?) "
+                                      "AND RDB$RECORD_VERSION = CURRENT_TRANSACTION")
                            .arg(table));
     zero.setText(0, ZeroObserv);
     zero.setInt(1, codes.front());
@@ -128,7 +130,7 @@ bool Frequencias::recreateTable(int size, int lottery,
         Fb::Transaction transaction(dados.fastPath());
         Fb::Statement statement(transaction, insert.text);
         // Counters, date and remark are the same on every row: bound once. Rows of tables
-        // that get mostly counted are first laid out at counted width (see below).
+        // that get mostly counted are first laid out at counted width (CountedWidthQuant).
         const bool countedWidth = size < 4;
         statement.setInt(parameter(QStringLiteral("P_QUANT")),
                          countedWidth ? CountedWidthQuant : 0);

@@ -12,6 +12,7 @@ private slots:
     void recreateInsertsEveryCombinationInOrder_data();
     void recreateInsertsEveryCombinationInOrder();
     void recreateOverExistingRowsLeavesNothing();
+    void recreateLeavesOtherRowsAlone();
     void resetZeroesOnlyTheChosenLottery();
 };
 
@@ -95,6 +96,22 @@ void TestFrequencyTables::recreateOverExistingRowsLeavesNothing()
     QCOMPARE(db.messages.messages.size(), 1);
     QVERIFY2(db.messages.messages[0].text.contains("UK_TAB_110"),
              qPrintable(db.messages.messages[0].text));
+}
+
+// Rows are laid out at counted width and zeroed afterwards: only the ones just created.
+void TestFrequencyTables::recreateLeavesOtherRowsAlone()
+{
+    StatisticsDatabase db;
+    db.execute("INSERT INTO TAB_120 (D1, D2, SORTEIO, QUANT, ULT_CONC, DTA_ULT, OBSERV) "
+               "VALUES (50, 51, 1, 7, 1234, '2010-01-02', '001234')");
+
+    QVERIFY(Frequencias::recreateTable(2, 26, [](const QString&) {}));
+
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_120"), 2451);
+    QCOMPARE(db.scalar("SELECT QUANT || ' ' || ULT_CONC || ' ' || OBSERV FROM TAB_120 WHERE "
+                       "D2 = 51")
+                 .toString(),
+             QStringLiteral("7 1234 001234"));
 }
 
 void TestFrequencyTables::resetZeroesOnlyTheChosenLottery()
