@@ -15,8 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTableView>
-#include <QTemporaryDir>
-
 
 #include <cstdio>
 #include <functional>
@@ -60,11 +58,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    require(folder.isValid(), "pasta temporária");
-    Bench::prepareProgramFolder(folder.path());
-    TForm_Dados dados(folder.path());
-    require(dados.create() == TForm_Dados::Startup::Connected, "conexão");
+    Bench::ProgramFolder folder;
+    TForm_Dados& dados = folder.dados();
 
     Jogos::NovoJogo novo;
     novo.descricao = QStringLiteral("TODAS AS DEZENAS DE 01 A 30");

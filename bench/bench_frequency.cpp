@@ -8,10 +8,10 @@
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "support/results_history.h"
+#include "support/test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,20 +55,6 @@ void plainInsertLoop(Fb::Database& database, int lottery)
     transaction.commit();
 }
 
-// Pages the engine has written to the database file since it opened it. With forced writes
-// each is a synchronous write, the larger part of a recount's time on a disk.
-double pageWrites(TForm_Dados& dados)
-{
-    SqlQuery& query = dados.SQQ_Aux;
-    query.close();
-    query.setSql({QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS"),
-                  QStringLiteral("WHERE MON$STAT_GROUP = 0")});
-    require(query.open(), "MON$IO_STATS");
-    const double writes = query.value(0).toDouble();
-    query.close();
-    return writes;
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -80,11 +66,8 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    require(folder.isValid(), "pasta temporária");
-    Bench::prepareProgramFolder(folder.path());
-    TForm_Dados dados(folder.path());
-    require(dados.create() == TForm_Dados::Startup::Connected, "conexão");
+    Bench::ProgramFolder folder;
+    TForm_Dados& dados = folder.dados();
     const auto mega = ResultsHistory::load(Frequencias::MegaSena);
     const auto dupla = ResultsHistory::load(Frequencias::DuplaSena);
     ResultsHistory::insert(mega);
@@ -121,7 +104,7 @@ int main(int argc, char** argv)
     std::vector<double> writes;
     for (int run = 0; run < Recounts; ++run) {
         double reset = 0;
-        const double writesBefore = pageWrites(dados);
+        const qint64 writesBefore = pageWrites(dados);
         const double total = seconds([&] {
             for (int lottery : lotteries) {
                 const int highest = Frequencias::maiorConcurso(lottery);
@@ -134,7 +117,7 @@ int main(int argc, char** argv)
         });
         recounts.push_back(total);
         resets.push_back(reset);
-        writes.push_back(pageWrites(dados) - writesBefore);
+        writes.push_back(static_cast<double>(pageWrites(dados) - writesBefore));
         std::printf("Recontagem %d: %.2f s (zerar %.2f s), %.0f páginas gravadas\n", run + 1, total,
                     reset, writes.back());
     }

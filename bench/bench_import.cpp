@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
-
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,11 +48,7 @@ double importPage(const QString& folder, int lottery)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    require(folder.isValid(), "pasta temporária");
-    Bench::prepareProgramFolder(folder.path());
-    TForm_Dados dados(folder.path());
-    require(dados.create() == TForm_Dados::Startup::Connected, "conexão");
+    Bench::ProgramFolder folder;
     for (int lottery : {60, 26})
         for (int size = 1; size <= 4; ++size)
             require(Frequencias::recreateTable(size, lottery, [](const QString&) {}),

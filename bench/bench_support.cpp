@@ -49,9 +49,14 @@ std::unique_ptr<Fb::Database> Bench::createDatabase(const QString& path)
     return database;
 }
 
-void Bench::prepareProgramFolder(const QString& folder)
+Bench::ProgramFolder::ProgramFolder()
 {
-    prepareEmbeddedEngine(folder);
-    require(ConfigFile(ConfigFile::pathIn(folder)).writeDefaults(), "ZEPHANO.CFG");
-    createDatabase(QDir(folder).filePath(QStringLiteral("dados/zephano.fdb")));
+    require(m_folder.isValid(), "pasta temporária");
+    prepareEmbeddedEngine(m_folder.path());
+    require(ConfigFile(ConfigFile::pathIn(m_folder.path())).writeDefaults(), "ZEPHANO.CFG");
+    createDatabase(QDir(m_folder.path()).filePath(QStringLiteral("dados/zephano.fdb")));
+    m_dados = std::make_unique<TForm_Dados>(m_folder.path());
+    require(m_dados->create() == TForm_Dados::Startup::Connected, "conexão");
 }
+
+Bench::ProgramFolder::~ProgramFolder() = default;

@@ -2,6 +2,7 @@
 // What the benchmarks share: timing, failing loudly, peak memory, and a program folder with
 // a new database and its configuration.
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 namespace Fb {
 class Database;
 }
+class TForm_Dados;
 
 namespace Bench {
 // Wall-clock seconds taken by the work.
@@ -19,7 +21,19 @@ void require(bool ok, const char* what);
 double peakRssMb();
 // A new database file with every object of the program, attached as its owner.
 std::unique_ptr<Fb::Database> createDatabase(const QString& path);
-// Points the embedded engine at the folder, writes the default configuration and creates
-// dados/zephano.fdb.
-void prepareProgramFolder(const QString& folder);
+
+// A temporary program folder (the embedded engine pointed at it, the default configuration,
+// a new dados/zephano.fdb) with the data module connected to it.
+class ProgramFolder
+{
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    QString path() const { return m_folder.path(); }
+    TForm_Dados& dados() { return *m_dados; }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<TForm_Dados> m_dados;
+};
 } // namespace Bench

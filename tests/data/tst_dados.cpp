@@ -39,7 +39,20 @@ private:
         std::unique_ptr<TForm_Dados> dados;
     };
     static std::unique_ptr<Connected> connect();
+    // A pool of the lottery through the data module's own insert, for contests 1 to 2.
+    static bool addPool(TForm_Dados& d, int lottery);
 };
+
+bool TestDados::addPool(TForm_Dados& d, int lottery)
+{
+    d.SQQ_Jog_Ins.setParam(0, QString("Bolão"));
+    d.SQQ_Jog_Ins.setParam(1, lottery);
+    d.SQQ_Jog_Ins.setParam(2, QDate(2026, 1, 1));
+    d.SQQ_Jog_Ins.setParam(3, 1);
+    d.SQQ_Jog_Ins.setParam(4, 2);
+    d.SQQ_Jog_Ins.setParam(5, QString());
+    return d.SQQ_Jog_Ins.execSql();
+}
 
 std::unique_ptr<TestDados::Connected> TestDados::connect()
 {
@@ -252,13 +265,7 @@ void TestDados::moneyRoundTripIsExact()
     QFETCH(qint64, cents);
     auto c = connect();
     TForm_Dados& d = *c->dados;
-    d.SQQ_Jog_Ins.setParam(0, QString("Bolão"));
-    d.SQQ_Jog_Ins.setParam(1, 60);
-    d.SQQ_Jog_Ins.setParam(2, QDate(2026, 1, 1));
-    d.SQQ_Jog_Ins.setParam(3, 1);
-    d.SQQ_Jog_Ins.setParam(4, 2);
-    d.SQQ_Jog_Ins.setParam(5, QString());
-    QVERIFY(d.SQQ_Jog_Ins.execSql());
+    QVERIFY(addPool(d, 60));
 
     SqlQuery& q = d.SQQ_Apostas_Aux;
     q.setSql({"INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, D5, D6, VAL_APOSTA)",
@@ -397,17 +404,12 @@ void TestDados::rewritingRowsAgainWritesNoPageTwice()
                 }
         transaction.commit();
     }
-    const auto pageWrites = [&] {
-        d.SQQ_Aux.setSql({"SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0"});
-        d.SQQ_Aux.open();
-        return d.SQQ_Aux.value(0).toLongLong();
-    };
     std::vector<qint64> passes;
     for (int pass = 0; pass < 3; ++pass) {
-        const qint64 before = pageWrites();
+        const qint64 before = pageWrites(d);
         d.SQQ_Aux.setSql({"UPDATE TAB_130 SET QUANT = QUANT + 1"});
         QVERIFY(d.SQQ_Aux.execSql());
-        passes.push_back(pageWrites() - before);
+        passes.push_back(pageWrites(d) - before);
     }
     // The first pass leaves nothing to collect; the later ones collect what the previous left.
     QVERIFY2(passes[2] <= passes[0] + passes[0] / 8,
@@ -421,13 +423,7 @@ void TestDados::rowSetFetchesInBatchesAndSorts()
 {
     auto c = connect();
     TForm_Dados& d = *c->dados;
-    d.SQQ_Jog_Ins.setParam(0, QString("Bolão"));
-    d.SQQ_Jog_Ins.setParam(1, 26);
-    d.SQQ_Jog_Ins.setParam(2, QDate(2026, 1, 1));
-    d.SQQ_Jog_Ins.setParam(3, 1);
-    d.SQQ_Jog_Ins.setParam(4, 2);
-    d.SQQ_Jog_Ins.setParam(5, QString());
-    QVERIFY(d.SQQ_Jog_Ins.execSql());
+    QVERIFY(addPool(d, 26));
     {
         Fb::Transaction transaction(d.fastPath());
         Fb::Statement insert(transaction, "INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, "

@@ -97,6 +97,17 @@ void prepareTestEngine()
     qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir.path()));
 }
 
+qint64 pageWrites(TForm_Dados& dados)
+{
+    SqlQuery& query = dados.SQQ_Aux;
+    query.close();
+    query.setSql({QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS"),
+                  QStringLiteral("WHERE MON$STAT_GROUP = 0")});
+    const qint64 writes = query.open() ? query.value(0).toLongLong() : -1;
+    query.close();
+    return writes;
+}
+
 TestDatabase::TestDatabase()
 {
     prepareTestEngine();

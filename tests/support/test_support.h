@@ -69,6 +69,11 @@ void prepareTestEngine();
 
 class TForm_Dados;
 
+// Pages the engine has written to the database file since it opened it. With forced writes
+// each is a synchronous write: the figure that shows whether a change of layout or settings
+// makes bulk work cheaper, and that does not vary from run to run as times do.
+qint64 pageWrites(TForm_Dados& dados);
+
 // A program folder with a new database, the data module connected to it and every message
 // recorded: what the tests of the windows and engines start from.
 class TestDatabase
