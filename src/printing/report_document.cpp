@@ -101,14 +101,23 @@ QImage ReportDocument::pageImage(int index, double scale) const
     return image;
 }
 
-void ReportDocument::print(QPagedPaintDevice& device, int first, int last, int copies) const
+QList<int> ReportDocument::pageRange(int first, int last) const
 {
-    first = std::max(first, 1);
-    last = std::min(last, pageCount());
+    QList<int> numbers;
+    for (int page = std::max(first, 1); page <= std::min(last, pageCount()); ++page)
+        numbers << page;
+    return numbers;
+}
+
+void ReportDocument::print(QPagedPaintDevice& device, const QList<int>& pageNumbers,
+                           int copies) const
+{
     QPainter painter(&device);
     bool started = false;
     for (int copy = 0; copy < copies; ++copy) {
-        for (int page = first; page <= last; ++page) {
+        for (int page : pageNumbers) {
+            if (page < 1 || page > pageCount())
+                continue;
             if (started)
                 device.newPage();
             started = true;
@@ -125,13 +134,13 @@ QString filter(Format format)
 {
     switch (format) {
     case Format::Pdf:
-        return QStringLiteral("Portable Document File|*.PDF");
+        return QStringLiteral("Portable Document File (*.PDF *.pdf)");
     case Format::Rtf:
-        return QStringLiteral("Rich Text Format|*.RTF");
+        return QStringLiteral("Rich Text Format (*.RTF *.rtf)");
     case Format::Html:
-        return QString::fromUtf8("Página da Internet|*.HTM;*.HTML");
+        return QString::fromUtf8("Página da Internet (*.HTM *.HTML *.htm *.html)");
     case Format::Text:
-        return QStringLiteral("Arquivo de Texto|*.TXT");
+        return QStringLiteral("Arquivo de Texto (*.TXT *.txt)");
     }
     return {};
 }
@@ -151,7 +160,7 @@ bool save(const ReportDocument& document, Format format, const QString& path)
         writer.setResolution(RecordingPaintDevice::Resolution);
         writer.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        document.print(writer, 1, document.pageCount(), 1);
+        document.print(writer, document.pageRange(1, document.pageCount()), 1);
         return true;
     }
     case Format::Text: {

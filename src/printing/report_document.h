@@ -29,9 +29,11 @@ struct ReportDocument
     QList<QStringList> textPages() const;
     // A page drawn at a scale (1 = one pixel per dot) on white.
     QImage pageImage(int index, double scale) const;
-    // Draws pages first to last (1-based, clamped), the whole run `copies` times. The painter is
-    // scaled from 600 dpi to the device's resolution.
-    void print(QPagedPaintDevice& device, int first, int last, int copies) const;
+    // The pages first to last (1-based), within the report.
+    QList<int> pageRange(int first, int last) const;
+    // Draws the pages (1-based) in order, the whole run `copies` times. The painter is scaled
+    // from 600 dpi to the device's resolution.
+    void print(QPagedPaintDevice& device, const QList<int>& pageNumbers, int copies) const;
 };
 
 // The file formats of a report, by the numbers the preview's save menu gives them.

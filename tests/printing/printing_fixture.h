@@ -25,6 +25,10 @@ public:
 // Draws on a new page run of the recording device and ends the run.
 void record(RecordingPaintDevice& device, const std::function<void(PageSink&)>& draw);
 
+// The text of a PDF file as pdftotext lays it out, and its number of pages (pdfinfo).
+QString pdfText(const QString& path);
+int pdfPages(const QString& path);
+
 // The solid marks drawn on a page (every page when page < 0).
 QList<QRect> marksOf(const RecordingPaintDevice& device, int page = -1);
 // The texts of a page that start with a prefix.

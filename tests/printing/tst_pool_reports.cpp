@@ -5,21 +5,10 @@
 
 #include <QFile>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-QString pdfText(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 QString fileText(const QString& path)
 {
@@ -155,7 +144,7 @@ void TestPoolReports::printsAPageRangeAsManyTimesAsCopies()
     {
         QPdfWriter writer(path);
         writer.setResolution(600);
-        report->print(writer, 2, 3, 2);
+        report->print(writer, report->pageRange(2, 3), 2);
     }
     const QString text = pdfText(path);
     const QString last = QString::number(report->pageCount());
