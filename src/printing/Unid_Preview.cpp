@@ -10,7 +10,10 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,7 +98,17 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
     tools->addWidget(TBSalvar);
     tools->addAction(Menu11);
     tools->addSeparator();
-    tools->addActions({Menu21, Menu22, Menu23, Menu24});
+    tools->addActions({Menu21, Menu22});
+    SEPagina = new QSpinBox(tools);
+    SEPagina->setObjectName(QStringLiteral("SEPagina"));
+    SEPagina->setAccessibleName(QString::fromUtf8("Ir para a página"));
+    SEPagina->setRange(1, std::max(1, pageCount()));
+    SEPagina->setPrefix(QString::fromUtf8("Página "));
+    SEPagina->setSuffix(QStringLiteral(" de %1").arg(pageCount()));
+    SEPagina->setKeyboardTracking(false);
+    connect(SEPagina, &QSpinBox::valueChanged, this, &TForm_Preview::goToPage);
+    tools->addWidget(SEPagina);
+    tools->addActions({Menu23, Menu24});
     tools->addSeparator();
     tools->addActions({Menu25, Menu26});
     tools->addSeparator();
@@ -123,11 +136,6 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
     m_hintPanel->setAlignment(Qt::AlignCenter);
     SBarPreview->addWidget(company);
     SBarPreview->addWidget(m_hintPanel, 1);
-    // The status tip of whatever the mouse is over goes to the second panel.
-    connect(SBarPreview, &QStatusBar::messageChanged, this, [this](const QString& text) {
-        m_hintPanel->setText(text.isEmpty() ? QString::fromUtf8("Visualizador de Relatórios (R)")
-                                            : text);
-    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -137,6 +145,8 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
     layout->addWidget(SBPreview, 1);
     layout->addWidget(SBarPreview);
 
+    // The keys of the menus reach the page, not the page box.
+    SBPreview->setFocus();
     showPage();
 }
 
@@ -149,7 +159,19 @@ void TForm_Preview::showPage()
 {
     m_pageView->setPixmap(QPixmap::fromImage(m_document.pageImage(m_page - 1, scaleAt(m_zoom))));
     m_pageView->adjustSize();
-    m_hintPanel->setText(QString::fromUtf8("Página %1 de %2").arg(m_page).arg(pageCount()));
+    const QSignalBlocker quiet(SEPagina);
+    SEPagina->setValue(m_page);
+}
+
+bool TForm_Preview::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        m_hintPanel->setText(tip.isEmpty() ? QString::fromUtf8("Visualizador de Relatórios (R)")
+                                           : tip);
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 void TForm_Preview::goToPage(int page)

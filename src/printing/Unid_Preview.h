@@ -7,6 +7,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QScrollArea;
+class QSpinBox;
 class QStatusBar;
 class QToolButton;
 
@@ -44,6 +45,8 @@ public:
     QToolButton* TBSalvar;
     QScrollArea* SBPreview;
     QStatusBar* SBarPreview;
+    // The page shown, also to go to a page by its number.
+    QSpinBox* SEPagina;
 
     void Menu11Click();
     void Menu12Click();
@@ -58,6 +61,10 @@ public:
     // A format of the pop-up menu (1 PDF, 2 RTF, 3 HTML, 4 TXT).
     void SalvarFormato(int tag);
     void SalvaComo(int format);
+
+protected:
+    // Hints of the menu items and buttons go to the second panel of the status bar.
+    bool event(QEvent* event) override;
 
 private:
     void setZoom(int zoom);

@@ -341,6 +341,13 @@ void TestPrintingWindows::previewNavigationAndZoom()
     QCOMPARE(preview.currentPage(), last - 1);
     preview.Menu21->trigger();
     QCOMPARE(preview.currentPage(), 1);
+    // Going to a page by its number, typed into the page box.
+    preview.SEPagina->setFocus();
+    preview.SEPagina->selectAll();
+    QTest::keyClicks(preview.SEPagina, QStringLiteral("3"));
+    QTest::keyClick(preview.SEPagina, Qt::Key_Enter);
+    QCOMPARE(preview.currentPage(), 3);
+    QCOMPARE(preview.SEPagina->suffix(), QStringLiteral(" de %1").arg(last));
 
     for (int i = 0; i < 30; ++i)
         preview.Menu25->trigger();
