@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cstdio>
@@ -46,6 +49,17 @@ int main(int argc, char** argv)
     registerWindowOpeners();
 
     TestDatabase database;
+    // The program's own pictures, as the lay-out puts them beside the programs.
+    const QDir assets(ResultsHistory::fixturesFolder() +
+                      QStringLiteral("/../../../assets/imagens"));
+    QDirIterator pictures(assets.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (pictures.hasNext()) {
+        const QString source = pictures.next();
+        const QString target = database.folder().filePath(QStringLiteral("imagens/") +
+                                                          assets.relativeFilePath(source));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(source, target);
+    }
     ResultsHistory::insert(ResultsHistory::load(26));
     ResultsHistory::insert(ResultsHistory::load(60));
 
