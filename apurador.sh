@@ -31,6 +31,9 @@ for folder in imagens Audios Relatorios; do
     cp -r "assets/$folder/." "$dist/$folder/"
   fi
 done
+# The user's guide, opened with F1.
+rm -rf "$dist/guia"
+cp -r docs/guia "$dist/guia"
 
 # A fresh lay-out starts as a first start: the program writes its configuration then.
 if [ ! -f "$dist/ZEPHANO.VER" ]; then

@@ -13,7 +13,8 @@ for path in ./usr/bin/apurador ./usr/bin/credenciador ./usr/lib/apurador/apurado
   ./usr/share/applications/credenciador.desktop \
   ./usr/share/icons/hicolor/scalable/apps/apurador.svg \
   ./usr/share/icons/hicolor/48x48/apps/apurador.png \
-  ./usr/share/icons/hicolor/256x256/apps/apurador.png ./usr/share/doc/apurador/copyright; do
+  ./usr/share/icons/hicolor/256x256/apps/apurador.png ./usr/share/doc/apurador/copyright \
+  ./usr/share/apurador/guia/index.md; do
   if ! grep -q " $path\( \|$\)" <<< "$contents"; then
     echo "falta no pacote: $path" >&2
     exit 1

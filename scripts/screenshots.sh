@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh --test
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build-test -j"$(nproc)" --target docs_screenshots
-xvfb-run -a -s "-screen 0 1280x1024x24" build-test/tests/gui/docs_screenshots docs
+xvfb-run -a -s "-screen 0 1280x1024x24" build-test/tests/gui/docs_screenshots docs/guia/imagens
