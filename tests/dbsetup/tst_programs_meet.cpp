@@ -63,8 +63,8 @@ void TestProgramsMeet::apuradorConnectsAsTheCreatedUser()
     QVERIFY(!dados.location().local);
 
     SqlQuery& q = dados.SQQ_Aux;
-    q.setSql(
-        {"SELECT CURRENT_USER, CURRENT_ROLE, (SELECT COUNT(*) FROM TAB_100)", "FROM RDB$DATABASE"});
+    q.setSql({"SELECT CURRENT_USER, CURRENT_ROLE, (SELECT COUNT(*) FROM TAB_100)",
+              "FROM RDB$DATABASE"});
     QVERIFY(q.open());
     QCOMPARE(q.value(0).toString().trimmed(), QString("ZEPHANO"));
     QCOMPARE(q.value(1).toString().trimmed(), QString("ADMIN"));
@@ -84,7 +84,8 @@ void TestProgramsMeet::wrongPasswordReportsTheServerText()
     QCOMPARE(dados.create(), TForm_Dados::Startup::NotConnected);
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].icon, ::MessageService::Icon::Error);
-    QVERIFY2(messages.messages[0].text.contains("password"), qPrintable(messages.messages[0].text));
+    QVERIFY2(messages.messages[0].text.contains("password"),
+             qPrintable(messages.messages[0].text));
 }
 
 QTEST_GUILESS_MAIN(TestProgramsMeet)
