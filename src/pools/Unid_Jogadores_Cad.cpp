@@ -4,6 +4,7 @@
 #include "pools/players.h"
 #include "pools/pool_widgets.h"
 #include "shell/hints.h"
+#include "shell/window_size.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -60,6 +61,7 @@ TForm_Jogadores_Cad::TForm_Jogadores_Cad(int chave, QWidget* parent)
                                                  BIB_Salvar, QStringLiteral("Salvar")));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Jogadores_Cad::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    WindowSize::fit(this);
 }
 
 void TForm_Jogadores_Cad::mostraJogador(int row)
