@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,26 @@ void plainInsertLoop(Fb::Database& database, int lottery)
                                   insert.execute();
                               }
                           });
+    transaction.commit();
+}
+
+// The engine's floor for a recount: every row of both lotteries' draw codes rewritten by one
+// plain statement per table and lottery, in one transaction.
+void rewriteEveryRow(TForm_Dados& dados)
+{
+    Fb::Transaction transaction(dados.fastPath());
+    for (int lottery : {Frequencias::MegaSena, Frequencias::DuplaSena}) {
+        QStringList codes;
+        for (int code : Frequencias::drawCodes(lottery))
+            codes << QString::number(code);
+        for (int size = 1; size <= 4; ++size) {
+            Fb::Statement update(
+                transaction,
+                QStringLiteral("UPDATE %1 SET QUANT = QUANT WHERE SORTEIO IN (%2)")
+                    .arg(Frequencias::tableName(size), codes.join(QStringLiteral(", "))));
+            update.execute();
+        }
+    }
     transaction.commit();
 }
 
@@ -124,6 +145,15 @@ int main(int argc, char** argv)
     const double recount = median(recounts);
     const double resetMedian = median(resets);
 
+    std::vector<double> floors;
+    for (int run = 0; run < Recounts; ++run)
+        floors.push_back(seconds([&] { rewriteEveryRow(dados); }));
+    const double recountFloor = median(floors);
+    const double floorRatio = recount / recountFloor;
+    std::printf("Piso da recontagem (UPDATE ... SET QUANT = QUANT por tabela e loteria): mediana "
+                "%.2f s; razão %.2f\n",
+                recountFloor, floorRatio);
+
     // The plain loop on the first contests, extrapolated per draw; the resets are the same.
     double literal = resetMedian;
     for (int lottery : lotteries) {
@@ -154,6 +184,8 @@ int main(int argc, char** argv)
     std::printf("recount_all_s=%.3f\n", recount);
     std::printf("recount_reset_s=%.3f\n", resetMedian);
     std::printf("recount_page_writes=%.0f\n", median(writes));
+    std::printf("recount_floor_s=%.3f\n", recountFloor);
+    std::printf("recount_ratio_vs_floor=%.3f\n", floorRatio);
     std::printf("literal_recount_all_s=%.1f\n", literal);
     std::printf("recount_ratio_vs_literal=%.1f\n", recountRatio);
     std::printf("peak_rss_mb=%.1f\n", rss);
