@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TForm_Resultado_Tabela::TForm_Resultado_Tabela(QString programFolder, int lottery, QWidget* parent)
     : QDialog(parent), m_programFolder(std::move(programFolder)), m_lottery(lottery)
 {
@@ -111,7 +113,16 @@ void TForm_Resultado_Tabela::BIB_CarregaClick()
     m_model->setTable(table);
     for (const PageTableModel::Span& span : m_model->spans())
         FRV_Resultado->setSpan(span.row, span.column, span.rows, span.columns);
-    FRV_Resultado->resizeColumnsToContents();
+    // Each column as wide as its longest text: measuring the texts themselves is far cheaper
+    // than asking the view for the size of every cell.
+    const QFontMetrics cells(FRV_Resultado->font());
+    const QFontMetrics header(FRV_Resultado->horizontalHeader()->font());
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QString longest = m_model->longestText(column);
+        FRV_Resultado->setColumnWidth(
+            column, std::max(cells.horizontalAdvance(longest), header.horizontalAdvance(longest)) +
+                        2 * header.height());
+    }
     setWindowTitle(QStringLiteral(".: ") + table.title + QStringLiteral(" :."));
     PGB_Carga->setValue(100);
     FRV_Resultado->viewport()->setCursor(Qt::ArrowCursor);

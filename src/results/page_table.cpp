@@ -5,7 +5,7 @@
 namespace {
 
 // Attribute texts beyond this are not kept: only the tag name and the spans matter.
-constexpr int MaxTagLength = 500;
+constexpr qsizetype MaxTagLength = 500;
 
 struct NamedEntity
 {
@@ -54,6 +54,10 @@ int decodeEntity(const QString& text, qsizetype at, QString& out)
 
 QString cellText(const QString& raw)
 {
+    // Most cells hold neither an entity nor a control character.
+    if (std::none_of(raw.begin(), raw.end(),
+                     [](QChar c) { return c == QLatin1Char('&') || c.unicode() < 32; }))
+        return raw.simplified();
     QString text;
     text.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -96,36 +100,44 @@ public:
     bool readLine(const QString& line, int index)
     {
         m_line = index;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const QChar c = line.at(i);
+        const qsizetype size = line.size();
+        qsizetype at = 0;
+        while (at < size) {
             if (m_inComment) {
-                if (c == QLatin1Char('>') && i >= 2 && line.mid(i - 2, 2) == QLatin1String("--"))
-                    m_inComment = false;
-                continue;
-            }
-            if (m_inTag) {
-                if (c == QLatin1Char('>')) {
-                    m_inTag = false;
-                    tag(m_tag);
-                } else if (m_tag.size() < MaxTagLength) {
-                    m_tag += c;
-                    if (m_tag == QLatin1String("!--")) {
-                        m_inTag = false;
-                        m_inComment = true;
-                    }
+                const qsizetype end = line.indexOf(QLatin1String("-->"), at);
+                if (end < 0)
+                    return true;
+                m_inComment = false;
+                at = end + 3;
+            } else if (m_inTag) {
+                const qsizetype end = line.indexOf(QLatin1Char('>'), at);
+                const qsizetype stop = end < 0 ? size : end;
+                m_tag +=
+                    QStringView(line).mid(at, std::min(stop - at, MaxTagLength - m_tag.size()));
+                if (end < 0)
+                    return true;
+                m_inTag = false;
+                tag(m_tag);
+                at = end + 1;
+            } else {
+                const qsizetype open = line.indexOf(QLatin1Char('<'), at);
+                const qsizetype stop = open < 0 ? size : open;
+                if (stop > at && !text(QStringView(line).mid(at, stop - at)))
+                    return false;
+                if (open < 0)
+                    break;
+                if (QStringView(line).mid(open + 1, 3) == QLatin1String("!--")) {
+                    m_inComment = true;
+                    at = open + 4;
+                } else {
+                    m_inTag = true;
+                    m_tag.clear();
+                    at = open + 1;
                 }
-                continue;
             }
-            if (c == QLatin1Char('<')) {
-                m_inTag = true;
-                m_tag.clear();
-                continue;
-            }
-            if (!text(c))
-                return false;
         }
         // A line break inside a cell or the title separates words.
-        return text(QLatin1Char(' '));
+        return text(u" ");
     }
 
     void finish()
@@ -136,24 +148,24 @@ public:
     }
 
 private:
-    bool text(QChar c)
+    bool text(QStringView part)
     {
         if (m_inTitle) {
-            if (m_title.size() < PageTable::MaxCellLength)
-                m_title += c;
+            m_title += part.left(PageTable::MaxCellLength - m_title.size());
             return true;
         }
         if (!m_inCell)
             return true;
-        if (m_cellRaw.size() >= PageTable::MaxCellLength && !c.isSpace()) {
+        const qsizetype room = PageTable::MaxCellLength - m_cellRaw.size();
+        if (part.size() > room && !part.mid(room).trimmed().isEmpty()) {
+            m_cellRaw += part.left(room);
             m_table.failure = QStringLiteral("Linha %1: célula com mais de %2 caracteres: %3.")
                                   .arg(m_cell.line + 1)
                                   .arg(PageTable::MaxCellLength)
                                   .arg(PageTable::quoted(m_cellRaw.simplified()));
             return false;
         }
-        if (m_cellRaw.size() < PageTable::MaxCellLength)
-            m_cellRaw += c;
+        m_cellRaw += part.left(room);
         return true;
     }
 
@@ -163,8 +175,12 @@ private:
         qsizetype end = closing ? 1 : 0;
         while (end < tagText.size() && tagText.at(end).isLetterOrNumber())
             ++end;
-        const QString name = tagText.mid(closing ? 1 : 0, end - (closing ? 1 : 0)).toLower();
-        if (name == QLatin1String("title")) {
+        const QStringView tagName =
+            QStringView(tagText).mid(closing ? 1 : 0, end - (closing ? 1 : 0));
+        const auto is = [tagName](const char* name) {
+            return tagName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        };
+        if (is("title")) {
             if (!closing && !m_titleSeen) {
                 m_inTitle = true;
                 m_titleSeen = true;
@@ -172,13 +188,13 @@ private:
                 m_inTitle = false;
                 m_table.title = cellText(m_title);
             }
-        } else if (name == QLatin1String("tr") || name == QLatin1String("table")) {
+        } else if (is("tr") || is("table")) {
             closeRow();
-            if (name == QLatin1String("tr") && !closing) {
+            if (is("tr") && !closing) {
                 m_inRow = true;
                 m_row.line = m_line;
             }
-        } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
+        } else if (is("td") || is("th")) {
             closeCell();
             if (closing)
                 return;
@@ -189,12 +205,11 @@ private:
             m_inCell = true;
             m_cell = PageTable::Cell();
             m_cell.line = m_line;
-            m_cell.header = name == QLatin1String("th");
+            m_cell.header = is("th");
             m_cell.rowSpan = spanAttribute(tagText, QLatin1String("rowspan"));
             m_cell.colSpan = spanAttribute(tagText, QLatin1String("colspan"));
-        } else if (m_inCell && (name == QLatin1String("br") || name == QLatin1String("p") ||
-                                name == QLatin1String("div"))) {
-            text(QLatin1Char(' '));
+        } else if (m_inCell && (is("br") || is("p") || is("div"))) {
+            text(u" ");
         }
     }
 

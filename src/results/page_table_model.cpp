@@ -49,6 +49,16 @@ void PageTableModel::setTable(const PageTable::Table& table)
     endResetModel();
 }
 
+QString PageTableModel::longestText(int column) const
+{
+    QString longest = column < m_header.size() ? m_header.at(column) : QString();
+    const auto index = static_cast<std::size_t>(column);
+    for (const std::vector<QString>& row : m_rows)
+        if (index < row.size() && row[index].size() > longest.size())
+            longest = row[index];
+    return longest;
+}
+
 int PageTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());

@@ -26,6 +26,8 @@ public:
     void setTable(const PageTable::Table& table);
     // Where cells span more than one place, for QTableView::setSpan.
     const std::vector<Span>& spans() const { return m_spans; }
+    // The longest text of a column, header included: what its width must show.
+    QString longestText(int column) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
