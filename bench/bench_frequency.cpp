@@ -57,23 +57,23 @@ void plainInsertLoop(Fb::Database& database, int lottery)
 }
 
 // The engine's floor for a recount: every row of both lotteries' draw codes rewritten by one
-// plain statement per table and lottery, in one transaction.
+// plain statement per table and lottery, each committed as the reset commits its statement.
 void rewriteEveryRow(TForm_Dados& dados)
 {
-    Fb::Transaction transaction(dados.fastPath());
     for (int lottery : {Frequencias::MegaSena, Frequencias::DuplaSena}) {
         QStringList codes;
         for (int code : Frequencias::drawCodes(lottery))
             codes << QString::number(code);
         for (int size = 1; size <= 4; ++size) {
+            Fb::Transaction transaction(dados.fastPath());
             Fb::Statement update(
                 transaction,
                 QStringLiteral("UPDATE %1 SET QUANT = QUANT WHERE SORTEIO IN (%2)")
                     .arg(Frequencias::tableName(size), codes.join(QStringLiteral(", "))));
             update.execute();
+            transaction.commit();
         }
     }
-    transaction.commit();
 }
 
 double median(std::vector<double> values)
