@@ -56,9 +56,10 @@ void plainInsertLoop(Fb::Database& database, int lottery)
     transaction.commit();
 }
 
-// The engine's floor for a recount: every row of both lotteries' draw codes rewritten by one
-// plain statement per table and lottery, each committed as the reset commits its statement.
-void rewriteEveryRow(TForm_Dados& dados)
+// The engine's floor for a recount: the rows a recount writes (those of both lotteries' draw
+// codes that hold a count; the reset leaves rows already at zero alone) rewritten by one plain
+// statement per table and lottery, each committed as the reset commits its statement.
+void rewriteCountedRows(TForm_Dados& dados)
 {
     for (int lottery : {Frequencias::MegaSena, Frequencias::DuplaSena}) {
         QStringList codes;
@@ -68,7 +69,8 @@ void rewriteEveryRow(TForm_Dados& dados)
             Fb::Transaction transaction(dados.fastPath());
             Fb::Statement update(
                 transaction,
-                QStringLiteral("UPDATE %1 SET QUANT = QUANT WHERE SORTEIO IN (%2)")
+                QStringLiteral("UPDATE %1 SET QUANT = QUANT WHERE SORTEIO IN (%2) "
+                               "AND QUANT > 0")
                     .arg(Frequencias::tableName(size), codes.join(QStringLiteral(", "))));
             update.execute();
             transaction.commit();
@@ -147,7 +149,7 @@ int main(int argc, char** argv)
 
     std::vector<double> floors;
     for (int run = 0; run < Recounts; ++run)
-        floors.push_back(seconds([&] { rewriteEveryRow(dados); }));
+        floors.push_back(seconds([&] { rewriteCountedRows(dados); }));
     const double recountFloor = median(floors);
     const double floorRatio = recount / recountFloor;
     std::printf("Piso da recontagem (UPDATE ... SET QUANT = QUANT por tabela e loteria): mediana "
