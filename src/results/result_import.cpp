@@ -151,17 +151,18 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
     }
     const QStringList lines = textLines(Win1252::decode(file.readAll()));
     file.close();
-    if (lines.size() < 3 || OperatorPage::lotteryOfTitle(lines.at(2)) == 0) {
+    const OperatorPage::Page page = OperatorPage::parse(lines, progress);
+    if (page.lottery == 0) {
         result.outcome = PageImport::Outcome::InvalidTitle;
+        result.failure = page.failure;
         return result;
     }
-    const int lottery = OperatorPage::lotteryOfTitle(lines.at(2));
+    const int lottery = page.lottery;
     const int highest = highestStoredContest(lottery);
     if (highest < 0) {
         result.outcome = PageImport::Outcome::Failed;
         return result;
     }
-    const OperatorPage::Page page = OperatorPage::parse(lines, progress);
     if (!page.failure.isEmpty()) {
         result.outcome = PageImport::Outcome::Failed;
         result.failure = page.failure;

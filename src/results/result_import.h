@@ -67,7 +67,7 @@ struct PageImport
     };
     Outcome outcome = Outcome::Imported;
     int stored = 0;
-    // For Failed: where and why, meant for the user.
+    // For Failed: where and why, meant for the user; for InvalidTitle: what was expected.
     QString failure;
 };
 

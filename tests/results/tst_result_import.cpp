@@ -12,74 +12,19 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBrowser>
+#include <QTableView>
 #include <QToolButton>
 #include <QUrl>
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-// TAB_100 rows as ImportDatabase::rows() shows them, expected from the history.
-QStringList expectedRows(int lottery, const std::vector<HistoryDraw>& draws)
-{
-    auto tier = [](const std::optional<HistoryDraw::Tier>& t) {
-        return QString::number(t ? t->winners : 0) + QLatin1Char(' ') +
-               (t ? t->prize : Money()).toDisplayText();
-    };
-    QStringList rows;
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-        const HistoryDraw& draw = draws[i];
-        const HistoryDraw& first = draw.drawCode == 2 ? draws[i - 1] : draw;
-        const HistoryDraw& second =
-            lottery == 60 ? draw : (draw.drawCode == 1 ? draws[i + 1] : draw);
-        QStringList numbers;
-        for (int n : draw.numbers)
-            numbers << QString::number(n);
-        const QString estimate =
-            second.estimate ? second.estimate->toDisplayText() : QStringLiteral("0,00");
-        rows << QStringList{QString::number(draw.contest),
-                            QString::number(draw.drawCode),
-                            draw.date.toString(Qt::ISODate),
-                            numbers.join(' '),
-                            tier(first.six),
-                            tier(draw.six),
-                            tier(second.five),
-                            tier(second.four),
-                            QStringLiteral("Estimativa: ") + estimate}
-                    .join('|');
-    }
-    return rows;
-}
-
-QStringList pageCells(int lottery, const std::vector<HistoryDraw>& draws)
-{
-    QStringList cells;
-    for (std::size_t i = 0; i < draws.size(); i += lottery == 60 ? 1 : 2)
-        cells << ImportFixtures::contestCells(lottery, draws[i],
-                                              lottery == 60 ? nullptr : &draws[i + 1]);
-    return cells;
-}
-
-QStringList asLines(const QStringList& cells)
-{
-    QStringList lines;
-    for (const QString& cell : cells)
-        lines << QStringLiteral("<td>%1</td>").arg(cell);
-    return lines;
-}
-
-} // namespace
+using ImportFixtures::asLines;
+using ImportFixtures::expectedRows;
+using ImportFixtures::pageCells;
+using ImportFixtures::writeFile;
 
 class TestResultImport : public QObject
 {
@@ -363,7 +308,8 @@ void TestResultImport::tableShowsThePageOfTheLottery()
     QCOMPARE(mega.windowTitle(), QStringLiteral(".: Tabela de Resultados :."));
     mega.BIB_Carrega->click();
     QCOMPARE(mega.windowTitle(), QStringLiteral(".: Resultado da Mega-sena :."));
-    QVERIFY(mega.FRV_Resultado->toPlainText().contains(QStringLiteral("11/03/1996")));
+    QCOMPARE(mega.FRV_Resultado->model()->index(0, 1).data().toString(),
+             QStringLiteral("11/03/1996"));
     QVERIFY(mega.PGB_Carga->isHidden());
 
     TForm_Resultado_Tabela dupla(db.folder().path(), 26);
@@ -376,9 +322,13 @@ void TestResultImport::tableShowsThePageOfTheLottery()
 
 void TestResultImport::webPageAddressBar()
 {
+    RecordingMessageService messages;
     QList<QUrl> opened;
-    const auto previous =
-        TForm_Resultado_Internet::setNavigator([&opened](const QUrl& url) { opened << url; });
+    bool browserStarts = true;
+    const auto previous = TForm_Resultado_Internet::setNavigator([&](const QUrl& url) {
+        opened << url;
+        return browserStarts;
+    });
     {
         TForm_Resultado_Internet window;
         window.show();
@@ -394,6 +344,24 @@ void TestResultImport::webPageAddressBar()
         window.BIB_Home->click();
         QCOMPARE(window.EDT_Endereco->text(), QString(TForm_Resultado_Internet::HomeAddress));
         QCOMPARE(opened.size(), 3);
+        QVERIFY(messages.messages.isEmpty());
+
+        // No browser: the window and a box say so, with the address to copy.
+        browserStarts = false;
+        window.EDT_Endereco->setFocus();
+        window.EDT_Endereco->selectAll();
+        QTest::keyClicks(window.EDT_Endereco, QStringLiteral("loterias.caixa.gov.br/x"));
+        QTest::keyClick(window.EDT_Endereco, Qt::Key_Return);
+        QCOMPARE(opened.size(), 4);
+        const QString address = QStringLiteral("http://loterias.caixa.gov.br/x");
+        QCOMPARE(messages.texts(),
+                 QStringList{QString::fromUtf8("Não foi possível abrir o navegador do sistema."
+                                               "\rEndereço: ") +
+                             address});
+        QVERIFY(window.PAN_Cliente->text().contains(
+            QString::fromUtf8("Não foi possível abrir o navegador do sistema.")));
+        QVERIFY(window.PAN_Cliente->text().endsWith(address));
+        QVERIFY(window.PAN_Cliente->textInteractionFlags() & Qt::TextSelectableByKeyboard);
     }
     TForm_Resultado_Internet::setNavigator(previous);
 }

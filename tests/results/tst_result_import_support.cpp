@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -143,6 +144,62 @@ void ImportFixtures::writeZip(const QString& path, const QList<QPair<QString, QB
         QVERIFY(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) >= 0);
     }
     QCOMPARE(zip_close(archive), 0);
+}
+
+void ImportFixtures::writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// TAB_100 rows as ImportDatabase::rows() shows them, expected from the history.
+QStringList ImportFixtures::expectedRows(int lottery, const std::vector<HistoryDraw>& draws)
+{
+    auto tier = [](const std::optional<HistoryDraw::Tier>& t) {
+        return QString::number(t ? t->winners : 0) + QLatin1Char(' ') +
+               (t ? t->prize : Money()).toDisplayText();
+    };
+    QStringList rows;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const HistoryDraw& draw = draws[i];
+        const HistoryDraw& first = draw.drawCode == 2 ? draws[i - 1] : draw;
+        const HistoryDraw& second =
+            lottery == 60 ? draw : (draw.drawCode == 1 ? draws[i + 1] : draw);
+        QStringList numbers;
+        for (int n : draw.numbers)
+            numbers << QString::number(n);
+        const QString estimate =
+            second.estimate ? second.estimate->toDisplayText() : QStringLiteral("0,00");
+        rows << QStringList{QString::number(draw.contest),
+                            QString::number(draw.drawCode),
+                            draw.date.toString(Qt::ISODate),
+                            numbers.join(' '),
+                            tier(first.six),
+                            tier(draw.six),
+                            tier(second.five),
+                            tier(second.four),
+                            QStringLiteral("Estimativa: ") + estimate}
+                    .join('|');
+    }
+    return rows;
+}
+
+QStringList ImportFixtures::pageCells(int lottery, const std::vector<HistoryDraw>& draws)
+{
+    QStringList cells;
+    for (std::size_t i = 0; i < draws.size(); i += lottery == 60 ? 1 : 2)
+        cells << contestCells(lottery, draws[i], lottery == 60 ? nullptr : &draws[i + 1]);
+    return cells;
+}
+
+QStringList ImportFixtures::asLines(const QStringList& cells)
+{
+    QStringList lines;
+    for (const QString& cell : cells)
+        lines << QStringLiteral("<td>%1</td>").arg(cell);
+    return lines;
 }
 
 QStringList ImportDatabase::rows(int lottery, int first, int last)

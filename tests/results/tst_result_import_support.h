@@ -34,6 +34,13 @@ std::vector<HistoryDraw> contests(const std::vector<HistoryDraw>& draws, int fir
 // A ZIP archive holding the named members.
 void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members);
 
+void writeFile(const QString& path, const QByteArray& content);
+// TAB_100 rows as ImportDatabase::rows() shows them, expected from the history.
+QStringList expectedRows(int lottery, const std::vector<HistoryDraw>& draws);
+// The cell stream of the contests and the one-cell lines holding it.
+QStringList pageCells(int lottery, const std::vector<HistoryDraw>& draws);
+QStringList asLines(const QStringList& cells);
+
 } // namespace ImportFixtures
 
 // A program folder with a new database and the data module connected to it.
