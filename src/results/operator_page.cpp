@@ -192,6 +192,7 @@ OperatorPage::Page OperatorPage::parse(const QStringList& lines,
         const Record record(page.lottery, cells, cellLines);
         try {
             page.contests.push_back(record.contest());
+            page.contests.back().line = record.lineOf(1) + 1;
         } catch (const CellError& error) {
             bool known = false;
             const int contest = cells.first().toInt(&known);
