@@ -199,11 +199,8 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
         result.failure = refusal->reason + QLatin1Char('.');
         if (refusal->row < rows.size()) {
             const OperatorPage::Contest& contest = *contestOfRow[refusal->row];
-            const int estimateCell =
-                lottery == MegaSena ? OperatorPage::MegaSenaCells : OperatorPage::DuplaSenaCells;
             const QString field =
-                refusal->cause == Refusal::Cause::ObservTooLong
-                    ? QString::fromUtf8("célula %1, estimativa").arg(estimateCell)
+                refusal->cause == Refusal::Cause::ObservTooLong ? QStringLiteral("estimativa")
                 : refusal->cause == Refusal::Cause::ContestRepeated
                     ? QString::fromUtf8("célula 1, número do concurso")
                     : QStringLiteral("sorteio %1").arg(rows[refusal->row].drawCode);

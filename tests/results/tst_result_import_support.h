@@ -44,7 +44,14 @@ public:
     QStringList rows(int lottery, int first = 0, int last = 1 << 30);
     QString config(const QString& key);
     void setConfig(const QString& key, const QString& value);
+    // Rows of the lottery's frequency table of `size` that differ from a recount of TAB_100
+    // as imports leave them (QUANT, ULT_CONC, DTA_ULT, OBSERV = ULT_CONC as six digits), as
+    // "expected ..." / "found ..." texts; empty when the table matches.
+    QStringList frequencyMismatches(int lottery, int size);
 };
+
+// The same on any connected data module.
+QStringList frequencyMismatches(TForm_Dados& dados, int lottery, int size);
 
 // A real FTP server on 127.0.0.1 (pyftpdlib) serving a folder to one user; stopped when
 // destroyed.
