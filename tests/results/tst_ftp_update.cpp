@@ -15,9 +15,6 @@
 #include <QTcpServer>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 const QString FtpUser = QStringLiteral("resultados");
@@ -106,24 +103,6 @@ QString unreachable()
 {
     return QStringLiteral("127.0.0.1:%1").arg(closedPort());
 }
-
-// Files written past `bytes` fail with EFBIG while it lives: a full disk for this process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-
-private:
-    rlimit m_previous{};
-};
 
 } // namespace
 
@@ -271,7 +250,9 @@ void TestFtpUpdate::failureSaysWhyAndKeepsTheOldCopy()
 
     FtpClient::Result result;
     {
-        const FileSizeLimit room(diskRoom ? rlim_t(diskRoom) : RLIM_INFINITY);
+        std::optional<FileSizeLimit> room;
+        if (diskRoom)
+            room.emplace(diskRoom);
         result = FtpClient::download(request, [](const QString&) {});
     }
 

@@ -22,9 +22,7 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <csignal>
 #include <random>
-#include <sys/resource.h>
 
 namespace {
 
@@ -84,24 +82,6 @@ QStringList asLines(const QStringList& cells)
         lines << QStringLiteral("<td>%1</td>").arg(cell);
     return lines;
 }
-
-// Files written past `bytes` fail with EFBIG while it lives: a full disk for this process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-
-private:
-    rlimit m_previous{};
-};
 
 } // namespace
 
@@ -528,7 +508,9 @@ void TestResultImport::failedUnpackKeepsTheOldFiles()
 
     ZipExtract::Result result;
     {
-        const FileSizeLimit room(diskRoom ? rlim_t(diskRoom) : RLIM_INFINITY);
+        std::optional<FileSizeLimit> room;
+        if (diskRoom)
+            room.emplace(diskRoom);
         result = ZipExtract::extractAll(archive, folder.path(), limit);
     }
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <map>
 
 #include <zip.h>
@@ -299,4 +300,18 @@ void FtpServer::put(const QString& name, const QByteArray& content)
     QFile file(QDir(m_dir.path()).filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_previous);
+    rlimit limit = m_previous;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_previous);
 }

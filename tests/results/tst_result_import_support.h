@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 // Files of the operator built from the real result history, as the import reads them.
@@ -72,3 +73,16 @@ private:
 
 // A port on 127.0.0.1 where nothing listens.
 int closedPort();
+
+// Files written past `bytes` fail with EFBIG while it lives: a full disk for this process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+};
