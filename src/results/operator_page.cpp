@@ -362,6 +362,7 @@ OperatorPage::Page parseLaterLayout(const PageTable::Table& table, const PageTab
         const Record record(page.lottery, cells, lines);
         try {
             page.contests.push_back(record.contest());
+            page.contests.back().line = record.lineOf(1) + 1;
         } catch (const CellError& error) {
             const QString column = header.cells[cellColumns[error.cell - 1]].text;
             page.failure =
@@ -408,6 +409,7 @@ OperatorPage::Page parseOlderLayout(const QStringList& lines)
         const Record record(page.lottery, cells, cellLines);
         try {
             page.contests.push_back(record.contest());
+            page.contests.back().line = record.lineOf(1) + 1;
         } catch (const CellError& error) {
             page.failure =
                 recordFailure(record, error, QStringLiteral("célula %1").arg(error.cell));

@@ -33,6 +33,8 @@ QString cellOf(const QString& line);
 struct Contest
 {
     int contest = 0;
+    // 1-based line of the record's first cell.
+    int line = 0;
     // Two rows for Dupla Sena (draws 1 and 2), one for Mega-Sena; numbers ascending.
     std::vector<ResultRow> rows;
 };

@@ -3,6 +3,8 @@
 #include "data/firebird_client.h"
 #include "data/win1252.h"
 #include "shell/config_file.h"
+#include "statistics/combinations.h"
+#include "statistics/frequency_tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,9 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+
+#include <csignal>
+#include <map>
 
 #include <zip.h>
 
@@ -244,6 +249,72 @@ void ImportDatabase::setConfig(const QString& key, const QString& value)
                 .writeString(QStringLiteral("UPDATES"), key, value));
 }
 
+QStringList ImportDatabase::frequencyMismatches(int lottery, int size)
+{
+    return ::frequencyMismatches(dados(), lottery, size);
+}
+
+QStringList frequencyMismatches(TForm_Dados& dados, int lottery, int size)
+{
+    const std::vector<int> codes = Frequencias::drawCodes(lottery);
+    const QString codeList = codes.size() == 1 ? QStringLiteral("60") : QStringLiteral("1, 2");
+    Fb::Transaction transaction(dados.fastPath());
+    std::map<QString, QString> expected;
+    {
+        Fb::Statement draws(transaction,
+                            QStringLiteral("SELECT CONCURSO, SORTEIO, DTA_SORTEIO, D1, D2, D3, D4, "
+                                           "D5, D6 FROM TAB_100 WHERE SORTEIO IN (%1) "
+                                           "ORDER BY CONCURSO, SORTEIO")
+                                .arg(codeList));
+        draws.execute();
+        std::map<QString, std::pair<int, QString>> counted;
+        while (draws.fetch()) {
+            const int contest = static_cast<int>(draws.intAt(0));
+            const QString last = QStringLiteral("%1|%2|%3")
+                                     .arg(contest)
+                                     .arg(draws.dateAt(2).toString(Qt::ISODate))
+                                     .arg(contest, 6, 10, QLatin1Char('0'));
+            Combinations::forEach(6, size, [&](const Combinations::Tuple& positions) {
+                QStringList numbers;
+                for (int i = 0; i < size; ++i)
+                    numbers << QString::number(draws.intAt(3 + positions[i] - 1));
+                auto& entry = counted[numbers.join(' ') + '|' + QString::number(draws.intAt(1))];
+                ++entry.first;
+                entry.second = last;
+            });
+        }
+        for (const auto& [key, value] : counted)
+            expected[key] = key + '|' + QString::number(value.first) + '|' + value.second;
+    }
+    std::map<QString, QString> found;
+    QStringList numberColumns;
+    for (int i = 1; i <= size; ++i)
+        numberColumns << QStringLiteral("D%1").arg(i);
+    Fb::Statement rows(transaction,
+                       QStringLiteral("SELECT %1, SORTEIO, QUANT, ULT_CONC, DTA_ULT, OBSERV FROM "
+                                      "%2 WHERE QUANT <> 0 AND SORTEIO IN (%3)")
+                           .arg(numberColumns.join(", "), Frequencias::tableName(size), codeList));
+    rows.execute();
+    while (rows.fetch()) {
+        QStringList numbers;
+        for (int i = 0; i < size; ++i)
+            numbers << QString::number(rows.intAt(i));
+        const QString key = numbers.join(' ') + '|' + QString::number(rows.intAt(size));
+        found[key] = QStringList{key, QString::number(rows.intAt(size + 1)),
+                                 QString::number(rows.intAt(size + 2)),
+                                 rows.dateAt(size + 3).toString(Qt::ISODate), rows.textAt(size + 4)}
+                         .join('|');
+    }
+    QStringList mismatches;
+    for (const auto& [key, row] : expected)
+        if (found.count(key) == 0 || found[key] != row)
+            mismatches << "expected " + row;
+    for (const auto& [key, row] : found)
+        if (expected.count(key) == 0 || expected[key] != row)
+            mismatches << "found " + row;
+    return mismatches;
+}
+
 int closedPort()
 {
     QTcpServer probe;
@@ -286,4 +357,18 @@ void FtpServer::put(const QString& name, const QByteArray& content)
     QFile file(QDir(m_dir.path()).filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_previous);
+    rlimit limit = m_previous;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_previous);
 }
