@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace Fb {
 
@@ -75,7 +76,153 @@ qint64 scaledInteger(const XSQLVAR& var)
     }
 }
 
+// Bytes a character may take in a text parameter of the character set (its id in the low
+// byte of the subtype): UNICODE_FSS 3, UTF8 4, the single-byte sets 1.
+int bytesPerChar(const XSQLVAR& var)
+{
+    switch (var.sqlsubtype & 0xFF) {
+    case 3:
+        return 3;
+    case 4:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// The words, markers and signs of a statement; literals and comments are left out, a quoted
+// name keeps its text.
+QStringList sqlTokens(const QString& sql)
+{
+    QStringList tokens;
+    const qsizetype size = sql.size();
+    qsizetype i = 0;
+    auto isWordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    };
+    while (i < size) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype end = i + 1;
+            while (end < size && sql[end] != c)
+                ++end;
+            tokens << (c == QLatin1Char('"') ? sql.mid(i + 1, end - i - 1) : QStringLiteral("'"));
+            i = end + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? size : end;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? size : end + 2;
+        } else if (isWordChar(c)) {
+            qsizetype end = i;
+            while (end < size && isWordChar(sql[end]))
+                ++end;
+            tokens << sql.mid(i, end - i).toUpper();
+            i = end;
+        } else {
+            const QString pair = sql.mid(i, 2);
+            const bool twoSigns = pair == QLatin1String("<>") || pair == QLatin1String("<=") ||
+                                  pair == QLatin1String(">=") || pair == QLatin1String("!=");
+            tokens << (twoSigns ? pair : QString(c));
+            i += twoSigns ? 2 : 1;
+        }
+    }
+    return tokens;
+}
+
+bool isName(const QString& token)
+{
+    return !token.isEmpty() && (token[0].isLetter() || token[0] == QLatin1Char('_'));
+}
+
+// The column each "?" marker of a statement is written to or compared with, empty when the
+// text does not say: the column in the same place of an INSERT's list, or the name before
+// "=", "<>", "<", ">" or LIKE.
+QStringList markerColumns(const QString& sql)
+{
+    static const QStringList comparisons{"=", "<>", "!=", "<", ">", "<=", ">=", "LIKE"};
+    const QStringList tokens = sqlTokens(sql);
+    const bool isInsert = !tokens.isEmpty() && tokens[0] == QLatin1String("INSERT");
+    QStringList columns;
+    QStringList insertColumns;
+    int valueIndex = -1; // place in an INSERT's VALUES list, -1 outside it
+    int depth = 0;
+    for (qsizetype t = 0; t < tokens.size(); ++t) {
+        const QString& token = tokens[t];
+        const QString before = t > 0 ? tokens[t - 1] : QString();
+        if (token == QLatin1String("(")) {
+            ++depth;
+            if (isInsert && depth == 1 && insertColumns.isEmpty() && t >= 2 &&
+                tokens[t - 2] == QLatin1String("INTO")) {
+                for (qsizetype c = t + 1; c < tokens.size() && tokens[c] != QLatin1String(")"); ++c)
+                    if (isName(tokens[c]))
+                        insertColumns << tokens[c];
+            }
+            if (isInsert && depth == 1 && before == QLatin1String("VALUES"))
+                valueIndex = 0;
+        } else if (token == QLatin1String(")")) {
+            if (--depth == 0)
+                valueIndex = -1;
+        } else if (token == QLatin1String(",") && depth == 1 && valueIndex >= 0) {
+            ++valueIndex;
+        } else if (token == QLatin1String("?")) {
+            const QString after = t + 1 < tokens.size() ? tokens[t + 1] : QString();
+            const bool wholeValue =
+                valueIndex >= 0 && depth == 1 &&
+                (before == QLatin1String("(") || before == QLatin1String(",")) &&
+                (after == QLatin1String(",") || after == QLatin1String(")"));
+            if (wholeValue)
+                columns << insertColumns.value(valueIndex);
+            else if (t >= 2 && comparisons.contains(before) && isName(tokens[t - 2]))
+                columns << tokens[t - 2];
+            else
+                columns << QString();
+        }
+    }
+    return columns;
+}
+
+ParameterShape describedShape(const XSQLVAR& var, int index, const QString& column)
+{
+    ParameterShape shape;
+    const QString name =
+        var.sqlname_length > 0 ? QString::fromUtf8(var.sqlname, var.sqlname_length) : column;
+    shape.field = name.isEmpty() ? QStringLiteral("parâmetro %1").arg(index + 1)
+                                 : QStringLiteral("campo ") + name;
+    const int type = var.sqltype & ~1;
+    if (type == SQL_TEXT || type == SQL_VARYING)
+        shape.maxChars = var.sqllen / bytesPerChar(var);
+    return shape;
+}
+
+// Characters of a text, a pair of surrogates counting as one.
+qsizetype characterCount(const QString& text)
+{
+    qsizetype count = text.size();
+    for (const QChar c : text)
+        if (c.isLowSurrogate())
+            --count;
+    return count;
+}
+
 } // namespace
+
+QString textRefusal(const ParameterShape& shape, const QString& text)
+{
+    if (shape.maxChars < 0)
+        return {};
+    const qsizetype length = characterCount(text);
+    if (length <= shape.maxChars)
+        return {};
+    return QStringLiteral("Texto longo demais para o %1: no máximo %2 caracteres, e o texto "
+                          "informado tem %3. Nada foi gravado.")
+        .arg(shape.field)
+        .arg(shape.maxChars)
+        .arg(length);
+}
 
 Error::Error(const QString& message, std::vector<ISC_STATUS> codes)
     : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes))
@@ -256,7 +403,7 @@ Statement::Statement(Transaction& transaction, const QString& sql) : m_transacti
             isc_vax_integer(info + 3, static_cast<short>(length)) == isc_info_sql_stmt_select;
     }
     prepareOutput();
-    prepareInput();
+    prepareInput(markerColumns(sql));
 }
 
 Statement::~Statement()
@@ -289,7 +436,7 @@ void Statement::prepareOutput()
     }
 }
 
-void Statement::prepareInput()
+void Statement::prepareInput(const QStringList& markerColumns)
 {
     ISC_STATUS_ARRAY status;
     m_in = allocateDescriptors(8);
@@ -304,8 +451,10 @@ void Statement::prepareInput()
     }
     m_inData.resize(m_in->sqld);
     m_inNull.assign(m_in->sqld, -1);
+    m_inShapes.clear();
     for (int i = 0; i < m_in->sqld; ++i) {
         XSQLVAR& var = m_in->sqlvar[i];
+        m_inShapes.push_back(describedShape(var, i, markerColumns.value(i)));
         var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
         var.sqlind = &m_inNull[i];
         m_inData[i].assign(8, 0);
@@ -365,7 +514,17 @@ void Statement::setDate(int index, const QDate& value)
 void Statement::setText(int index, const QString& value)
 {
     XSQLVAR& var = input(index);
+    const QString refusal = textRefusal(m_inShapes[size_t(index)], value);
+    if (!refusal.isEmpty())
+        throw Error(refusal);
     const QByteArray bytes = textBytes(m_transaction.database(), value);
+    // The descriptor holds a text's length in 16 bits: a longer one cannot be passed whole.
+    if (bytes.size() > std::numeric_limits<ISC_SHORT>::max())
+        throw Error(QStringLiteral("Texto longo demais para o %1: no máximo %2 bytes, e o texto "
+                                   "informado tem %3. Nada foi gravado.")
+                        .arg(m_inShapes[size_t(index)].field)
+                        .arg(std::numeric_limits<ISC_SHORT>::max())
+                        .arg(bytes.size()));
     m_inData[index].assign(bytes.begin(), bytes.end());
     m_inData[index].push_back(0);
     var.sqldata = m_inData[index].data();

@@ -99,6 +99,20 @@ private:
     isc_tr_handle m_handle = 0;
 };
 
+// What a statement's parameter accepts, as the engine describes it.
+struct ParameterShape
+{
+    // "campo OBSERV" for the column the parameter is written to or compared with, or its
+    // position ("parâmetro 3") when the engine names no column.
+    QString field;
+    // Texts: the column's size in characters; -1 for every other type.
+    int maxChars = -1;
+};
+
+// The message that refuses a text too long for its parameter; empty when the text fits.
+// A text is never cut to fit.
+QString textRefusal(const ParameterShape& shape, const QString& text);
+
 // A statement prepared once and executed many times. Parameters are "?" markers, set by
 // position: integers, Money (exact cents), dates, texts, or null.
 class Statement
@@ -110,10 +124,12 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     int parameterCount() const;
+    const std::vector<ParameterShape>& parameterShapes() const { return m_inShapes; }
     void setNull(int index);
     void setInt(int index, qint64 value);
     void setMoney(int index, Money value);
     void setDate(int index, const QDate& value);
+    // Throws Error, naming the field, for a text longer than its column.
     void setText(int index, const QString& value);
     void set(int index, const QVariant& value);
 
@@ -135,7 +151,7 @@ public:
     qint64 rowsAffected();
 
 private:
-    void prepareInput();
+    void prepareInput(const QStringList& markerColumns);
     void prepareOutput();
     XSQLVAR& input(int index);
 
@@ -146,6 +162,7 @@ private:
     std::vector<std::vector<char>> m_inData;
     std::vector<std::vector<char>> m_outData;
     std::vector<short> m_inNull;
+    std::vector<ParameterShape> m_inShapes;
     std::vector<short> m_outNull;
     bool m_isSelect = false;
     bool m_cursorOpen = false;

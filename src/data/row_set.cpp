@@ -155,7 +155,11 @@ void RowSet::fetchBatch(int count)
         if (count > 0)
             --count;
     }
-    if (count != 0) {
+    if (count != 0 && m_query->lastError().isValid()) {
+        // A row that cannot be read is an error: the rows shown are not the whole answer.
+        MessageService::error(m_query->lastError().text());
+        m_query.reset();
+    } else if (count != 0) {
         // The last row is read: end the statement's transaction.
         m_query->finish();
         m_query.reset();
