@@ -237,7 +237,29 @@ bool Error::has(ISC_STATUS code) const
     return false;
 }
 
-void check(const ISC_STATUS* status)
+QString fileFaultMessage(const QString& engineText, const QString& file)
+{
+    const auto holds = [&engineText](const char* text) {
+        return engineText.contains(QLatin1String(text), Qt::CaseInsensitive);
+    };
+    QString cause;
+    if (holds("read-only") || holds("Permission denied"))
+        cause = QStringLiteral("o arquivo é somente leitura (marcado assim ou sem permissão de "
+                               "gravação), e nada foi gravado");
+    else if (holds("No space left on device"))
+        cause = QStringLiteral("não há espaço livre no disco, e nada foi gravado");
+    else if (holds("not a valid database") || holds("appears corrupt") ||
+             holds("wrong page type") || holds("checksum"))
+        cause = QStringLiteral("o arquivo está danificado (restaure uma cópia de segurança)");
+    else if (holds("I/O error"))
+        cause = QStringLiteral("o arquivo não pôde ser lido ou gravado");
+    if (cause.isEmpty())
+        return {};
+    return QStringLiteral("Falha na base de dados %1: %2.\r\rMensagem do Firebird: %3")
+        .arg(file, cause, engineText);
+}
+
+void check(const ISC_STATUS* status, const QString& file)
 {
     if (!(status[0] == 1 && status[1] != 0))
         return;
@@ -256,7 +278,13 @@ void check(const ISC_STATUS* status)
     char buffer[1024];
     while (fb_interpret(buffer, sizeof buffer, &vector) > 0)
         lines << QString::fromLocal8Bit(buffer);
-    throw Error(lines.join(QLatin1Char('\n')), std::move(codes));
+    QString message = lines.join(QLatin1Char('\n'));
+    if (!file.isEmpty()) {
+        const QString fault = fileFaultMessage(message, file);
+        if (!fault.isEmpty())
+            message = fault;
+    }
+    throw Error(message, std::move(codes));
 }
 
 ISC_DATE toIscDate(const QDate& date)
@@ -271,8 +299,8 @@ QDate fromIscDate(ISC_DATE days)
 
 // Database ---------------------------------------------------------------------------------
 
-Database::Database(isc_db_handle handle, bool owned, bool utf8)
-    : m_handle(handle), m_owned(owned), m_utf8(utf8)
+Database::Database(isc_db_handle handle, bool owned, bool utf8, QString file)
+    : m_handle(handle), m_owned(owned), m_utf8(utf8), m_file(std::move(file))
 {
 }
 
@@ -292,9 +320,9 @@ std::unique_ptr<Database> Database::attach(const ConnectParams& params)
     const QByteArray dpb = buildDpb(params);
     isc_attach_database(status, 0, path.constData(), &handle, static_cast<short>(dpb.size()),
                         dpb.constData());
-    check(status);
+    check(status, params.database);
     const bool utf8 = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
-    return std::unique_ptr<Database>(new Database(handle, true, utf8));
+    return std::unique_ptr<Database>(new Database(handle, true, utf8, params.database));
 }
 
 std::unique_ptr<Database> Database::create(const ConnectParams& params, int pageSize)
@@ -311,7 +339,7 @@ std::unique_ptr<Database> Database::create(const ConnectParams& params, int page
     isc_tr_handle transaction = 0;
     isc_dsql_execute_immediate(status, &handle, &transaction, 0, sql.constData(), SQL_DIALECT_V6,
                                nullptr);
-    check(status);
+    check(status, params.database);
     isc_detach_database(status, &handle);
 
     // The page cache is kept in the file's header, so every later attachment (embedded or
@@ -326,14 +354,15 @@ std::unique_ptr<Database> Database::create(const ConnectParams& params, int page
     const QByteArray path = params.database.toUtf8();
     isc_attach_database(status, 0, path.constData(), &handle, static_cast<short>(dpb.size()),
                         dpb.constData());
-    check(status);
+    check(status, params.database);
     const bool utf8 = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
-    return std::unique_ptr<Database>(new Database(handle, true, utf8));
+    return std::unique_ptr<Database>(new Database(handle, true, utf8, params.database));
 }
 
-std::unique_ptr<Database> Database::borrow(isc_db_handle handle, bool utf8Texts)
+std::unique_ptr<Database> Database::borrow(isc_db_handle handle, bool utf8Texts,
+                                           const QString& file)
 {
-    return std::unique_ptr<Database>(new Database(handle, false, utf8Texts));
+    return std::unique_ptr<Database>(new Database(handle, false, utf8Texts, file));
 }
 
 void Database::executeImmediate(const QString& sql)
@@ -343,7 +372,7 @@ void Database::executeImmediate(const QString& sql)
     ISC_STATUS_ARRAY status;
     isc_dsql_execute_immediate(status, &m_handle, transaction.handle(), 0, text.constData(),
                                SQL_DIALECT_V6, nullptr);
-    check(status);
+    check(status, m_file);
     transaction.commit();
 }
 
@@ -355,7 +384,7 @@ Transaction::Transaction(Database& database) : m_database(database)
                                isc_tpb_rec_version, isc_tpb_wait};
     ISC_STATUS_ARRAY status;
     isc_start_transaction(status, &m_handle, 1, m_database.handle(), short(sizeof tpb), tpb);
-    check(status);
+    check(status, m_database.file());
 }
 
 Transaction::~Transaction()
@@ -370,14 +399,14 @@ void Transaction::commit()
 {
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, &m_handle);
-    check(status);
+    check(status, m_database.file());
 }
 
 void Transaction::rollback()
 {
     ISC_STATUS_ARRAY status;
     isc_rollback_transaction(status, &m_handle);
-    check(status);
+    check(status, m_database.file());
 }
 
 // Statement --------------------------------------------------------------------------------
@@ -386,17 +415,17 @@ Statement::Statement(Transaction& transaction, const QString& sql) : m_transacti
 {
     ISC_STATUS_ARRAY status;
     isc_dsql_allocate_statement(status, transaction.database().handle(), &m_handle);
-    check(status);
+    check(status, m_transaction.database().file());
     m_out = allocateDescriptors(8);
     const QByteArray text = textBytes(transaction.database(), sql);
     isc_dsql_prepare(status, transaction.handle(), &m_handle, 0, text.constData(), SQL_DIALECT_V6,
                      m_out);
-    check(status);
+    check(status, m_transaction.database().file());
 
     const char item = isc_info_sql_stmt_type;
     char info[16];
     isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
-    check(status);
+    check(status, m_transaction.database().file());
     if (info[0] == isc_info_sql_stmt_type) {
         const int length = isc_vax_integer(info + 1, 2);
         m_isSelect =
@@ -423,7 +452,7 @@ void Statement::prepareOutput()
         std::free(m_out);
         m_out = allocateDescriptors(count);
         isc_dsql_describe(status, &m_handle, SQL_DIALECT_V6, m_out);
-        check(status);
+        check(status, m_transaction.database().file());
     }
     m_outData.resize(m_out->sqld);
     m_outNull.assign(m_out->sqld, 0);
@@ -441,13 +470,13 @@ void Statement::prepareInput(const QStringList& markerColumns)
     ISC_STATUS_ARRAY status;
     m_in = allocateDescriptors(8);
     isc_dsql_describe_bind(status, &m_handle, SQL_DIALECT_V6, m_in);
-    check(status);
+    check(status, m_transaction.database().file());
     if (m_in->sqld > m_in->sqln) {
         const int count = m_in->sqld;
         std::free(m_in);
         m_in = allocateDescriptors(count);
         isc_dsql_describe_bind(status, &m_handle, SQL_DIALECT_V6, m_in);
-        check(status);
+        check(status, m_transaction.database().file());
     }
     m_inData.resize(m_in->sqld);
     m_inNull.assign(m_in->sqld, -1);
@@ -571,12 +600,12 @@ void Statement::execute()
     }
     if (m_isSelect) {
         isc_dsql_execute(status, m_transaction.handle(), &m_handle, SQL_DIALECT_V6, m_in);
-        check(status);
+        check(status, m_transaction.database().file());
         m_cursorOpen = true;
     } else {
         isc_dsql_execute2(status, m_transaction.handle(), &m_handle, SQL_DIALECT_V6, m_in,
                           m_out->sqld > 0 ? m_out : nullptr);
-        check(status);
+        check(status, m_transaction.database().file());
     }
 }
 
@@ -591,7 +620,7 @@ bool Statement::fetch()
         m_cursorOpen = false;
         return false;
     }
-    check(status);
+    check(status, m_transaction.database().file());
     return true;
 }
 
@@ -708,7 +737,7 @@ qint64 Statement::rowsAffected()
     char info[64];
     ISC_STATUS_ARRAY status;
     isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
-    check(status);
+    check(status, m_transaction.database().file());
     if (info[0] != isc_info_sql_records)
         return 0;
     qint64 count = 0;

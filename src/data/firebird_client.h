@@ -31,8 +31,15 @@ private:
     std::vector<ISC_STATUS> m_codes;
 };
 
-// Throws Error with the client library's text when the status vector holds an error.
-void check(const ISC_STATUS* status);
+// Throws Error with the client library's text when the status vector holds an error. Given the
+// database file, a fault of the file itself (read-only, damaged, full disk) gets the message
+// of fileFaultMessage() instead.
+void check(const ISC_STATUS* status, const QString& file = QString());
+
+// The Portuguese message for an engine error that comes from the database file itself, naming
+// the file and the cause: read-only (marked so, or no permission to write), damaged, a full
+// disk or another read or write failure. Empty for any other error.
+QString fileFaultMessage(const QString& engineText, const QString& file);
 
 struct ConnectParams
 {
@@ -60,7 +67,8 @@ public:
     static std::unique_ptr<Database> create(const ConnectParams& params, int pageSize = 16384);
     // Borrows an attachment of Qt's QIBASE driver (QSqlDriver::handle()); texts travel in
     // the attachment's character set, UTF8 for Qt.
-    static std::unique_ptr<Database> borrow(isc_db_handle handle, bool utf8Texts);
+    static std::unique_ptr<Database> borrow(isc_db_handle handle, bool utf8Texts,
+                                            const QString& file);
 
     ~Database();
     Database(const Database&) = delete;
@@ -68,15 +76,18 @@ public:
 
     isc_db_handle* handle() { return &m_handle; }
     bool utf8Texts() const { return m_utf8; }
+    // The database as it was named to the engine: a file path or "host:path".
+    const QString& file() const { return m_file; }
 
     // Runs statements that take no parameters (DDL, grants) each in its own transaction.
     void executeImmediate(const QString& sql);
 
 private:
-    Database(isc_db_handle handle, bool owned, bool utf8);
+    Database(isc_db_handle handle, bool owned, bool utf8, QString file);
     isc_db_handle m_handle;
     bool m_owned;
     bool m_utf8;
+    QString m_file;
 };
 
 // Read-committed, wait on locks, like the program's ordinary statements. Rolls back on

@@ -225,11 +225,11 @@ QString SqlQuery::textRefusal() const
 
 void SqlQuery::fail(const QString& message)
 {
-    m_lastError = message;
+    m_lastError = m_owner.explainedError(message);
     m_query.reset();
     m_active = false;
     m_eof = true;
-    MessageService::error(message);
+    MessageService::error(m_lastError);
 }
 
 void SqlQuery::close()
