@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 seconds="${1:-60}"
 
+./scripts/deps.sh --test
+
 targets=(fuzz_operator_page fuzz_update_file fuzz_bet_line fuzz_config_file
          fuzz_password_codec fuzz_money_text fuzz_zip_extract)
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"

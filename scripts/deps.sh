@@ -13,6 +13,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(firebird3.0-server)
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()
