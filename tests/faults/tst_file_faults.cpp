@@ -2,6 +2,7 @@
 // which file and what is wrong with it, and the action stops.
 #include "data/Unid_Dados.h"
 #include "results/result_import.h"
+#include "results/results_statistics.h"
 #include "statistics/frequency_tables.h"
 #include "support/results_history.h"
 #include "support/test_support.h"
@@ -30,13 +31,33 @@ void markReadOnly(const QString& path)
     isc_detach_database(status, &handle);
 }
 
-// Overwrites one page of the file with bytes no page of the engine holds.
-void damagePage(const QString& path, qint64 page, int pageSize)
+// Overwrites pages of the file with bytes no page of the engine holds.
+void damagePages(const QString& path, const QList<qint64>& pages, int pageSize)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.seek(page * pageSize));
-    QCOMPARE(file.write(QByteArray(pageSize, char(0x5A))), qint64(pageSize));
+    for (const qint64 page : pages) {
+        QVERIFY(file.seek(page * pageSize));
+        QCOMPARE(file.write(QByteArray(pageSize, char(0x5A))), qint64(pageSize));
+    }
+}
+
+// The data pages of a table: page type 5 in the first byte, the table's id at byte 20.
+QList<qint64> dataPages(const QString& path, int pageSize, int relationId)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<qint64> pages;
+    for (qint64 page = 0; file.seek(page * pageSize); ++page) {
+        const QByteArray head = file.read(24);
+        if (head.size() < 24)
+            break;
+        const int relation = quint8(head[20]) | (quint8(head[21]) << 8);
+        if (head[0] == 5 && relation == relationId)
+            pages << page;
+    }
+    return pages;
 }
 
 QString lastMessage(const RecordingMessageService& messages)
@@ -102,19 +123,24 @@ void TestFileFaults::readOnlyDatabaseIsNamedWithItsCause()
 
 void TestFileFaults::damagedDatabaseIsNamedWithItsCause_data()
 {
-    QTest::addColumn<bool>("header");
-    QTest::newRow("header") << true;
-    QTest::newRow("results page") << false;
+    QTest::addColumn<QString>("damaged");
+    QTest::newRow("header") << "header";
+    QTest::newRow("pointer page of the results") << "pointer";
+    // All but the first: the statement prepares (the engine estimates the table's size from
+    // its first page) and the first rows read; the rows after them fail.
+    QTest::newRow("data pages of the results") << "data";
 }
 
 void TestFileFaults::damagedDatabaseIsNamedWithItsCause()
 {
-    QFETCH(bool, header);
+    QFETCH(QString, damaged);
     TestProgramFolder folder;
     folder.writeDefaultConfig();
     folder.createDatabase();
-    qint64 page = 0;
+    QList<qint64> pages;
     int pageSize = 0;
+    qint64 pointerPage = -1;
+    int relationId = -1;
     {
         RecordingMessageService messages;
         TForm_Dados dados(folder.path());
@@ -125,19 +151,33 @@ void TestFileFaults::damagedDatabaseIsNamedWithItsCause()
         QVERIFY(q.open());
         pageSize = q.value(0).toInt();
         // The pointer page of the results table: every read of TAB_100 goes through it.
-        q.setSql({"SELECT MIN(P.RDB$PAGE_NUMBER) FROM RDB$PAGES P JOIN RDB$RELATIONS R",
+        q.setSql({"SELECT MIN(P.RDB$PAGE_NUMBER), MIN(R.RDB$RELATION_ID)",
+                  "FROM RDB$PAGES P JOIN RDB$RELATIONS R",
                   "ON R.RDB$RELATION_ID = P.RDB$RELATION_ID",
                   "WHERE R.RDB$RELATION_NAME = 'TAB_100' AND P.RDB$PAGE_TYPE = 4"});
         QVERIFY(q.open());
-        page = header ? 0 : q.value(0).toLongLong();
-        QVERIFY(header || page > 0);
+        pointerPage = q.value(0).toLongLong();
+        relationId = q.value(1).toInt();
     }
-    damagePage(folder.databasePath(), page, pageSize);
+    if (damaged == "header")
+        pages << 0;
+    else if (damaged == "pointer")
+        pages << pointerPage;
+    else
+        pages = dataPages(folder.databasePath(), pageSize, relationId).mid(1);
+    QVERIFY(!pages.isEmpty() && !pages.contains(-1));
+    damagePages(folder.databasePath(), pages, pageSize);
 
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
     if (dados.create() == TForm_Dados::Startup::Connected) {
-        // The statistics read the highest contest first: a damaged page stops them there.
+        // Counting the draws reads them row by row: a row that cannot be read is a failure,
+        // not the end of the draws.
+        QVERIFY(!countResults(StatisticsDraws::MegaSena, false, {}, {}));
+        const QString message = lastMessage(messages);
+        QVERIFY2(message.contains(folder.databasePath()) && message.contains("danificad"),
+                 qPrintable(message));
+        // The frequency tables read the highest contest first: a damaged page stops them there.
         QCOMPARE(Frequencias::maiorConcurso(60), -1);
     }
     const QString message = lastMessage(messages);
