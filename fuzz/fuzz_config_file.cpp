@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <iterator>
+
 namespace {
 
 // "[NAME]" lines of the file, as a reader of the file would find its sections.

@@ -3,6 +3,8 @@
 #include "fuzz_support.h"
 #include "shell/password_codec.h"
 
+#include <algorithm>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray text = Fuzz::bytes(data, size);
