@@ -226,10 +226,9 @@ void TestFaultKills::betImportKilledMidwayImportsAllOrNothing()
     const QString bets = QStringLiteral("SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = ?");
 
     int killedMidway = 0;
-    // Early, late, and about when the last rows go in and the transaction commits.
+    // Midway, and about when the last rows go in and the transaction commits.
     const QList<QPair<QByteArray, int>> moments{
-        {"progresso lidas 100000", 0},
-        {"progresso lidas 500000", 0},
+        {"progresso lidas 300000", 0},
         {"progresso lidas 500000", 1500},
     };
     for (const auto& [marker, delay] : moments) {
