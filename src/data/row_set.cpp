@@ -99,13 +99,13 @@ bool RowSet::open()
     auto query = std::make_unique<QSqlQuery>(m_owner.database());
     query->setForwardOnly(true);
     if (!query->prepare(m_sqlText)) {
-        MessageService::error(query->lastError().text());
+        MessageService::error(m_owner.explainedError(query->lastError().text()));
         return false;
     }
     for (int i = 0; i < m_paramValues.size(); ++i)
         query->bindValue(i, bindableValue(m_paramValues[i]));
     if (!query->exec()) {
-        MessageService::error(query->lastError().text());
+        MessageService::error(m_owner.explainedError(query->lastError().text()));
         return false;
     }
     beginResetModel();
@@ -155,7 +155,11 @@ void RowSet::fetchBatch(int count)
         if (count > 0)
             --count;
     }
-    if (count != 0) {
+    if (count != 0 && m_query->lastError().isValid()) {
+        // A row that cannot be read is an error: the rows shown are not the whole answer.
+        MessageService::error(m_owner.explainedError(m_query->lastError().text()));
+        m_query.reset();
+    } else if (count != 0) {
         // The last row is read: end the statement's transaction.
         m_query->finish();
         m_query.reset();

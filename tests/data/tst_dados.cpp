@@ -28,6 +28,9 @@ private slots:
     void failedStatementShowsServerTextAndClosesTheQuery();
     void batchTransactionRollsBackAsAWhole();
     void fastPathBatchIsAllOrNothing();
+    void textLongerThanItsColumnIsRefusedNamingTheField_data();
+    void textLongerThanItsColumnIsRefusedNamingTheField();
+    void failedFetchIsAnErrorNotTheEndOfTheRows();
     void rewritingRowsAgainWritesNoPageTwice();
     void rowSetFetchesInBatchesAndSorts();
 
@@ -381,6 +384,109 @@ void TestDados::fastPathBatchIsAllOrNothing()
     QVERIFY(d.SQQ_Aux.open());
     QCOMPARE(d.SQQ_Aux.value(0).toInt(), 60);
     QCOMPARE(d.SQQ_Aux.value(1).toInt(), 1);
+}
+
+void TestDados::textLongerThanItsColumnIsRefusedNamingTheField_data()
+{
+    QTest::addColumn<bool>("clientApi");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("stored");
+    for (const bool clientApi : {true, false}) {
+        const char* path = clientApi ? "client API" : "driver";
+        // Accented letters take two bytes on the driver's UTF8 connection: the limit is in
+        // characters.
+        QTest::addRow("%s: column size", path) << clientApi << 100 << true;
+        QTest::addRow("%s: one more", path) << clientApi << 101 << false;
+        QTest::addRow("%s: over 16 bits signed", path) << clientApi << 32756 << false;
+        QTest::addRow("%s: over 16 bits", path) << clientApi << 65574 << false;
+    }
+}
+
+void TestDados::textLongerThanItsColumnIsRefusedNamingTheField()
+{
+    QFETCH(bool, clientApi);
+    QFETCH(int, length);
+    QFETCH(bool, stored);
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    const QString text = QString("é").repeated(length);
+    QString refusal;
+    if (clientApi) {
+        try {
+            Fb::Transaction transaction(d.fastPath());
+            Fb::Statement insert(transaction, "INSERT INTO TAB_100 (CONCURSO, SORTEIO, OBSERV) "
+                                              "VALUES (1, 60, ?)");
+            insert.setText(0, text);
+            insert.execute();
+            transaction.commit();
+        } catch (const Fb::Error& error) {
+            refusal = error.message();
+        }
+    } else {
+        d.SQQ_Aux.setSql(
+            {"INSERT INTO TAB_100 (CONCURSO, SORTEIO, OBSERV)", "VALUES (1, 60, :P_OBSERV)"});
+        d.SQQ_Aux.setParam("P_OBSERV", text);
+        if (!d.SQQ_Aux.execSql()) {
+            refusal = d.SQQ_Aux.lastError();
+            QCOMPARE(c->messages.texts(), QStringList{refusal});
+        }
+    }
+    d.SQQ_Aux.setSql({"SELECT OBSERV FROM TAB_100"});
+    QVERIFY(d.SQQ_Aux.open());
+    if (stored) {
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QCOMPARE(d.SQQ_Aux.value(0).toString(), text);
+    } else {
+        QVERIFY(d.SQQ_Aux.eof());
+        QVERIFY2(refusal.contains("OBSERV") && refusal.contains(QString::number(length)) &&
+                     refusal.contains("100"),
+                 qPrintable(refusal.left(300)));
+    }
+}
+
+// A row the engine cannot produce (here a division by zero in the third row) ends the read
+// with an error; the rows before it are not taken for the whole answer.
+void TestDados::failedFetchIsAnErrorNotTheEndOfTheRows()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    for (int contest = 1; contest <= 5; ++contest) {
+        d.SQQ_Aux.setSql({"INSERT INTO TAB_100 (CONCURSO, SORTEIO) VALUES (:P_CONC, 60)"});
+        d.SQQ_Aux.setParam("P_CONC", contest);
+        QVERIFY(d.SQQ_Aux.execSql());
+    }
+
+    SqlQuery& q = d.SQQ_Con_Res;
+    q.setSql({"SELECT 1 / (CONCURSO - 3) FROM TAB_100 ORDER BY CONCURSO"});
+    QVERIFY(q.open());
+    int rows = 0;
+    for (; !q.eof(); q.next())
+        ++rows;
+    QCOMPARE(rows, 2);
+    QVERIFY(!q.lastError().isEmpty());
+    QCOMPARE(c->messages.texts(), QStringList{q.lastError()});
+
+    // A failure on the first row fails the open itself.
+    q.setSql({"SELECT MAX(1 / (CONCURSO - CONCURSO)) FROM TAB_100"});
+    QVERIFY(!q.open());
+    QVERIFY(q.eof());
+    QCOMPARE(c->messages.messages.size(), 2);
+
+    try {
+        Fb::Transaction transaction(d.fastPath());
+        Fb::Statement select(transaction,
+                             "SELECT 1 / (CONCURSO - 3) FROM TAB_100 ORDER BY CONCURSO");
+        select.execute();
+        rows = 0;
+        while (select.fetch())
+            ++rows;
+        QFAIL("the third row must fail");
+    } catch (const Fb::Error& error) {
+        QCOMPARE(rows, 2);
+        QVERIFY2(error.message().contains("divide", Qt::CaseInsensitive) ||
+                     error.message().contains("zero"),
+                 qPrintable(error.message()));
+    }
 }
 
 // Old record versions are removed by the statement that meets them. With the engine's default
