@@ -13,4 +13,9 @@ class Database;
 namespace Schema {
 QStringList statements(const QString& programUser);
 void create(Fb::Database& database, const QString& programUser);
+// The pool procedure PROC_TAB_220, created or replaced.
+QString poolProcedure();
+// Brings an existing file's procedures to this version (rights granted on them stay) and
+// recomputes the pool totals the procedure computed before.
+void upgrade(Fb::Database& database);
 } // namespace Schema

@@ -25,7 +25,17 @@ public:
     void BIB_AlterarClick();
     void BIB_ImportarClick();
 
-private:
+    // What an action changed, so that only that is read again.
+    enum class Alteracao
+    {
+        Aposta, // one bet changed or was deleted
+        Novas,  // bets were added
+        Todas,  // any bet may have changed
+    };
+    // Brings the list up to date after an action, keeping its order, the current bet and the
+    // selection (the next bet when the current one was deleted).
+    void atualizaLista(Alteracao alteracao, int aposta = 0);
+
     // The bet of the grid's current row; 0 when the list is empty.
     int apostaAtual() const;
 };
