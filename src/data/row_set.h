@@ -49,8 +49,8 @@ public:
     // moves when a sort column changed); a row gone from the statement leaves the list, a
     // new one joins it. Views keep their current row and selection on the same rows.
     bool refreshRow(qint64 key);
-    // Adds the rows whose key is above every key held (rows inserted since the open), at
-    // their place in the order.
+    // Adds the rows whose key is above every key held (rows inserted since the open): at
+    // their place in the in-memory order, or after the others when there is none.
     bool refreshNewRows();
     bool isActive() const { return m_active; }
 

@@ -4,8 +4,8 @@
 class QPushButton;
 class QTableView;
 
-// The bets of the current pool (SDS_Apostas, opened by the pools window), read from the server
-// a batch at a time as the grid scrolls.
+// The bets of the current pool (SDS_Apostas, opened by the pools window): every bet counted
+// from the open, its values read a page at a time as the grid shows them.
 class TForm_Apostas : public QDialog
 {
     Q_OBJECT
