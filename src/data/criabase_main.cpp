@@ -49,12 +49,9 @@ int main(int argc, char** argv)
         QDir().mkpath(file.absolutePath());
     }
     try {
-        auto database = Fb::Database::create(params);
-        Schema::create(*database, QString::fromUtf8(BuildSettings::DbUser));
+        Schema::createDatabase(params, QString::fromUtf8(BuildSettings::DbUser));
     } catch (const Fb::Error& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        if (local)
-            QFile::remove(params.database);
         return 1;
     }
     std::printf("Base de dados criada: %s\n", qPrintable(params.database));

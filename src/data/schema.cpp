@@ -2,6 +2,8 @@
 
 #include "data/firebird_client.h"
 
+#include <QFile>
+
 namespace {
 
 // Tables with their key column; the generator of TAB_nn0 is TAB_nn1_GEN, which gives
@@ -215,4 +217,17 @@ void Schema::upgrade(Fb::Database& database)
         "  FOR SELECT PK_TAB_220_NUR FROM TAB_220 WHERE VAL_COTA IS NOT NULL INTO :V_JOGO DO\n"
         "    EXECUTE PROCEDURE PROC_TAB_220('UPD', :V_JOGO);\n"
         "END"));
+}
+
+void Schema::createDatabase(const Fb::ConnectParams& params, const QString& programUser)
+{
+    const bool local = !params.database.contains(QLatin1Char(':'));
+    try {
+        auto database = Fb::Database::create(params);
+        create(*database, programUser);
+    } catch (const Fb::Error&) {
+        if (local)
+            QFile::remove(params.database);
+        throw;
+    }
 }

@@ -4,7 +4,8 @@
 
 namespace Fb {
 class Database;
-}
+struct ConnectParams;
+} // namespace Fb
 
 // The database objects Apurador expects: tables in their binding column order, one generator
 // per keyed table fed by a before-insert trigger, the pool procedure, the role "Admin" with
@@ -18,4 +19,7 @@ QString poolProcedure();
 // Brings an existing file's procedures to this version (rights granted on them stay) and
 // recomputes the pool totals the procedure computed before.
 void upgrade(Fb::Database& database);
+// Creates a new database file (or a database on a server) with every object; a local file
+// is removed again when any statement fails. Throws Fb::Error.
+void createDatabase(const Fb::ConnectParams& params, const QString& programUser);
 } // namespace Schema
