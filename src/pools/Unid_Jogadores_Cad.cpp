@@ -37,9 +37,10 @@ TForm_Jogadores_Cad::TForm_Jogadores_Cad(int chave, QWidget* parent)
     m_sexo->button(0)->setChecked(true);
     form->addRow(RDG_Sexo);
 
-    DTP_Nascimento =
-        PoolWidgets::labelledDate(this, form, QStringLiteral("DTP_Nascimento"),
-                                  QStringLiteral("Data Nascimento:"), QDate::currentDate());
+    DTP_Nascimento = PoolWidgets::labelledDate(this, form, QStringLiteral("DTP_Nascimento"),
+                                               QStringLiteral("Data Nascimento:"), QDate());
+    PoolWidgets::allowEmptyDate(DTP_Nascimento);
+    PoolWidgets::clearDate(DTP_Nascimento);
 
     LED_Telefone = labelledEdit(this, form, QStringLiteral("LED_Telefone"),
                                 QStringLiteral("Telefone de Contato:"), 20);
@@ -86,7 +87,7 @@ void TForm_Jogadores_Cad::BIB_SalvarClick()
     Jogadores::Jogador jogador;
     jogador.nome = LED_Nome->text();
     jogador.cpf = LED_CPF->text();
-    jogador.dataNascimento = DTP_Nascimento->date();
+    jogador.dataNascimento = PoolWidgets::dateOrNull(DTP_Nascimento);
     jogador.feminino = m_sexo->checkedId() == 1;
     jogador.telefone = LED_Telefone->text();
     jogador.banco = LED_Banco->text();

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <malloc.h>
+
 class TestDados : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,7 @@ private slots:
     void failedFetchIsAnErrorNotTheEndOfTheRows();
     void rewritingRowsAgainWritesNoPageTwice();
     void rowSetFetchesInBatchesAndSorts();
+    void largeRowSetKeepsFewRowsAndGivesMemoryBack();
 
 private:
     struct Connected
@@ -545,13 +548,14 @@ void TestDados::rowSetFetchesInBatchesAndSorts()
     bets.setParam("P_NR_JOGO", 1);
     bets.setParam("P_NR_APOSTA", 0);
     QVERIFY(bets.open());
-    QCOMPARE(bets.rowCount(), 140);
-    QVERIFY(bets.canFetchMore({}));
+    // Every row counts at once; the values of a row are read with its page.
+    QCOMPARE(bets.rowCount(), 300);
     QCOMPARE(bets.data(bets.index(0, 1)).toString(), QString("01"));
     QCOMPARE(bets.data(bets.index(1, 7)).toString(), QString("2,51"));
+    QCOMPARE(bets.data(bets.index(299, 7)).toString(), QString("5,49"));
     bets.sortBy({"D1"});
     QCOMPARE(bets.rowCount(), 300);
-    // The rest of the set came through the client API: same value types per column.
+    // Pages came through the client API: same value types per column.
     for (int row = 0; row < 300; ++row)
         for (int column = 0; column < bets.columnCount(); ++column)
             QCOMPARE(bets.value(row, column).typeId(), bets.value(0, column).typeId());
@@ -571,6 +575,45 @@ void TestDados::rowSetFetchesInBatchesAndSorts()
     d.SDS_Jogos->setColumnTitle("DESCRICAO", "Descrição");
     QCOMPARE(d.SDS_Jogos->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
              QString("Descrição"));
+}
+
+void TestDados::largeRowSetKeepsFewRowsAndGivesMemoryBack()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    QVERIFY(addPool(d, 60));
+    constexpr int Bets = 20000;
+    {
+        Fb::Transaction transaction(d.fastPath());
+        Fb::Statement insert(transaction, "INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, "
+                                          "D5, D6, VAL_APOSTA) VALUES (1, 1, 2, 3, 4, 5, ?, 2)");
+        for (int i = 0; i < Bets; ++i) {
+            insert.setInt(0, 6 + i % 54);
+            insert.execute();
+        }
+        transaction.commit();
+    }
+    // Memory in use through the allocator.
+    const auto inUseBytes = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    RowSet& bets = *d.SDS_Apostas;
+    bets.setParam("P_NR_JOGO", 1);
+    bets.setParam("P_NR_APOSTA", 0);
+    const qint64 before = inUseBytes();
+    QVERIFY(bets.open());
+    // Every row shown once, as scrolling to the end would.
+    qint64 sum = 0;
+    for (int row = 0; row < bets.rowCount(); ++row)
+        sum += bets.value(row, "D6").toInt();
+    QVERIFY(sum > 0);
+    // All the rows' values would take several megabytes; the pages kept take far less.
+    const qint64 grown = inUseBytes() - before;
+    QVERIFY2(grown < 3 * 1024 * 1024, qPrintable(QString::number(grown)));
+    bets.close();
+    QVERIFY2(inUseBytes() - before < 1024 * 1024,
+             qPrintable(QString::number(inUseBytes() - before)));
 }
 
 QTEST_GUILESS_MAIN(TestDados)

@@ -22,6 +22,9 @@ public:
     int addParticipant(int pool, int player, int shares, bool paid);
     void addBet(int pool, const std::array<int, 6>& numbers, qint64 cents = 100,
                 std::optional<int> hits = std::nullopt);
+    // `count` bets of every combination in turn, each worth a different amount (1,00 up),
+    // stored together.
+    void addBets(int pool, int count);
     // Pools numbered 1 to `highest` of which only `kept` remain.
     void keepPools(int highest, const QList<int>& kept);
 
