@@ -24,6 +24,7 @@ public:
     void BIB_ExcluirClick();
     void BIB_AlterarClick();
     void BIB_ImportarClick();
+    void BIB_ConferirClick();
 
 private:
     // The bet of the grid's current row; 0 when the list is empty.

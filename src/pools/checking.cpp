@@ -4,16 +4,15 @@
 #include "data/firebird_client.h"
 #include "shell/message_service.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace {
 
 using namespace Conferencia;
 
-// Keys per execution of the best-result update: below the engine's limit of 1500 values in
-// an IN list.
-constexpr int KeysPerUpdate = 1000;
 // Checking rows per execution of the insert block.
 constexpr int RowsPerBlock = 128;
 
@@ -33,6 +32,9 @@ std::vector<Aposta> leApostas(Fb::Transaction& transaction, int jogo)
             dezenas[i] = int(select.intAt(1 + i));
         apostas.push_back({int(select.intAt(0)), mascara(dezenas)});
     }
+    // Read in storage order, which is cheaper than walking the key index.
+    std::sort(apostas.begin(), apostas.end(),
+              [](const Aposta& a, const Aposta& b) { return a.numero < b.numero; });
     return apostas;
 }
 
@@ -66,54 +68,126 @@ std::vector<Sorteio> leSorteios(Fb::Transaction& transaction, int tipoJogo, int 
     return sorteios;
 }
 
-QString parameterList(int count)
+// The best results go in two passes, each set-wise. First every bet's contest and hits, along
+// the bets in key order: each execution updates a range of keys, and a text parameter holds
+// the values of every key of the range (an update by key lists would make the engine compare
+// every row with every key of its list). Then the few prizes (four hits or more), by lists of
+// the bets that share one.
+namespace Melhores {
+
+// Keys per range: four characters per key in a text of 8,000, the longest that passes in
+// a UTF8 attachment.
+constexpr int KeysPerRange = 2000;
+// A value in base 64 as printable characters, from "0" on.
+constexpr int Base = 64;
+constexpr char Zero = '0';
+
+// Character i (from 0) of the bet's four, as a number.
+QString digit(int i)
+{
+    return QStringLiteral("(ASCII_VAL(SUBSTRING(:CODIGOS FROM 4 * (PK_TAB_240_NUR - :PRIMEIRA) + "
+                          "%1 FOR 1)) - %2)")
+        .arg(i + 1)
+        .arg(int(Zero));
+}
+
+QString rangeBlock()
+{
+    return QStringLiteral(
+               "EXECUTE BLOCK (CODIGOS VARCHAR(8000) CHARACTER SET ASCII = ?, JOGO INTEGER = ?, "
+               "PRIMEIRA INTEGER = ?, ULTIMA INTEGER = ?, BASE INTEGER = ?) AS BEGIN "
+               "UPDATE TAB_240 SET CONF_CONC = :BASE + %1 * %4 + %2 * %5 + %3, CONF_ACERTO = %6, "
+               "CONF_PREMIO = 0 "
+               // "+ 0" keeps the engine on the key range instead of every key of the pool.
+               "WHERE FK_TAB_220_NUR + 0 = :JOGO AND PK_TAB_240_NUR BETWEEN :PRIMEIRA AND "
+               ":ULTIMA; END")
+        .arg(digit(0), digit(1), digit(2))
+        .arg(Base * Base)
+        .arg(Base)
+        .arg(digit(3));
+}
+
+// The contest (from the base) and the hits of a bet in four characters.
+void append(QByteArray& codes, int contest, int hits)
+{
+    codes += char(Zero + contest / (Base * Base) % Base);
+    codes += char(Zero + contest / Base % Base);
+    codes += char(Zero + contest % Base);
+    codes += char(Zero + hits);
+}
+
+void writeContestsAndHits(Fb::Transaction& transaction, int jogo, int base,
+                          const std::vector<Aposta>& apostas, const std::vector<Melhor>& melhores,
+                          const std::function<void(qint64)>& feito)
+{
+    Fb::Statement block(transaction, rangeBlock());
+    block.setInt(1, jogo);
+    block.setInt(4, base);
+    QByteArray codes;
+    for (std::size_t first = 0; first < apostas.size();) {
+        const int primeira = apostas[first].numero;
+        codes.clear();
+        std::size_t next = first;
+        for (; next < apostas.size() && apostas[next].numero - primeira < KeysPerRange; ++next) {
+            // Keys of other pools between this pool's bets keep a filler.
+            while (codes.size() < 4 * (apostas[next].numero - primeira))
+                append(codes, 0, 0);
+            append(codes, melhores[next].concurso - base, melhores[next].acertos);
+        }
+        block.setText(0, QString::fromLatin1(codes));
+        block.setInt(2, primeira);
+        block.setInt(3, apostas[next - 1].numero);
+        block.execute();
+        feito(qint64(next));
+        first = next;
+    }
+}
+
+QString keyList(int count)
 {
     QStringList markers;
     for (int i = 0; i < count; ++i)
         markers << QStringLiteral("?");
-    return markers.join(QStringLiteral(", "));
+    return QStringLiteral("UPDATE TAB_240 SET CONF_PREMIO = ? WHERE PK_TAB_240_NUR IN (%1)")
+        .arg(markers.join(QStringLiteral(", ")));
 }
 
-// Bets sharing one best result are updated together, a list of keys per statement; the
-// results of a run take few distinct values (a contest, a number of hits, a prize).
-void gravaMelhores(Fb::Transaction& transaction, int jogo, const std::vector<Aposta>& apostas,
-                   const std::vector<Melhor>& melhores, const std::function<void(qint64)>& feito)
+void writePrizes(Fb::Transaction& transaction, const std::vector<Aposta>& apostas,
+                 const std::vector<Melhor>& melhores)
 {
-    if (apostas.empty())
-        return;
-    if (melhores.empty()) {
-        // No draw in the run: every bet goes back to no result.
-        Fb::Statement zera(transaction,
-                           QStringLiteral("UPDATE TAB_240 SET CONF_CONC = 0, CONF_ACERTO = 0, "
-                                          "CONF_PREMIO = 0 WHERE FK_TAB_220_NUR = ?"));
-        zera.setInt(0, jogo);
-        zera.execute();
-        return;
-    }
-    std::map<std::tuple<int, int, qint64>, std::vector<int>> grupos;
-    for (std::size_t i = 0; i < apostas.size(); ++i) {
-        const Melhor& melhor = melhores[i];
-        grupos[{melhor.concurso, melhor.acertos, melhor.premio.cents()}].push_back(
-            apostas[i].numero);
-    }
-    Fb::Statement update(transaction,
-                         QStringLiteral("UPDATE TAB_240 SET CONF_CONC = ?, CONF_ACERTO = ?, "
-                                        "CONF_PREMIO = ? WHERE PK_TAB_240_NUR IN (%1)")
-                             .arg(parameterList(KeysPerUpdate)));
-    qint64 gravadas = 0;
-    for (const auto& [melhor, chaves] : grupos) {
-        update.setInt(0, std::get<0>(melhor));
-        update.setInt(1, std::get<1>(melhor));
-        update.setMoney(2, Money::fromCents(std::get<2>(melhor)));
-        for (std::size_t first = 0; first < chaves.size(); first += KeysPerUpdate) {
-            // A short last list repeats its last key.
-            for (std::size_t k = 0; k < std::size_t(KeysPerUpdate); ++k)
-                update.setInt(3 + int(k), chaves[std::min(first + k, chaves.size() - 1)]);
+    std::map<qint64, std::vector<int>> porPremio;
+    for (std::size_t i = 0; i < apostas.size(); ++i)
+        if (melhores[i].premio != Money())
+            porPremio[melhores[i].premio.cents()].push_back(apostas[i].numero);
+    // Lists of these lengths, each statement prepared when first needed; the engine takes at
+    // most 1500 values in a list.
+    constexpr std::array<int, 4> Lengths{1000, 100, 10, 1};
+    std::array<std::unique_ptr<Fb::Statement>, 4> updates;
+    for (const auto& [cents, chaves] : porPremio) {
+        for (std::size_t first = 0; first < chaves.size();) {
+            std::size_t l = 0;
+            while (chaves.size() - first < std::size_t(Lengths[l]))
+                ++l;
+            if (!updates[l])
+                updates[l] = std::make_unique<Fb::Statement>(transaction, keyList(Lengths[l]));
+            Fb::Statement& update = *updates[l];
+            update.setMoney(0, Money::fromCents(cents));
+            for (int k = 0; k < Lengths[l]; ++k)
+                update.setInt(1 + k, chaves[first + std::size_t(k)]);
             update.execute();
-            gravadas += qint64(std::min(chaves.size() - first, std::size_t(KeysPerUpdate)));
-            feito(gravadas);
+            first += std::size_t(Lengths[l]);
         }
     }
+}
+
+} // namespace Melhores
+
+void gravaMelhores(Fb::Transaction& transaction, int jogo, int base,
+                   const std::vector<Aposta>& apostas, const std::vector<Melhor>& melhores,
+                   const std::function<void(qint64)>& feito)
+{
+    Melhores::writeContestsAndHits(transaction, jogo, base, apostas, melhores, feito);
+    Melhores::writePrizes(transaction, apostas, melhores);
 }
 
 QString insertBlock(int jogo, int rows)
@@ -196,8 +270,7 @@ Conferencia::Apuracao Conferencia::apura(const std::vector<Aposta>& apostas,
                                          const std::vector<Sorteio>& sorteios)
 {
     Apuracao apuracao;
-    if (sorteios.empty())
-        return apuracao;
+    // Without a draw every bet has no result: contest, hits and prize 0.
     apuracao.melhores.resize(apostas.size());
     for (const Sorteio& sorteio : sorteios) {
         for (std::size_t i = 0; i < apostas.size(); ++i) {
@@ -256,13 +329,16 @@ std::optional<Conferencia::Contagem> Conferencia::confere(int jogo, int tipoJogo
         Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
         removeAcertos(transaction);
         const std::vector<Aposta> apostas = leApostas(transaction, jogo);
-        const Apuracao apuracao = apura(apostas, leSorteios(transaction, tipoJogo, inicial, final));
+        const std::vector<Sorteio> sorteios = leSorteios(transaction, tipoJogo, inicial, final);
+        const Apuracao apuracao = apura(apostas, sorteios);
         const qint64 total = qint64(apostas.size() + apuracao.acertos.size());
         const auto informa = [&](qint64 feito) {
             if (progresso)
                 progresso(feito, total);
         };
-        gravaMelhores(transaction, jogo, apostas, apuracao.melhores, informa);
+        // Contests are written from the first one read: far fewer than 64^3 contests apart.
+        const int base = sorteios.empty() ? 0 : sorteios.front().concurso;
+        gravaMelhores(transaction, jogo, base, apostas, apuracao.melhores, informa);
         gravaAcertos(transaction, jogo, apuracao.acertos,
                      [&](qint64 feito) { informa(qint64(apostas.size()) + feito); });
         transaction.commit();

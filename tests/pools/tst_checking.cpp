@@ -3,6 +3,7 @@
 // loop that matches numbers as texts.
 #include "data/shared_routines.h"
 #include "pools/checking.h"
+#include "pools/wave_file.h"
 #include "pools_fixture.h"
 #include "support/results_history.h"
 
@@ -16,20 +17,6 @@ Q_DECLARE_METATYPE(std::vector<HistoryDraw>)
 namespace {
 
 using Numbers = std::array<int, 6>;
-
-HistoryDraw draw(int contest, int code, const Numbers& numbers, qint64 four = 0, qint64 five = 0,
-                 qint64 six = 0)
-{
-    HistoryDraw result;
-    result.contest = contest;
-    result.drawCode = code;
-    result.date = QDate(2010, 1, 1).addDays(contest);
-    result.numbers = numbers;
-    result.four = HistoryDraw::Tier{1, Money::fromCents(four)};
-    result.five = HistoryDraw::Tier{1, Money::fromCents(five)};
-    result.six = HistoryDraw::Tier{1, Money::fromCents(six)};
-    return result;
-}
 
 const QString BestResults =
     QStringLiteral("SELECT PK_TAB_240_NUR, CONF_CONC, CONF_ACERTO, CONF_PREMIO FROM TAB_240 "
@@ -104,6 +91,8 @@ private slots:
     void failureLeavesThePreviousChecking();
     void sameAsThePlainLoopOnRealResults_data();
     void sameAsThePlainLoopOnRealResults();
+    void playableSound_data();
+    void playableSound();
 };
 
 void TestChecking::bestResultAndRows_data()
@@ -119,28 +108,28 @@ void TestChecking::bestResultAndRows_data()
     // The bet of the pool is always {1, 2, 3, 4, 5, 6}, marked -99 by the filters.
     QTest::newRow("sena in draw 1, quadra in draw 2")
         << 26
-        << std::vector<HistoryDraw>{draw(7, 1, bet, 10, 20, 900000),
-                                    draw(7, 2, {1, 2, 3, 4, 40, 50}, 1500, 25000, 700000)}
+        << std::vector<HistoryDraw>{resultDraw(7, 1, bet, 10, 20, 900000),
+                                    resultDraw(7, 2, {1, 2, 3, 4, 40, 50}, 1500, 25000, 700000)}
         << 7 << 7 << QStringList{"1|7|6|9000.00"}
         << QStringList{"1|1|1|7|1|9000.00|6|Zephano", "2|1|1|7|2|15.00|4|Zephano"};
     QTest::newRow("a terno pays nothing")
-        << 60 << std::vector<HistoryDraw>{draw(5, 60, {1, 2, 3, 40, 50, 60}, 10, 20, 30)} << 5 << 5
-        << QStringList{"1|5|3|0.00"} << QStringList{"1|1|1|5|60|0.00|3|Zephano"};
+        << 60 << std::vector<HistoryDraw>{resultDraw(5, 60, {1, 2, 3, 40, 50, 60}, 10, 20, 30)} << 5
+        << 5 << QStringList{"1|5|3|0.00"} << QStringList{"1|1|1|5|60|0.00|3|Zephano"};
     QTest::newRow("no hit keeps the last draw processed")
-        << 26 << std::vector<HistoryDraw>{draw(10, 1, {11, 12, 13, 14, 15, 16}),
-                                          draw(10, 2, {21, 22, 23, 24, 25, 26}),
-                                          draw(11, 1, {31, 32, 33, 34, 35, 36}),
-                                          draw(11, 2, {41, 42, 43, 44, 45, 46}),
-                                          draw(12, 1, {11, 22, 33, 44, 45, 46}),
-                                          draw(12, 2, {12, 23, 34, 45, 47, 48}),
-                                          draw(13, 1, {1, 2, 3, 4, 5, 6})}
+        << 26 << std::vector<HistoryDraw>{resultDraw(10, 1, {11, 12, 13, 14, 15, 16}),
+                                          resultDraw(10, 2, {21, 22, 23, 24, 25, 26}),
+                                          resultDraw(11, 1, {31, 32, 33, 34, 35, 36}),
+                                          resultDraw(11, 2, {41, 42, 43, 44, 45, 46}),
+                                          resultDraw(12, 1, {11, 22, 33, 44, 45, 46}),
+                                          resultDraw(12, 2, {12, 23, 34, 45, 47, 48}),
+                                          resultDraw(13, 1, {1, 2, 3, 4, 5, 6})}
         << 10 << 12 << QStringList{"1|12|0|0.00"} << QStringList{};
     QTest::newRow("the later of equal draws stays")
         << 60
-        << std::vector<HistoryDraw>{draw(3, 60, {1, 2, 3, 4, 50, 60}, 4000),
-                                    draw(4, 60, {1, 2, 3, 4, 5, 60}, 1, 88800),
-                                    draw(5, 60, {1, 2, 3, 4, 5, 59}, 2, 77700),
-                                    draw(6, 60, {1, 2, 3, 50, 51, 52})}
+        << std::vector<HistoryDraw>{resultDraw(3, 60, {1, 2, 3, 4, 50, 60}, 4000),
+                                    resultDraw(4, 60, {1, 2, 3, 4, 5, 60}, 1, 88800),
+                                    resultDraw(5, 60, {1, 2, 3, 4, 5, 59}, 2, 77700),
+                                    resultDraw(6, 60, {1, 2, 3, 50, 51, 52})}
         << 3 << 6 << QStringList{"1|5|5|777.00"}
         << QStringList{"1|1|1|3|60|40.00|4|Zephano", "2|1|1|4|60|888.00|5|Zephano",
                        "3|1|1|5|60|777.00|5|Zephano", "4|1|1|6|60|0.00|3|Zephano"};
@@ -181,7 +170,7 @@ void TestChecking::checkingOnePoolEmptiesEveryOther()
     db.addBet(poolA, {1, 2, 3, 10, 11, 12});
     db.addBet(poolB, {1, 2, 3, 4, 20, 21});
     db.addBet(poolB, {1, 2, 3, 4, 5, 21});
-    ResultsHistory::insert({draw(8, 60, {1, 2, 3, 4, 5, 6}, 500, 60000)});
+    ResultsHistory::insert({resultDraw(8, 60, {1, 2, 3, 4, 5, 6}, 500, 60000)});
 
     QVERIFY(Conferencia::confere(poolB, 60, 8, 8));
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_250"), 2);
@@ -207,8 +196,8 @@ void TestChecking::failureLeavesThePreviousChecking()
     db.addBet(poolB, {1, 2, 3, 7, 8, 9});           // bet 1
     db.addBet(poolA, {1, 2, 3, 4, 8, 9}, 100, -99); // bet 2
     db.addBet(poolA, {1, 2, 3, 4, 5, 9}, 100, -99); // bet 3
-    ResultsHistory::insert(
-        {draw(20, 1, {1, 2, 3, 4, 5, 6}, 100, 2000), draw(20, 2, {30, 31, 32, 33, 34, 35})});
+    ResultsHistory::insert({resultDraw(20, 1, {1, 2, 3, 4, 5, 6}, 100, 2000),
+                            resultDraw(20, 2, {30, 31, 32, 33, 34, 35})});
     QVERIFY(Conferencia::confere(poolB, 26, 20, 20));
     const QStringList rowsBefore = db.rows(CheckingRows);
     const QStringList bestBefore = db.rows(BestResults);
@@ -252,6 +241,9 @@ void TestChecking::sameAsThePlainLoopOnRealResults()
 
     // Random bets, and some drawn ones so that every kind of hit shows up.
     const int pool = db.addPool(lottery);
+    // Bets of another pool lie between this pool's and keep their results.
+    const int other = db.addPool(lottery);
+    int key = 0;
     const int highest = lottery == 26 ? 50 : 60;
     QRandomGenerator random(20100900 + lottery);
     std::vector<std::pair<int, Numbers>> bets;
@@ -271,13 +263,21 @@ void TestChecking::sameAsThePlainLoopOnRealResults()
         }
         std::sort(chosen.begin(), chosen.end());
         std::copy(chosen.begin(), chosen.end(), numbers.begin());
+        if (b % 3 == 0) {
+            db.addBet(other, numbers, 100, 2);
+            ++key;
+        }
         db.addBet(pool, numbers);
-        bets.push_back({b + 1, numbers});
+        bets.push_back({++key, numbers});
     }
 
     const Reference reference(pool, bets, inRange);
     QVERIFY(Conferencia::confere(pool, lottery, first, last));
-    QCOMPARE(db.rows(BestResults), reference.bestResults);
+    const QString ofPool = QStringLiteral("SELECT PK_TAB_240_NUR, CONF_CONC, CONF_ACERTO, "
+                                          "CONF_PREMIO FROM TAB_240 WHERE FK_TAB_220_NUR = %1 "
+                                          "ORDER BY 1");
+    QCOMPARE(db.rows(ofPool.arg(pool)), reference.bestResults);
+    QCOMPARE(db.rows(ofPool.arg(other)).filter("|null|2|null").size(), 134);
     QCOMPARE(db.rows(CheckingRows), reference.checkingRows);
     for (int hits : {4, 5, 6})
         QVERIFY2(std::any_of(reference.checkingRows.begin(), reference.checkingRows.end(),
@@ -285,6 +285,39 @@ void TestChecking::sameAsThePlainLoopOnRealResults()
                                  return row.section(QLatin1Char('|'), 6, 6).toInt() == hits;
                              }),
                  qPrintable(QStringLiteral("no row of %1 hits").arg(hits)));
+}
+
+void TestChecking::playableSound_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("playable");
+    const QByteArray sound = readFileBytes(ResultsHistory::fixturesFolder() +
+                                           QStringLiteral("/../../../assets/Audios/Ganhou.wav"));
+    QVERIFY(sound.size() > 1000);
+    const qsizetype formatAt = sound.indexOf("fmt ");
+    const qsizetype dataAt = sound.indexOf("data");
+    QByteArray noChannels = sound;
+    noChannels[formatAt + 10] = 0;
+    QByteArray compressed = sound;
+    compressed[formatAt + 8] = 2; // ADPCM
+    QByteArray dataFirst =
+        sound.left(12) + sound.mid(dataAt) + sound.mid(formatAt, dataAt - formatAt);
+
+    QTest::newRow("the program's sound") << sound << true;
+    QTest::newRow("samples cut short") << sound.left(sound.size() - 1) << false;
+    QTest::newRow("no data chunk") << sound.left(dataAt) << false;
+    QTest::newRow("data before format") << dataFirst << false;
+    QTest::newRow("no channel") << noChannels << false;
+    QTest::newRow("compressed") << compressed << false;
+    QTest::newRow("not RIFF") << QByteArray("ID3\x03\x00 not a wave file") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestChecking::playableSound()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, playable);
+    QCOMPARE(Som::tocavel(bytes), playable);
 }
 
 QTEST_MAIN(TestChecking)
