@@ -116,12 +116,13 @@ int main(int argc, char** argv)
     const int apostas = gravaApostas(dados, todas, proximaCombinacao);
     require(apostas == 593775, "apostas de 30 dezenas");
 
-    // Old record versions are removed by the first statement that meets them: a full read
-    // before each timed write leaves both to meet a clean table.
+    // The floor: one UPDATE of the three result columns of every bet. It runs twice and the
+    // second is timed, so that it meets the table as the checking does: rows updated before,
+    // their old versions removed (by the full read that follows each write), free space
+    // scattered over the pages.
     const QString lePool =
         QStringLiteral("SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = %1").arg(todas);
-    contagem(dados, lePool);
-    const double tetoSeconds = seconds([&] {
+    const auto teto = [&] {
         Fb::Transaction transaction(dados.fastPath());
         Fb::Statement update(transaction,
                              QStringLiteral("UPDATE TAB_240 SET CONF_CONC = ?, CONF_ACERTO = ?, "
@@ -133,7 +134,10 @@ int main(int argc, char** argv)
         update.execute();
         require(update.rowsAffected() == apostas, "teto");
         transaction.commit();
-    });
+    };
+    const double primeiroTetoSeconds = seconds(teto);
+    contagem(dados, lePool);
+    const double tetoSeconds = seconds(teto);
     contagem(dados, lePool);
 
     std::optional<Conferencia::Contagem> linhas;
@@ -141,10 +145,12 @@ int main(int argc, char** argv)
         [&] { linhas = Conferencia::confere(todas, JogoAtual::DuplaSena, concurso, concurso); });
     require(linhas.has_value(), "conferência de 593.775 apostas");
     const qint64 acertos = contagem(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_250"));
-    std::printf("Dupla Sena, %d apostas, concurso %d: %lld linhas de acerto (%d ternos, %d "
-                "quadras, %d quinas, %d senas) em %.2f s; um UPDATE das apostas: %.2f s\n",
-                apostas, concurso, acertos, (*linhas)[3], (*linhas)[4], (*linhas)[5], (*linhas)[6],
-                todasSeconds, tetoSeconds);
+    std::printf(
+        "Dupla Sena, %d apostas, concurso %d: %lld linhas de acerto (%d ternos, %d "
+        "quadras, %d quinas, %d senas) em %.2f s; um UPDATE das apostas: %.2f s (o primeiro, "
+        "sobre as apostas recém-incluídas: %.2f s)\n",
+        apostas, concurso, acertos, (*linhas)[3], (*linhas)[4], (*linhas)[5], (*linhas)[6],
+        todasSeconds, tetoSeconds, primeiroTetoSeconds);
 
     // 4,999 random bets against the latest 100 Mega-Sena contests.
     const int jogoMega = novoJogo(JogoAtual::MegaSena);
@@ -174,6 +180,8 @@ int main(int argc, char** argv)
     std::printf("check_4999x100_ms_s=%.2f\n", megaSeconds);
     std::printf("check_ceiling_s=%.2f\n", tetoSeconds);
     std::printf("check_ratio_vs_ceiling=%.2f\n", todasSeconds / tetoSeconds);
+    // The same UPDATE on the rows as they were inserted: packed pages, for comparison.
+    std::printf("check_ceiling_first_s=%.2f\n", primeiroTetoSeconds);
     std::printf("peak_rss_mb=%.0f\n", peakRssMb());
     return 0;
 }
