@@ -2,6 +2,7 @@
 // later issue adds its line here (and its header above); its action is enabled from then on.
 #include "pools/Unid_Jogadores.h"
 #include "pools/Unid_Jogos.h"
+#include "printing/Unid_Impressao.h"
 #include "results/Unid_Resultado_Importa.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "shell/Unid_Configura_Opcoes.h"
@@ -33,6 +34,12 @@ void registerWindowOpeners()
     // Pools (F3) and players (F4).
     WindowOpeners::set(QStringLiteral("ACT_Jogos"), abreJogos);
     WindowOpeners::set(QStringLiteral("ACT_Jogadores"), abreJogadores);
+
+    // Printing (F7): slips, pool reports and listings.
+    WindowOpeners::set(QStringLiteral("ACT_Impressao"), [](QWidget* parent) {
+        TForm_Impressao dialog(parent);
+        dialog.exec();
+    });
 
     // Result import, automatic update (also at start-up), results table and web page, opened
     // from the results matrix.
