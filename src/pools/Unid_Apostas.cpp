@@ -3,6 +3,7 @@
 #include "data/Unid_Dados.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
+#include "pools/Unid_Conferencia.h"
 #include "pools/bets.h"
 #include "pools/pool_widgets.h"
 #include "shell/message_service.h"
@@ -58,12 +59,12 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     BIB_Conferir =
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Conferir"), QStringLiteral("&Conferir"));
     BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
-    // The bet generator and the checking windows come later.
+    // The bet generator comes later.
     BIB_Incluir->setEnabled(false);
-    BIB_Conferir->setEnabled(false);
     connect(BIB_Excluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ExcluirClick);
     connect(BIB_Alterar, &QPushButton::clicked, this, &TForm_Apostas::BIB_AlterarClick);
     connect(BIB_Importar, &QPushButton::clicked, this, &TForm_Apostas::BIB_ImportarClick);
+    connect(BIB_Conferir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ConferirClick);
     connect(BIB_Sair, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
@@ -145,4 +146,13 @@ void TForm_Apostas::atualizaLista(Alteracao alteracao, int aposta)
     }
     QApplication::restoreOverrideCursor();
     DBG_Apostas->scrollTo(DBG_Apostas->currentIndex());
+}
+
+void TForm_Apostas::BIB_ConferirClick()
+{
+    {
+        TForm_Conferencia dialog(this);
+        dialog.exec();
+    }
+    apostas().refresh();
 }

@@ -24,6 +24,7 @@ public:
     void BIB_ExcluirClick();
     void BIB_AlterarClick();
     void BIB_ImportarClick();
+    void BIB_ConferirClick();
 
     // What an action changed, so that only that is read again.
     enum class Alteracao

@@ -95,3 +95,17 @@ void PoolsDatabase::keepPools(int highest, const QList<int>& kept)
         if (!kept.contains(number))
             execute(QStringLiteral("DELETE FROM TAB_220 WHERE PK_TAB_220_NUR = ?"), {number});
 }
+
+HistoryDraw resultDraw(int contest, int drawCode, const std::array<int, 6>& numbers, qint64 four,
+                       qint64 five, qint64 six)
+{
+    HistoryDraw result;
+    result.contest = contest;
+    result.drawCode = drawCode;
+    result.date = QDate(2010, 1, 1).addDays(contest);
+    result.numbers = numbers;
+    result.four = HistoryDraw::Tier{1, Money::fromCents(four)};
+    result.five = HistoryDraw::Tier{1, Money::fromCents(five)};
+    result.six = HistoryDraw::Tier{1, Money::fromCents(six)};
+    return result;
+}

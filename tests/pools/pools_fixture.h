@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Unid_Dados.h"
+#include "support/results_history.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -31,6 +32,10 @@ public:
     // The rows of a statement, columns joined by "|".
     QStringList rows(const QString& sql);
 };
+
+// A result row for ResultsHistory::insert, with the prize of four, five and six hits in cents.
+HistoryDraw resultDraw(int contest, int drawCode, const std::array<int, 6>& numbers,
+                       qint64 four = 0, qint64 five = 0, qint64 six = 0);
 
 // Runs `act` on the next modal dialog of type T once it is shown (the caller then opens it).
 template <typename T> void whenModal(std::function<void(T*)> act)

@@ -260,7 +260,7 @@ void TestPoolsWindows::totalsShownAfterTheBetsWindowCloses()
     whenModal<TForm_Apostas>([&](TForm_Apostas* bets) {
         rowsShown = bets->DBG_Apostas->model()->rowCount();
         QVERIFY(!bets->BIB_Incluir->isEnabled());
-        QVERIFY(!bets->BIB_Conferir->isEnabled());
+        QVERIFY(bets->BIB_Conferir->isEnabled());
         bets->BIB_Sair->click();
     });
     window.ACT_Apostas->trigger();
