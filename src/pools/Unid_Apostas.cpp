@@ -1,15 +1,18 @@
 #include "pools/Unid_Apostas.h"
 
+#include "bets/Unid_Apostas_Cad.h"
 #include "data/Unid_Dados.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
 #include "pools/bets.h"
+#include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
 #include "shell/message_service.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -52,9 +55,9 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     BIB_Conferir =
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Conferir"), QStringLiteral("&Conferir"));
     BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
-    // The bet generator and the checking windows come later.
-    BIB_Incluir->setEnabled(false);
+    // The checking window comes later.
     BIB_Conferir->setEnabled(false);
+    connect(BIB_Incluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_IncluirClick);
     connect(BIB_Excluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ExcluirClick);
     connect(BIB_Alterar, &QPushButton::clicked, this, &TForm_Apostas::BIB_AlterarClick);
     connect(BIB_Importar, &QPushButton::clicked, this, &TForm_Apostas::BIB_ImportarClick);
@@ -81,6 +84,17 @@ void TForm_Apostas::DBG_ApostasTitleClick(int column)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     apostas().sortBy(Apostas::ordem(PoolWidgets::fieldAt(DBG_Apostas, column)));
     QApplication::restoreOverrideCursor();
+}
+
+void TForm_Apostas::BIB_IncluirClick()
+{
+    {
+        TForm_Apostas_Cad dialog(this);
+        if (JogoAtual::tipoJogo() == JogoAtual::MegaSena)
+            dialog.LED_Valor->setText(QStringLiteral("2,00"));
+        dialog.exec();
+    }
+    apostas().refresh();
 }
 
 void TForm_Apostas::BIB_ExcluirClick()

@@ -1,5 +1,6 @@
 #include "pools/bets.h"
 
+#include "bets/bet_writer.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "pools/conversions.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int RowsPerBlock = 128;
 // How many lines between two progress reports.
 constexpr int ProgressStep = 4096;
 
@@ -23,64 +23,20 @@ struct Aceita
     int linha; // lines read once this bet is stored
 };
 
-QString insertText(int jogo, Money valor, const QString& numbers)
-{
-    return QStringLiteral("INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, D5, D6, "
-                          "VAL_APOSTA) VALUES (%1, %2, %3)")
-        .arg(jogo)
-        .arg(numbers, valor.toDecimalText());
-}
-
-// One statement inserting RowsPerBlock bets, so that the cost of a call into the engine is
-// paid once per block rather than once per bet.
-QString blockText(int jogo, Money valor)
-{
-    QStringList parameters;
-    QStringList inserts;
-    for (int row = 0; row < RowsPerBlock; ++row) {
-        QStringList numbers;
-        for (int i = 0; i < 6; ++i) {
-            parameters << QStringLiteral("A%1_%2 SMALLINT = ?").arg(row).arg(i);
-            numbers << QStringLiteral(":A%1_%2").arg(row).arg(i);
-        }
-        inserts << insertText(jogo, valor, numbers.join(QStringLiteral(", "))) + QLatin1Char(';');
-    }
-    return QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END")
-        .arg(parameters.join(QStringLiteral(", ")), inserts.join(QLatin1Char(' ')));
-}
-
 void insertAll(int jogo, Money valor, const std::vector<Aceita>& apostas, int total,
                const Apostas::Progresso& progresso)
 {
     Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
-    const std::size_t blocks = apostas.size() / RowsPerBlock;
-    std::size_t next = 0;
+    GravadorApostas gravador(transaction, jogo, valor);
     int reported = 0;
-    const auto report = [&](int lidas) {
-        if (progresso && lidas - reported >= ProgressStep) {
-            progresso(lidas, total);
-            reported = lidas;
-        }
-    };
-    if (blocks > 0) {
-        Fb::Statement block(transaction, blockText(jogo, valor));
-        for (std::size_t b = 0; b < blocks; ++b) {
-            for (int row = 0; row < RowsPerBlock; ++row, ++next)
-                for (int i = 0; i < 6; ++i)
-                    block.setInt(row * 6 + i, apostas[next].dezenas[i]);
-            block.execute();
-            report(apostas[next - 1].linha);
+    for (const Aceita& aceita : apostas) {
+        gravador.grava(aceita.dezenas);
+        if (progresso && aceita.linha - reported >= ProgressStep) {
+            progresso(aceita.linha, total);
+            reported = aceita.linha;
         }
     }
-    if (next < apostas.size()) {
-        Fb::Statement single(transaction,
-                             insertText(jogo, valor, QStringLiteral("?, ?, ?, ?, ?, ?")));
-        for (; next < apostas.size(); ++next) {
-            for (int i = 0; i < 6; ++i)
-                single.setInt(i, apostas[next].dezenas[i]);
-            single.execute();
-        }
-    }
+    gravador.conclui();
     transaction.commit();
 }
 

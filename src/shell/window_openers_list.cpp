@@ -1,5 +1,6 @@
 // Every window that the main window or the start-up opens: one line per window. A window of a
 // later issue adds its line here (and its header above); its action is enabled from then on.
+#include "bets/Unid_Filtros.h"
 #include "pools/Unid_Jogadores.h"
 #include "pools/Unid_Jogos.h"
 #include "results/Unid_Resultado_Importa.h"
@@ -33,6 +34,12 @@ void registerWindowOpeners()
     // Pools (F3) and players (F4).
     WindowOpeners::set(QStringLiteral("ACT_Jogos"), abreJogos);
     WindowOpeners::set(QStringLiteral("ACT_Jogadores"), abreJogadores);
+
+    // Filters (F6).
+    WindowOpeners::set(QStringLiteral("ACT_Filtros"), [](QWidget* parent) {
+        TForm_Filtros dialog(parent);
+        dialog.exec();
+    });
 
     // Result import, automatic update (also at start-up), results table and web page, opened
     // from the results matrix.
