@@ -439,16 +439,26 @@ void TForm_Apostas_Cad::BIB_CancelarClick()
 
 Geracao::Progresso TForm_Apostas_Cad::progresso()
 {
-    auto relogio = std::make_shared<QElapsedTimer>();
-    relogio->start();
-    return [this, relogio](int i, int n) {
-        if (i != n && relogio->elapsed() < 50)
-            return;
-        relogio->restart();
-        mostraMensagem(QStringLiteral("Gerando aposta: ") + ZerosEsquerda(i, 4) +
-                       QStringLiteral(" de ") + ZerosEsquerda(n, 4));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_andamento = std::make_shared<Andamento>();
+    m_andamento->relogio.start();
+    return [this, andamento = m_andamento](int i, int n) {
+        andamento->i = i;
+        andamento->n = n;
+        andamento->mostrado = false;
+        if (i == n || andamento->relogio.elapsed() >= 50)
+            mostraAndamento();
     };
+}
+
+void TForm_Apostas_Cad::mostraAndamento()
+{
+    if (!m_andamento || m_andamento->mostrado)
+        return;
+    m_andamento->mostrado = true;
+    m_andamento->relogio.restart();
+    mostraMensagem(QStringLiteral("Gerando aposta: ") + ZerosEsquerda(m_andamento->i, 4) +
+                   QStringLiteral(" de ") + ZerosEsquerda(m_andamento->n, 4));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
@@ -461,8 +471,13 @@ std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
             return std::nullopt;
     }
     const Filtros::FilterSet* aplicados = filtros ? &*filtros : nullptr;
-    return Geracao::executa(JogoAtual::numero(), LED_Valor->text(),
-                            [&](const Geracao::Grava& grava) { run(grava, aplicados); });
+    const std::optional<int> gravadas =
+        Geracao::executa(JogoAtual::numero(), LED_Valor->text(),
+                         [&](const Geracao::Grava& grava) { run(grava, aplicados); });
+    // The last bet reached, also when the run ended early.
+    mostraAndamento();
+    m_andamento.reset();
+    return gravadas;
 }
 
 void TForm_Apostas_Cad::BIB_ProcessaClick()

@@ -2,8 +2,10 @@
 #include "bets/generation.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CartelaDezenas;
@@ -87,11 +89,20 @@ private:
     // Shows "Gerando aposta: i de n" at most every 50 ms (and at the last bet), repainting the
     // window so that it does not look frozen during long runs.
     Geracao::Progresso progresso();
+    void mostraAndamento();
     void processaAleatorias();
     void processaTexto();
     void processaEstatistica(int tamanho);
     void processaSelecao();
 
+    struct Andamento
+    {
+        QElapsedTimer relogio;
+        int i = 0;
+        int n = 0;
+        bool mostrado = true;
+    };
+    std::shared_ptr<Andamento> m_andamento;
     QButtonGroup* m_opcoes;
     int m_marcadas = 0;
     int m_requeridas = 0;
