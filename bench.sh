@@ -9,3 +9,4 @@ cmake --build "$root/build-bench" -j2 --target bench_frequency > /dev/null
 "$root/build-bench/bench/bench_frequency"
 cmake --build "$root/build-bench" -j2 --target bench_bets > /dev/null && "$root/build-bench/bench/bench_bets"
 cmake --build "$root/build-bench" -j2 --target bench_import > /dev/null && "$root/build-bench/bench/bench_import"
+cmake --build "$root/build-bench" -j2 --target bench_generate > /dev/null && "$root/build-bench/bench/bench_generate"

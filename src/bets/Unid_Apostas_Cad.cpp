@@ -35,7 +35,8 @@ const char* const Opcoes[] = {
     "Estatística: DUQUES",     "Estatística: TERNOS", "Estatística: QUADRAS",
 };
 
-enum Geracao_
+// The items of "Geração de Matriz:".
+enum GeracaoMatriz
 {
     Manual = 0,
     Analitica = 1,
