@@ -11,6 +11,7 @@
 #include "pools_fixture.h"
 #include "shell/window_openers.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -109,11 +110,20 @@ void TestBetsWindows::manualBetByKeyboard()
     QVERIFY(window.BIB_Processa->isEnabled());
     QCOMPARE(window.marcadas(), 6);
 
-    // A seventh mark is refused; freeing one allows another.
+    // A seventh mark is refused, also through the accessibility press action; freeing one
+    // allows another.
+    QAccessibleInterface* cell50 =
+        QAccessible::queryAccessibleInterface(window.PAN_Cartela->celula(50));
+    QVERIFY(cell50 && cell50->actionInterface());
+    QCOMPARE(cell50->text(QAccessible::Name), "Dezena 50 livre");
+    cell50->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(300); // the press action clicks after a short animation
     mark(window, {50});
     QCOMPARE(window.marcadas(), 6);
     QCOMPARE(window.PAN_Cartela->celula(50)->accessibleName(), "Dezena 50 livre");
-    mark(window, {45, 50});
+    mark(window, {45});
+    cell50->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(cell50->text(QAccessible::Name), "Dezena 50 marcada");
     QCOMPARE(window.PAN_Cartela->marcadas(), (std::vector<int>{1, 2, 12, 13, 23, 50}));
     window.BIB_Processa->click();
     QCOMPARE(betsOf(db, pool), QStringList{"1|2|12|13|23|50"});
@@ -417,7 +427,14 @@ void TestBetsWindows::filtersFirstAndSecondSave()
 
     TForm_Filtros window;
     window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QVERIFY(window.modoInclusao()); // Dupla Sena has no row yet
+    // The column boxes by keyboard: the arrows move, Space marks.
+    window.CKB_F256[0]->setFocus();
+    QTest::keyClick(window.CKB_F256[0], Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), window.CKB_F256[1]);
+    QTest::keyClick(window.CKB_F256[1], Qt::Key_Space);
+    QCOMPARE(window.CKB_F256[1]->accessibleName(), "Coluna 2 marcada");
     window.escolheLoteria(1);
     QVERIFY(!window.modoInclusao());
     QVERIFY(window.CKB_Filtro[0]->isChecked());
