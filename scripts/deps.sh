@@ -10,6 +10,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libzip-dev libcurl4-openssl-dev
   python3-pyftpdlib poppler-utils xvfb xauth
+  fonts-liberation
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(firebird3.0-server)

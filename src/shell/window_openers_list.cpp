@@ -3,6 +3,7 @@
 #include "bets/Unid_Filtros.h"
 #include "pools/Unid_Jogadores.h"
 #include "pools/Unid_Jogos.h"
+#include "printing/Unid_Impressao.h"
 #include "results/Unid_Resultado_Importa.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "shell/Unid_Configura_Opcoes.h"
@@ -38,6 +39,12 @@ void registerWindowOpeners()
     // Filters (F6).
     WindowOpeners::set(QStringLiteral("ACT_Filtros"), [](QWidget* parent) {
         TForm_Filtros dialog(parent);
+        dialog.exec();
+    });
+
+    // Printing (F7): slips, pool reports and listings.
+    WindowOpeners::set(QStringLiteral("ACT_Impressao"), [](QWidget* parent) {
+        TForm_Impressao dialog(parent);
         dialog.exec();
     });
 

@@ -1,0 +1,269 @@
+#include "printing/Unid_Preview.h"
+
+#include "printing/Unid_Print.h"
+#include "shell/hints.h"
+#include "shell/message_service.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
+    : QDialog(parent), m_document(std::move(document))
+{
+    setObjectName(QStringLiteral("TForm_Preview"));
+    setWindowTitle(m_document.title);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    resize(800, 600);
+
+    const auto action = [this](const char* name, const char* caption, const QKeySequence& keys,
+                               const char* hint, void (TForm_Preview::*slot)()) {
+        auto* item = new QAction(QString::fromUtf8(caption), this);
+        item->setObjectName(QLatin1String(name));
+        item->setShortcut(keys);
+        const QString text = QString::fromUtf8(hint);
+        item->setToolTip(Hints::shortPart(text));
+        item->setStatusTip(Hints::longPart(text));
+        connect(item, &QAction::triggered, this, slot);
+        addAction(item);
+        return item;
+    };
+    Menu11 = action("Menu11", "Imprimir", QKeySequence(Qt::CTRL | Qt::Key_P),
+                    "Imprimir|Imprimir Relatório", &TForm_Preview::Menu11Click);
+    Menu12 = action("Menu12", "Salvar Como", QKeySequence(Qt::CTRL | Qt::Key_S),
+                    "Salvar Como|Salvar Relatório Em Outro Formato", &TForm_Preview::Menu12Click);
+    Menu13 = action("Menu13", "Sair", QKeySequence(Qt::Key_Escape), "Sair|Sair do Visualizador",
+                    &QDialog::reject);
+    Menu21 = action("Menu21", "Primeira Página", QKeySequence(Qt::Key_Home),
+                    "Primeira Página|Ir para a primeira página", &TForm_Preview::Menu21Click);
+    Menu22 = action("Menu22", "Página Anterior", QKeySequence(Qt::Key_PageUp),
+                    "Página Anterior|Ir para a página anterior", &TForm_Preview::Menu22Click);
+    Menu23 = action("Menu23", "Página Seguinte", QKeySequence(Qt::Key_PageDown),
+                    "Página Seguinte|Ir para a próxima página", &TForm_Preview::Menu23Click);
+    Menu24 = action("Menu24", "Última Página", QKeySequence(Qt::Key_End),
+                    "Última Página|Ir para a última página", &TForm_Preview::Menu24Click);
+    Menu25 = action("Menu25", "Zoom Mais", QKeySequence(Qt::Key_Insert),
+                    "Zoom Mais|Aumentar o Zoom", &TForm_Preview::Menu25Click);
+    Menu26 = action("Menu26", "Zoom Menos", QKeySequence(Qt::Key_Delete),
+                    "Zoom Menos|Diminuir o Zoom", &TForm_Preview::Menu26Click);
+    Menu27 = action("Menu27", "Página Inteira", QKeySequence(Qt::CTRL | Qt::Key_I),
+                    "Página Inteira|Visualizar a Página Inteira", &TForm_Preview::Menu27Click);
+    Menu28 = action("Menu28", "Largura da Página", QKeySequence(Qt::CTRL | Qt::Key_L),
+                    "Largura da Página|Ajustar à Largura da Página", &TForm_Preview::Menu28Click);
+
+    auto* menus = new QMenuBar(this);
+    QMenu* arquivo = menus->addMenu(QStringLiteral("&Arquivo"));
+    arquivo->addAction(Menu11);
+    arquivo->addSeparator();
+    arquivo->addAction(Menu12);
+    arquivo->addSeparator();
+    arquivo->addAction(Menu13);
+    QMenu* paginas = menus->addMenu(QString::fromUtf8("&Páginas"));
+    paginas->addActions({Menu21, Menu22, Menu23, Menu24});
+    paginas->addSeparator();
+    paginas->addActions({Menu25, Menu26});
+    paginas->addSeparator();
+    paginas->addActions({Menu27, Menu28});
+
+    PopupFormatos = new QMenu(this);
+    PopupFormatos->setObjectName(QStringLiteral("PopupFormatos"));
+    const char* formats[] = {"PDF", "RTF", "HTML", "TXT"};
+    for (int tag = 1; tag <= 4; ++tag) {
+        QAction* item = PopupFormatos->addAction(QLatin1String(formats[tag - 1]));
+        item->setObjectName(QStringLiteral("Formato%1").arg(QLatin1String(formats[tag - 1])));
+        connect(item, &QAction::triggered, this, [this, tag] { SalvarFormato(tag); });
+    }
+
+    auto* tools = new QToolBar(this);
+    TBSalvar = new QToolButton(tools);
+    TBSalvar->setObjectName(QStringLiteral("TBSalvar"));
+    TBSalvar->setDefaultAction(Menu12);
+    TBSalvar->setMenu(PopupFormatos);
+    TBSalvar->setPopupMode(QToolButton::MenuButtonPopup);
+    tools->addWidget(TBSalvar);
+    tools->addAction(Menu11);
+    tools->addSeparator();
+    tools->addActions({Menu21, Menu22});
+    SEPagina = new QSpinBox(tools);
+    SEPagina->setObjectName(QStringLiteral("SEPagina"));
+    SEPagina->setAccessibleName(QString::fromUtf8("Ir para a página"));
+    SEPagina->setRange(1, std::max(1, pageCount()));
+    SEPagina->setPrefix(QString::fromUtf8("Página "));
+    SEPagina->setSuffix(QStringLiteral(" de %1").arg(pageCount()));
+    SEPagina->setKeyboardTracking(false);
+    connect(SEPagina, &QSpinBox::valueChanged, this, &TForm_Preview::goToPage);
+    tools->addWidget(SEPagina);
+    tools->addActions({Menu23, Menu24});
+    tools->addSeparator();
+    tools->addActions({Menu25, Menu26});
+    tools->addSeparator();
+    tools->addActions({Menu27, Menu28});
+    tools->addSeparator();
+    tools->addAction(Menu13);
+
+    SBPreview = new QScrollArea(this);
+    SBPreview->setObjectName(QStringLiteral("SBPreview"));
+    Hints::set(SBPreview, QString::fromUtf8("Visualizador de Relatórios"));
+    SBPreview->setAlignment(Qt::AlignCenter);
+    SBPreview->setBackgroundRole(QPalette::Dark);
+    m_pageView = new QLabel;
+    m_pageView->setObjectName(QStringLiteral("RavPreview1"));
+    m_pageView->setAccessibleName(QString::fromUtf8("Página do relatório"));
+    SBPreview->setWidget(m_pageView);
+
+    SBarPreview = new QStatusBar(this);
+    SBarPreview->setObjectName(QStringLiteral("SBarPreview"));
+    SBarPreview->setSizeGripEnabled(true);
+    auto* company = new QLabel(QString::fromUtf8("Corvane Informática"), SBarPreview);
+    company->setAlignment(Qt::AlignCenter);
+    company->setFixedWidth(150);
+    m_hintPanel = new QLabel(QString::fromUtf8("Visualizador de Relatórios (R)"), SBarPreview);
+    m_hintPanel->setAlignment(Qt::AlignCenter);
+    SBarPreview->addWidget(company);
+    SBarPreview->addWidget(m_hintPanel, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menus);
+    layout->addWidget(tools);
+    layout->addWidget(SBPreview, 1);
+    layout->addWidget(SBarPreview);
+
+    // The keys of the menus reach the page, not the page box.
+    SBPreview->setFocus();
+    showPage();
+}
+
+double TForm_Preview::scaleAt(int zoom) const
+{
+    return zoom / 100.0 * logicalDpiX() / RecordingPaintDevice::Resolution;
+}
+
+void TForm_Preview::showPage()
+{
+    m_pageView->setPixmap(QPixmap::fromImage(m_document.pageImage(m_page - 1, scaleAt(m_zoom))));
+    m_pageView->adjustSize();
+    const QSignalBlocker quiet(SEPagina);
+    SEPagina->setValue(m_page);
+}
+
+bool TForm_Preview::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        m_hintPanel->setText(tip.isEmpty() ? QString::fromUtf8("Visualizador de Relatórios (R)")
+                                           : tip);
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void TForm_Preview::goToPage(int page)
+{
+    const int bounded = std::clamp(page, 1, std::max(1, pageCount()));
+    if (bounded == m_page)
+        return;
+    m_page = bounded;
+    showPage();
+}
+
+void TForm_Preview::setZoom(int zoom)
+{
+    m_zoom = std::max(zoom, 1);
+    showPage();
+}
+
+void TForm_Preview::Menu11Click()
+{
+    TForm_Print dialog(m_document, this);
+    dialog.exec();
+}
+
+void TForm_Preview::Menu12Click()
+{
+    SalvaComo(int(ReportExport::Format::Pdf));
+}
+
+void TForm_Preview::Menu21Click()
+{
+    goToPage(1);
+}
+
+void TForm_Preview::Menu22Click()
+{
+    if (m_page > 1)
+        goToPage(m_page - 1);
+}
+
+void TForm_Preview::Menu23Click()
+{
+    if (m_page < pageCount())
+        goToPage(m_page + 1);
+}
+
+void TForm_Preview::Menu24Click()
+{
+    goToPage(pageCount());
+}
+
+void TForm_Preview::Menu25Click()
+{
+    if (m_zoom < ZoomMaximum)
+        setZoom(m_zoom + ZoomStep);
+}
+
+void TForm_Preview::Menu26Click()
+{
+    if (m_zoom > ZoomMinimum)
+        setZoom(m_zoom - ZoomStep);
+}
+
+void TForm_Preview::Menu27Click()
+{
+    const QSize area = SBPreview->viewport()->size();
+    const double perZoom = scaleAt(1);
+    const double byWidth = area.width() / (m_document.pageSize.width() * perZoom);
+    const double byHeight = area.height() / (m_document.pageSize.height() * perZoom);
+    setZoom(int(std::floor(std::min(byWidth, byHeight))));
+}
+
+void TForm_Preview::Menu28Click()
+{
+    // Leaves room for the vertical scroll bar that a page taller than the window shows.
+    const int width =
+        SBPreview->viewport()->width() - SBPreview->verticalScrollBar()->sizeHint().width();
+    setZoom(int(std::floor(width / (m_document.pageSize.width() * scaleAt(1)))));
+}
+
+void TForm_Preview::SalvarFormato(int tag)
+{
+    SalvaComo(tag);
+}
+
+void TForm_Preview::SalvaComo(int format)
+{
+    const auto chosen = ReportExport::Format(std::clamp(format, 1, 4));
+    const QString path = MessageService::instance().saveFileName(
+        QStringLiteral("Salvar Como"), QString(), ReportExport::filter(chosen));
+    if (path.isEmpty())
+        return;
+    if (!ReportExport::save(m_document, chosen, path))
+        MessageService::error(
+            QString::fromUtf8("Não foi possível gravar o arquivo \"%1\".").arg(path));
+}

@@ -1,0 +1,74 @@
+#include "printing/print_dialogs.h"
+
+#include "printing/recorded_pages.h"
+
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+PrintDialogs::Runner& printRunner()
+{
+    static PrintDialogs::Runner runner;
+    return runner;
+}
+PrintDialogs::Runner& pageSetupRunner()
+{
+    static PrintDialogs::Runner runner;
+    return runner;
+}
+} // namespace
+
+namespace PrintDialogs {
+
+void prepare(QPrinter& printer, const QString& jobTitle)
+{
+    printer.setResolution(RecordingPaintDevice::Resolution);
+    printer.setDocName(jobTitle);
+    printer.setCreator(QStringLiteral("Apurador"));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setFromTo(0, 0);
+}
+
+bool print(QPrinter& printer, QWidget* parent)
+{
+    if (printRunner())
+        return printRunner()(printer, parent);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, 999);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool pageSetup(QPrinter& printer, QWidget* parent)
+{
+    if (pageSetupRunner())
+        return pageSetupRunner()(printer, parent);
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int fromPage(const QPrinter& printer)
+{
+    return printer.printRange() == QPrinter::PageRange ? printer.fromPage() : 0;
+}
+
+int toPage(const QPrinter& printer)
+{
+    return printer.printRange() == QPrinter::PageRange ? printer.toPage() : 0;
+}
+
+void setPrintRunner(Runner runner)
+{
+    printRunner() = std::move(runner);
+}
+
+void setPageSetupRunner(Runner runner)
+{
+    pageSetupRunner() = std::move(runner);
+}
+
+} // namespace PrintDialogs

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// The print and page-setup dialogs of the printing windows. Tests put their own answer in
+// place of a dialog (choosing a page range or a PDF file as the output, or cancelling).
+namespace PrintDialogs {
+using Runner = std::function<bool(QPrinter& printer, QWidget* parent)>;
+
+// A 600-dpi A4 job with the title, drawn from the top left of the paper (the printed layouts
+// carry their own margins).
+void prepare(QPrinter& printer, const QString& jobTitle);
+// The print dialog with page numbers 1 to 999 on offer; false when cancelled.
+bool print(QPrinter& printer, QWidget* parent);
+// The page-setup dialog; false when cancelled.
+bool pageSetup(QPrinter& printer, QWidget* parent);
+// The first and last page asked for; 0 and 0 for every page.
+int fromPage(const QPrinter& printer);
+int toPage(const QPrinter& printer);
+
+// Replaces a dialog; an empty runner brings the real dialog back.
+void setPrintRunner(Runner runner);
+void setPageSetupRunner(Runner runner);
+} // namespace PrintDialogs

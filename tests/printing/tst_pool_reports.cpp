@@ -1,0 +1,157 @@
+// The reports of a pool: pages in memory, and their files read back.
+#include "printing/pool_reports.h"
+#include "printing/report_document.h"
+#include "printing_fixture.h"
+
+#include <QFile>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString fileText(const QString& path)
+{
+    return QString::fromUtf8(readFileBytes(path));
+}
+
+} // namespace
+
+class TestPoolReports : public QObject
+{
+    Q_OBJECT
+private slots:
+    void betsReportRunsOverSeveralPages();
+    void participantsReport();
+    void unknownPoolGivesNoReport();
+    void savedFormats_data();
+    void savedFormats();
+    void printsAPageRangeAsManyTimesAsCopies();
+};
+
+void TestPoolReports::betsReportRunsOverSeveralPages()
+{
+    PrintingDatabase db;
+    const int pool = db.addPool(60, QStringLiteral("BOLAO DA FIRMA"));
+    for (int i = 0; i < 300; ++i)
+        db.addBet(pool, {1, 2, 3, 4, 5, 7 + i % 50}, 450,
+                  i == 0 ? std::optional<int>(4) : std::nullopt);
+    const auto report = PoolReports::bets(db.dados(), pool);
+    QVERIFY(report);
+    QVERIFY(report->pageCount() > 4);
+    const QList<QStringList> pages = report->textPages();
+    for (int page = 0; page < pages.size(); ++page) {
+        QVERIFY(pages[page].join(QLatin1Char('\n')).contains(QStringLiteral("BOLAO DA FIRMA")));
+        QVERIFY(pages[page].last().endsWith(
+            QString::fromUtf8("Página %1 de %2").arg(page + 1).arg(pages.size())));
+    }
+    const QString all = [&] {
+        QStringList lines;
+        for (const QStringList& page : pages)
+            lines << page;
+        return lines.join(QLatin1Char('\n'));
+    }();
+    QCOMPARE(all.count(QStringLiteral("-05-07  ")), 6);
+    QVERIFY(all.contains(QStringLiteral("01-02-03-04-05-07          4,50")));
+    QVERIFY(all.contains(QStringLiteral("Total de apostas: 300    Valor total: R$ 1.350,00")));
+    QVERIFY(all.contains(QStringLiteral("Loteria: Mega-Sena")));
+}
+
+void TestPoolReports::participantsReport()
+{
+    PrintingDatabase db;
+    const int pool = db.addPool(26);
+    db.addParticipant(pool, db.addPlayer(QString::fromUtf8("JOÃO DA SILVA")), 3, true);
+    db.addParticipant(pool, db.addPlayer(QStringLiteral("MARIA")), 1, false);
+    const auto report = PoolReports::participants(db.dados(), pool);
+    QVERIFY(report);
+    QCOMPARE(report->pageCount(), 1);
+    QCOMPARE(report->title, QStringLiteral("Listagem de Participantes de Um Jogo"));
+    const QString text = report->textPages().first().join(QLatin1Char('\n'));
+    QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8("JOÃO DA SILVA +3  SIM"))),
+             qPrintable(text));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("MARIA +1  NAO"))));
+    QVERIFY(text.contains(QStringLiteral("Total de participantes: 2    Total de cotas: 4")));
+}
+
+void TestPoolReports::unknownPoolGivesNoReport()
+{
+    PrintingDatabase db;
+    QVERIFY(!PoolReports::bets(db.dados(), 42));
+    QVERIFY(!PoolReports::participants(db.dados(), 42));
+}
+
+void TestPoolReports::savedFormats_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("PDF") << int(ReportExport::Format::Pdf) << "apostas.pdf"
+                         << "";
+    QTest::newRow("TXT") << int(ReportExport::Format::Text) << "apostas.txt"
+                         << "";
+    QTest::newRow("HTML") << int(ReportExport::Format::Html) << "apostas.html"
+                          << "<!DOCTYPE html>";
+    QTest::newRow("RTF") << int(ReportExport::Format::Rtf) << "apostas.rtf"
+                         << "{\\rtf1";
+}
+
+void TestPoolReports::savedFormats()
+{
+    QFETCH(int, format);
+    QFETCH(QString, fileName);
+    QFETCH(QString, expected);
+    PrintingDatabase db;
+    const int pool = db.addPool(26, QString::fromUtf8("BOLÃO"));
+    for (int i = 0; i < 60; ++i)
+        db.addBet(pool, {10, 20, 30, 40, 45, 50}, 250000);
+    const auto report = PoolReports::bets(db.dados(), pool);
+    QVERIFY(report);
+    QCOMPARE(report->pageCount(), 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QVERIFY(ReportExport::save(*report, ReportExport::Format(format), path));
+    const QString text = format == int(ReportExport::Format::Pdf) ? pdfText(path) : fileText(path);
+    // pdftotext keeps the columns apart but not their exact blanks.
+    QVERIFY2(text.simplified().contains(QStringLiteral("000060 10-20-30-40-45-50 2.500,00")),
+             qPrintable(text));
+    QVERIFY(text.contains(QString::fromUtf8("Página 2 de 2")) ||
+            text.contains(QStringLiteral("P\\u225?gina 2 de 2")));
+    QVERIFY(text.startsWith(expected));
+    if (format == int(ReportExport::Format::Text)) {
+        // Two pages, the columns in place.
+        QCOMPARE(text.count(QLatin1Char('\f')), 1);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QVERIFY(lines.first().startsWith(QStringLiteral("ZEPHANO 2010")));
+        QVERIFY(lines.contains(QString::fromUtf8("Descrição: BOLÃO").leftJustified(39) +
+                               QStringLiteral("Data: 01/05/2010")));
+        QVERIFY(lines.contains(QStringLiteral("000060  10-20-30-40-45-50      2.500,00")));
+    }
+    QVERIFY(!ReportExport::save(*report, ReportExport::Format(format),
+                                dir.filePath(QStringLiteral("sem/pasta/") + fileName)));
+}
+
+void TestPoolReports::printsAPageRangeAsManyTimesAsCopies()
+{
+    PrintingDatabase db;
+    const int pool = db.addPool(26);
+    for (int i = 0; i < 200; ++i)
+        db.addBet(pool, {1, 2, 3, 4, 5, 6});
+    const auto report = PoolReports::bets(db.dados(), pool);
+    QVERIFY(report && report->pageCount() >= 4);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("copias.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        report->print(writer, report->pageRange(2, 3), 2);
+    }
+    const QString text = pdfText(path);
+    const QString last = QString::number(report->pageCount());
+    QCOMPARE(text.count(QString::fromUtf8("Página 2 de ") + last), 2);
+    QCOMPARE(text.count(QString::fromUtf8("Página 3 de ") + last), 2);
+    QCOMPARE(text.count(QString::fromUtf8("Página ")), 4);
+}
+
+QTEST_MAIN(TestPoolReports)
+#include "tst_pool_reports.moc"

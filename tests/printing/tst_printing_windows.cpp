@@ -1,0 +1,433 @@
+// The printing window, the report preview and its print options, offscreen, printing into PDF
+// files read back with pdftotext.
+#include "printing/Unid_Impressao.h"
+#include "printing/Unid_Preview.h"
+#include "printing/Unid_Print.h"
+#include "printing/pool_reports.h"
+#include "printing/print_dialogs.h"
+#include "printing_fixture.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Answers the print dialog: output into a PDF file, optionally a page range. Counts the calls.
+struct PrintToFile
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("saida.pdf"));
+    int shown = 0;
+    QString jobTitle;
+
+    explicit PrintToFile(int from = 0, int to = 0, bool accept = true)
+    {
+        PrintDialogs::setPrintRunner([this, from, to, accept](QPrinter& printer, QWidget*) {
+            ++shown;
+            jobTitle = printer.docName();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            if (from > 0) {
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setFromTo(from, to);
+            }
+            return accept;
+        });
+    }
+    ~PrintToFile() { PrintDialogs::setPrintRunner({}); }
+};
+
+} // namespace
+
+class TestPrintingWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void kindRules_data();
+    void kindRules();
+    void quickGameTextEnablesOk();
+    void megaSenaResultsTakeBothDrawsAndItsLayout();
+    void refusals_data();
+    void refusals();
+    void refusedQuickGameLineKeepsTheWindow();
+    void quickGameToPdf();
+    void poolSlipsPageRangeToPdf();
+    void missingPictureStopsTheJob();
+    void cancelledDialogPrintsNothing();
+    void checkingReportToPdf();
+    void previewNavigationAndZoom();
+    void previewSavesThroughThePopUp();
+    void printOptionsPagesAndCopies();
+    void pageSelectionText_data();
+    void pageSelectionText();
+};
+
+void TestPrintingWindows::kindRules_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<bool>("memoShown");
+    QTest::addColumn<QString>("firstLabel");
+    QTest::addColumn<bool>("okEnabled");
+    QTest::newRow("quick game") << 0
+                                << QStringList{"CBX_Surpresinha", "CBX_Teimosinha",
+                                               "CBX_Tipo_Aposta", "CBX_Layout"}
+                                << true << "Jogo #:" << false;
+    QTest::newRow("slips of a pool")
+        << 1 << QStringList{"CBX_Surpresinha", "CBX_Teimosinha",  "LED_Numero_Jogo",
+                            "LED_Aposta",      "CBX_Tipo_Aposta", "CBX_Layout"}
+        << false << "Jogo #:" << true;
+    QTest::newRow("bets report") << 2 << QStringList{"LED_Numero_Jogo"} << false
+                                 << "Jogo #:" << true;
+    QTest::newRow("checking report")
+        << 4 << QStringList{"LED_Numero_Jogo"} << false << "Jogo #:" << true;
+    QTest::newRow("results listing")
+        << 5 << QStringList{"LED_Numero_Jogo", "LED_Aposta", "CBX_Tipo_Aposta", "CBX_Tipo_Sorteio"}
+        << false << "Inicial:" << true;
+    QTest::newRow("statistics") << 6
+                                << QStringList{"LED_Numero_Jogo", "LED_Aposta", "CBX_Tipo_Aposta",
+                                               "CBX_Tipo_Sorteio"}
+                                << false << "Inicial:" << true;
+    QTest::newRow("page setup") << 7 << QStringList{} << false << "Jogo #:" << true;
+}
+
+void TestPrintingWindows::kindRules()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, enabled);
+    QFETCH(bool, memoShown);
+    QFETCH(QString, firstLabel);
+    QFETCH(bool, okEnabled);
+    PrintingDatabase db;
+    TForm_Impressao window;
+    window.show();
+    QCOMPARE(window.kind(), 0);
+    // Through the keyboard: the radio of the kind, as a user tabbing to it would press space.
+    auto* radio = window.RDG_Impressao->findChildren<QRadioButton*>().at(kind);
+    radio->setFocus();
+    QTest::keyClick(radio, Qt::Key_Space);
+    QCOMPARE(window.kind(), kind);
+    for (const char* name : {"CBX_Surpresinha", "CBX_Teimosinha", "LED_Numero_Jogo", "LED_Aposta",
+                             "CBX_Tipo_Aposta", "CBX_Tipo_Sorteio", "CBX_Layout"}) {
+        auto* control = window.findChild<QWidget*>(QLatin1String(name));
+        QVERIFY(control);
+        QCOMPARE(control->isEnabled(), enabled.contains(QLatin1String(name)));
+    }
+    QCOMPARE(window.MEM_Jogo_Rapido->isVisible(), memoShown);
+    QCOMPARE(window.LAB_Jogo_Rapido->isVisible(), memoShown);
+    QCOMPARE(window.LAB_Numero_Jogo->text(), firstLabel);
+    QCOMPARE(window.LAB_Aposta->text(),
+             firstLabel == "Inicial:" ? QStringLiteral("Final:") : QStringLiteral("Aposta #:"));
+    QCOMPARE(window.BIB_Processa->isEnabled(), okEnabled);
+}
+
+void TestPrintingWindows::quickGameTextEnablesOk()
+{
+    PrintingDatabase db;
+    TForm_Impressao window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.MEM_Jogo_Rapido->toPlainText(), TForm_Impressao::instructionText());
+    QVERIFY(window.MEM_Jogo_Rapido->toPlainText().startsWith(
+        QStringLiteral("Para gerar as cartelas observe o seguinte:\n1. Informe uma aposta")));
+    QVERIFY(!window.BIB_Processa->isEnabled());
+    // Entering the box selects the instructions, so typing replaces them.
+    window.MEM_Jogo_Rapido->setFocus();
+    QTest::keyClicks(window.MEM_Jogo_Rapido, QStringLiteral("01-02-03-04-05-06"));
+    QCOMPARE(window.MEM_Jogo_Rapido->toPlainText(), QStringLiteral("01-02-03-04-05-06"));
+    QVERIFY(window.BIB_Processa->isEnabled());
+    window.MEM_Jogo_Rapido->clear();
+    QVERIFY(!window.BIB_Processa->isEnabled());
+}
+
+void TestPrintingWindows::megaSenaResultsTakeBothDrawsAndItsLayout()
+{
+    PrintingDatabase db;
+    TForm_Impressao window;
+    window.setKind(TForm_Impressao::ListagemResultados);
+    window.CBX_Tipo_Sorteio->setCurrentIndex(2);
+    window.CBX_Tipo_Aposta->setCurrentIndex(1);
+    QVERIFY(!window.CBX_Tipo_Sorteio->isEnabled());
+    QVERIFY(!window.LAB_Tipo_Sorteio->isEnabled());
+    QCOMPARE(window.CBX_Tipo_Sorteio->currentIndex(), 0);
+    QCOMPARE(window.CBX_Layout->currentIndex(), 1);
+    window.CBX_Tipo_Aposta->setCurrentIndex(0);
+    QVERIFY(window.CBX_Tipo_Sorteio->isEnabled());
+}
+
+void TestPrintingWindows::refusals_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("pool");
+    QTest::addColumn<int>("betType");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no pool number") << 1 << "" << 0 << "Número do Jogo não cadastrado!";
+    QTest::newRow("pool without bets") << 2 << "2" << 0 << "Número do Jogo não cadastrado!";
+    QTest::newRow("unknown pool") << 4 << "77" << 0 << "Número do Jogo não cadastrado!";
+    QTest::newRow("Mega Sena bets on the Dupla Sena layout")
+        << 1 << "1" << 1 << "Layout de Impressão incompatível com Tipo de Aposta!";
+}
+
+void TestPrintingWindows::refusals()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, pool);
+    QFETCH(int, betType);
+    QFETCH(QString, message);
+    PrintingDatabase db;
+    db.addBet(db.addPool(60), {1, 2, 3, 4, 5, 6});
+    db.addPool(26);
+    PrintToFile output;
+    TForm_Impressao window;
+    window.show();
+    window.setKind(kind);
+    window.LED_Numero_Jogo->setText(pool);
+    window.CBX_Tipo_Aposta->setCurrentIndex(betType);
+    window.BIB_Processa->click();
+    QCOMPARE(db.messages.texts(), QStringList{message});
+    QCOMPARE(db.messages.messages.first().caption, QStringLiteral("Zephano 2010"));
+    QCOMPARE(output.shown, 0);
+    // Nothing printed; the window closes.
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+}
+
+void TestPrintingWindows::refusedQuickGameLineKeepsTheWindow()
+{
+    PrintingDatabase db;
+    PrintToFile output;
+    TForm_Impressao window;
+    window.show();
+    window.MEM_Jogo_Rapido->setPlainText(QStringLiteral("01-02-03-04-05-06\n10-20-30-40-50-55"));
+    window.BIB_Processa->click();
+    QCOMPARE(db.messages.messages.size(), 1);
+    QVERIFY2(db.messages.texts().first().contains(QStringLiteral("linha 2 ")),
+             qPrintable(db.messages.texts().first()));
+    QCOMPARE(output.shown, 0);
+    QVERIFY(!QFile::exists(output.path));
+    QVERIFY(window.isVisible());
+}
+
+void TestPrintingWindows::quickGameToPdf()
+{
+    PrintingDatabase db;
+    PrintToFile output;
+    TForm_Impressao window;
+    window.show();
+    window.CBX_Layout->setCurrentIndex(1);
+    window.CBX_Surpresinha->setCurrentIndex(3);
+    window.MEM_Jogo_Rapido->setPlainText(
+        QStringLiteral("01-02-03-04-05-06\n11-12-13-14-15-16\n21-22-23-24-25-26\n"
+                       "51-52-53-54-55-60\n"));
+    window.BIB_Processa->click();
+    QVERIFY(db.messages.messages.isEmpty());
+    QCOMPARE(output.jobTitle, QStringLiteral("Zephano_Jogo_Rapido"));
+    QCOMPARE(pdfPages(output.path), 1);
+    const QString text = pdfText(output.path);
+    QVERIFY2(text.contains(QString::fromUtf8("Número: 000001")), qPrintable(text));
+    QVERIFY(text.contains(QString::fromUtf8("Número: 000004")));
+    QCOMPARE(text.count(QStringLiteral("MEGA SENA")), 2);
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+}
+
+void TestPrintingWindows::poolSlipsPageRangeToPdf()
+{
+    PrintingDatabase db;
+    const int pool = db.addPool(26);
+    for (int i = 0; i < 40; ++i)
+        db.addBet(pool, {1, 2, 3, 4, 5, 6 + i % 40});
+    PrintToFile output(2, 3);
+    TForm_Impressao window;
+    window.show();
+    window.setKind(TForm_Impressao::CartelasJogo);
+    QTest::keyClicks(window.LED_Numero_Jogo, QStringLiteral("1x"));
+    QCOMPARE(window.LED_Numero_Jogo->text(), QStringLiteral("1"));
+    window.BIB_Processa->click();
+    QVERIFY(db.messages.messages.isEmpty());
+    QCOMPARE(output.jobTitle, QStringLiteral("Zephano_Cartelas_Jogo"));
+    QCOMPARE(pdfPages(output.path), 2);
+    const QString text = pdfText(output.path);
+    QVERIFY(text.contains(QString::fromUtf8("Página: 2")));
+    QVERIFY(text.contains(QString::fromUtf8("Página: 3")));
+    QVERIFY(text.contains(QString::fromUtf8("Número: 000013")));
+    QVERIFY(text.contains(QString::fromUtf8("Número: 000034")));
+    QVERIFY(!text.contains(QString::fromUtf8("Número: 000010")));
+    QVERIFY(!text.contains(QString::fromUtf8("Número: 000037")));
+}
+
+void TestPrintingWindows::missingPictureStopsTheJob()
+{
+    PrintingDatabase db;
+    db.addBet(db.addPool(26), {1, 2, 3, 4, 5, 6});
+    QFile::remove(db.folder().filePath(QStringLiteral("imagens/trevo_cinza.bmp")));
+    PrintToFile output;
+    TForm_Impressao window;
+    window.setKind(TForm_Impressao::CartelasJogo);
+    window.LED_Numero_Jogo->setText(QStringLiteral("1"));
+    window.BIB_Processa->click();
+    QCOMPARE(db.messages.messages.size(), 1);
+    QVERIFY(db.messages.texts().first().contains(QStringLiteral("trevo_cinza.bmp")));
+    QCOMPARE(output.shown, 0);
+    QVERIFY(!QFile::exists(output.path));
+}
+
+void TestPrintingWindows::cancelledDialogPrintsNothing()
+{
+    PrintingDatabase db;
+    PrintToFile output(0, 0, false);
+    TForm_Impressao window;
+    window.setKind(TForm_Impressao::EstatisticaResultados);
+    window.BIB_Processa->click();
+    QCOMPARE(output.shown, 1);
+    QVERIFY(!QFile::exists(output.path));
+    QVERIFY(db.messages.messages.isEmpty());
+}
+
+void TestPrintingWindows::checkingReportToPdf()
+{
+    PrintingDatabase db;
+    const int pool = db.addPool(60);
+    db.addBet(pool, {1, 2, 3, 4, 5, 6});
+    db.addCheckingRow(pool, 1, 1500, 60, 5, 3456789);
+    PrintToFile output;
+    TForm_Impressao window;
+    window.setKind(TForm_Impressao::ConferenciaJogo);
+    window.LED_Numero_Jogo->setText(QString::number(pool));
+    window.BIB_Processa->click();
+    QCOMPARE(output.jobTitle, QStringLiteral("Zephano_Conferencia_Jogo"));
+    const QString text = pdfText(output.path);
+    // pdftotext keeps the columns apart but not their exact blanks.
+    QVERIFY2(text.simplified().contains(QStringLiteral("000001 1500 05 34.567,89 ------")),
+             qPrintable(text));
+    QVERIFY(text.contains(QString::fromUtf8("*** Fim de Relatório ***")));
+}
+
+void TestPrintingWindows::previewNavigationAndZoom()
+{
+    PrintingDatabase db;
+    const int pool = db.addPool(26);
+    for (int i = 0; i < 300; ++i)
+        db.addBet(pool, {1, 2, 3, 4, 5, 6});
+    const auto report = PoolReports::bets(db.dados(), pool);
+    QVERIFY(report);
+    TForm_Preview preview(*report);
+    preview.show();
+    preview.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    QCOMPARE(preview.size(), QSize(800, 600));
+    QCOMPARE(preview.windowTitle(), QStringLiteral("Listagem de Apostas de Um Jogo"));
+    const int last = preview.pageCount();
+    QVERIFY(last > 4);
+    QCOMPARE(preview.currentPage(), 1);
+    preview.Menu22->trigger();
+    QCOMPARE(preview.currentPage(), 1);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    QCOMPARE(preview.currentPage(), 2);
+    QTest::keyClick(&preview, Qt::Key_End);
+    QCOMPARE(preview.currentPage(), last);
+    preview.Menu23->trigger();
+    QCOMPARE(preview.currentPage(), last);
+    preview.Menu22->trigger();
+    QCOMPARE(preview.currentPage(), last - 1);
+    preview.Menu21->trigger();
+    QCOMPARE(preview.currentPage(), 1);
+    // Going to a page by its number, typed into the page box.
+    preview.SEPagina->setFocus();
+    preview.SEPagina->selectAll();
+    QTest::keyClicks(preview.SEPagina, QStringLiteral("3"));
+    QTest::keyClick(preview.SEPagina, Qt::Key_Enter);
+    QCOMPARE(preview.currentPage(), 3);
+    QCOMPARE(preview.SEPagina->suffix(), QStringLiteral(" de %1").arg(last));
+
+    for (int i = 0; i < 30; ++i)
+        preview.Menu25->trigger();
+    QCOMPARE(preview.zoom(), 200);
+    for (int i = 0; i < 30; ++i)
+        preview.Menu26->trigger();
+    QVERIFY(preview.zoom() <= 25 && preview.zoom() > 25 - TForm_Preview::ZoomStep);
+    preview.Menu28->trigger();
+    const int pageWidth = preview.zoom();
+    preview.Menu27->trigger();
+    QVERIFY(preview.zoom() > 0 && preview.zoom() < pageWidth);
+}
+
+void TestPrintingWindows::previewSavesThroughThePopUp()
+{
+    PrintingDatabase db;
+    const int pool = db.addPool(26);
+    db.addParticipant(pool, db.addPlayer(QStringLiteral("ANA")), 2, true);
+    const auto report = PoolReports::participants(db.dados(), pool);
+    QVERIFY(report);
+    TForm_Preview preview(*report);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("participantes.txt"));
+    db.messages.fileNames << path;
+    for (QAction* item : preview.PopupFormatos->actions())
+        if (item->text() == QLatin1String("TXT"))
+            item->trigger();
+    QVERIFY(QString::fromUtf8(readFileBytes(path))
+                .contains(QRegularExpression(QStringLiteral("ANA +2  SIM"))));
+    // A cancelled dialog writes nothing.
+    preview.Menu12->trigger();
+    QCOMPARE(db.messages.messages.size(), 2);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestPrintingWindows::printOptionsPagesAndCopies()
+{
+    PrintingDatabase db;
+    const int pool = db.addPool(26);
+    for (int i = 0; i < 200; ++i)
+        db.addBet(pool, {1, 2, 3, 4, 5, 6});
+    const auto report = PoolReports::bets(db.dados(), pool);
+    QVERIFY(report && report->pageCount() >= 4);
+    PrintToFile output;
+    TForm_Print dialog(*report);
+    dialog.show();
+    QVERIFY(!dialog.SEDe->isEnabled());
+    dialog.BBOpcoes->click();
+    QCOMPARE(dialog.LabImpressora->text(), output.path);
+    dialog.RBPaginas->setChecked(true);
+    QVERIFY(dialog.SEDe->isEnabled());
+    QVERIFY(!dialog.EDSelecao->isEnabled());
+    dialog.SEDe->setValue(2);
+    dialog.SEAte->setValue(3);
+    dialog.SECopias->setValue(2);
+    dialog.BBImprimir->click();
+    QCOMPARE(pdfPages(output.path), 4);
+    const QString text = pdfText(output.path);
+    const QString of = QStringLiteral(" de %1").arg(report->pageCount());
+    QCOMPARE(text.count(QString::fromUtf8("Página 2") + of), 2);
+    QCOMPARE(text.count(QString::fromUtf8("Página 3") + of), 2);
+    QVERIFY(dialog.isVisible());
+}
+
+void TestPrintingWindows::pageSelectionText_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("default") << "1-1" << QList<int>{1};
+    QTest::newRow("list and range") << "3,1-2" << QList<int>{3, 1, 2};
+    QTest::newRow("beyond the report") << "4-9" << QList<int>{4, 5};
+    QTest::newRow("not a page list") << "a-2" << QList<int>{};
+}
+
+void TestPrintingWindows::pageSelectionText()
+{
+    QFETCH(QString, selection);
+    QFETCH(QList<int>, pages);
+    QCOMPARE(TForm_Print::selectedPages(selection, 5), pages);
+}
+
+QTEST_MAIN(TestPrintingWindows)
+#include "tst_printing_windows.moc"
