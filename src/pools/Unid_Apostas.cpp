@@ -1,16 +1,19 @@
 #include "pools/Unid_Apostas.h"
 
+#include "bets/Unid_Apostas_Cad.h"
 #include "data/Unid_Dados.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
 #include "pools/Unid_Conferencia.h"
 #include "pools/bets.h"
+#include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
 #include "shell/message_service.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -59,8 +62,7 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     BIB_Conferir =
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Conferir"), QStringLiteral("&Conferir"));
     BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
-    // The bet generator comes later.
-    BIB_Incluir->setEnabled(false);
+    connect(BIB_Incluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_IncluirClick);
     connect(BIB_Excluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ExcluirClick);
     connect(BIB_Alterar, &QPushButton::clicked, this, &TForm_Apostas::BIB_AlterarClick);
     connect(BIB_Importar, &QPushButton::clicked, this, &TForm_Apostas::BIB_ImportarClick);
@@ -87,6 +89,17 @@ void TForm_Apostas::DBG_ApostasTitleClick(int column)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     apostas().sortBy(Apostas::ordem(PoolWidgets::fieldAt(DBG_Apostas, column)));
     QApplication::restoreOverrideCursor();
+}
+
+void TForm_Apostas::BIB_IncluirClick()
+{
+    {
+        TForm_Apostas_Cad dialog(this);
+        if (JogoAtual::tipoJogo() == JogoAtual::MegaSena)
+            dialog.LED_Valor->setText(QStringLiteral("2,00"));
+        dialog.exec();
+    }
+    atualizaLista(Alteracao::Novas);
 }
 
 void TForm_Apostas::BIB_ExcluirClick()
@@ -154,5 +167,6 @@ void TForm_Apostas::BIB_ConferirClick()
         TForm_Conferencia dialog(this);
         dialog.exec();
     }
-    apostas().refresh();
+    // Every bet's best result may have changed.
+    atualizaLista(Alteracao::Todas);
 }

@@ -21,6 +21,7 @@ public:
     QPushButton* BIB_Sair;
 
     void DBG_ApostasTitleClick(int column);
+    void BIB_IncluirClick();
     void BIB_ExcluirClick();
     void BIB_AlterarClick();
     void BIB_ImportarClick();

@@ -1,5 +1,6 @@
 #include "pools/bets.h"
 
+#include "bets/bet_writer.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "pools/conversions.h"
@@ -16,84 +17,8 @@
 
 namespace {
 
-constexpr int RowsPerBlock = 128;
 // How many lines between two progress reports.
 constexpr int ProgressStep = 4096;
-
-QString insertText(int jogo, Money valor, const QString& numbers)
-{
-    return QStringLiteral("INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, D5, D6, "
-                          "VAL_APOSTA) VALUES (%1, %2, %3)")
-        .arg(jogo)
-        .arg(numbers, valor.toDecimalText());
-}
-
-// One statement inserting RowsPerBlock bets, so that the cost of a call into the engine is
-// paid once per block rather than once per bet.
-QString blockText(int jogo, Money valor)
-{
-    QStringList parameters;
-    QStringList inserts;
-    for (int row = 0; row < RowsPerBlock; ++row) {
-        QStringList numbers;
-        for (int i = 0; i < 6; ++i) {
-            parameters << QStringLiteral("A%1_%2 SMALLINT = ?").arg(row).arg(i);
-            numbers << QStringLiteral(":A%1_%2").arg(row).arg(i);
-        }
-        inserts << insertText(jogo, valor, numbers.join(QStringLiteral(", "))) + QLatin1Char(';');
-    }
-    return QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END")
-        .arg(parameters.join(QStringLiteral(", ")), inserts.join(QLatin1Char(' ')));
-}
-
-// The accepted bets of one import, stored a block at a time in one transaction as the file
-// is read; nothing stays unless commit() is reached.
-class BetWriter
-{
-public:
-    BetWriter(int jogo, Money valor)
-        : m_jogo(jogo), m_valor(valor), m_transaction(TForm_Dados::instance()->fastPath())
-    {
-        m_pending.reserve(RowsPerBlock);
-    }
-
-    void add(const Apostas::Dezenas& dezenas)
-    {
-        m_pending.push_back(dezenas);
-        if (int(m_pending.size()) < RowsPerBlock)
-            return;
-        if (!m_block)
-            m_block = std::make_unique<Fb::Statement>(m_transaction, blockText(m_jogo, m_valor));
-        for (int row = 0; row < RowsPerBlock; ++row)
-            for (int i = 0; i < 6; ++i)
-                m_block->setInt(row * 6 + i, m_pending[row][i]);
-        m_block->execute();
-        m_pending.clear();
-    }
-
-    void commit()
-    {
-        if (!m_pending.empty()) {
-            Fb::Statement single(m_transaction,
-                                 insertText(m_jogo, m_valor, QStringLiteral("?, ?, ?, ?, ?, ?")));
-            for (const Apostas::Dezenas& dezenas : m_pending) {
-                for (int i = 0; i < 6; ++i)
-                    single.setInt(i, dezenas[i]);
-                single.execute();
-            }
-            m_pending.clear();
-        }
-        m_block.reset();
-        m_transaction.commit();
-    }
-
-private:
-    int m_jogo;
-    Money m_valor;
-    Fb::Transaction m_transaction;
-    std::unique_ptr<Fb::Statement> m_block;
-    std::vector<Apostas::Dezenas> m_pending;
-};
 
 // A file's error as the user sees it: the file and the cause.
 QString fileError(const QFileDevice& file)
@@ -248,12 +173,13 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
     Resultado resultado;
     bool gravou = true;
     try {
-        BetWriter writer(*numeroJogo, *valorAposta);
+        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        GravadorApostas writer(transaction, *numeroJogo, *valorAposta);
         const bool leu = leLinhas(input, [&](const QByteArray& lida) {
             const QByteArray& linha = lida.isEmpty() ? linhaVazia() : lida;
             ++resultado.lidas;
             if (const std::optional<Dezenas> dezenas = apostaDaLinha(linha, maiorDezena)) {
-                writer.add(*dezenas);
+                writer.grava(*dezenas);
                 ++resultado.importadas;
             } else if (gravou) {
                 gravou = rejects.write(linha) == linha.size() && rejects.putChar('\n');
@@ -273,7 +199,8 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
             MessageService::error(fileError(rejects));
             return std::nullopt;
         }
-        writer.commit();
+        writer.conclui();
+        transaction.commit();
     } catch (const Fb::Error& error) {
         MessageService::error(error.message());
         return std::nullopt;

@@ -259,7 +259,7 @@ void TestPoolsWindows::totalsShownAfterTheBetsWindowCloses()
     int rowsShown = -1;
     whenModal<TForm_Apostas>([&](TForm_Apostas* bets) {
         rowsShown = bets->DBG_Apostas->model()->rowCount();
-        QVERIFY(!bets->BIB_Incluir->isEnabled());
+        QVERIFY(bets->BIB_Incluir->isEnabled());
         QVERIFY(bets->BIB_Conferir->isEnabled());
         bets->BIB_Sair->click();
     });
