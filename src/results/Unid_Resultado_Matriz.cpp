@@ -32,13 +32,14 @@ const char* const CaptionDuplaSena = ".: Matriz de Resultados - DUPLA SENA :.";
 const char* const CaptionMegaSena = ".: Matriz de Resultados - MEGA SENA :.";
 const char* const NoDate = "Data: 00.00.0000";
 
-QLineEdit* digitsEdit(const char* name, const QString& text, int maxLength, QWidget* parent)
+// Takes at most `maxTyped` digits from the keyboard; the window may put a longer text there
+// (the hidden draw edit holds 60 for Mega-Sena).
+QLineEdit* digitsEdit(const char* name, const QString& text, int maxTyped, QWidget* parent)
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(maxTyped)), edit));
     edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     return edit;
 }
@@ -75,16 +76,22 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     concLabel->setBuddy(LED_Conc);
     LED_Conc->setAccessibleName(QStringLiteral("Concurso"));
     Hints::set(LED_Conc, QString::fromUtf8("Número do Concurso"));
+    // An emptied edit stays empty until a digit is typed, so the next contest typed is read
+    // as typed.
     connect(LED_Conc, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.isEmpty())
+            return;
         m_navigator.typeContest(text);
         showPosition();
     });
     m_sorteioLabel = new QLabel(QStringLiteral("Sorteio:"), this);
-    LED_Sorteio = digitsEdit("LED_Sorteio", QStringLiteral("0"), 2, this);
+    LED_Sorteio = digitsEdit("LED_Sorteio", QStringLiteral("0"), 1, this);
     m_sorteioLabel->setBuddy(LED_Sorteio);
     LED_Sorteio->setAccessibleName(QStringLiteral("Sorteio"));
     Hints::set(LED_Sorteio, QString::fromUtf8("Número do Sorteio"));
     connect(LED_Sorteio, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.isEmpty())
+            return;
         m_navigator.typeDraw(text);
         showPosition();
     });

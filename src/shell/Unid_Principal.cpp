@@ -234,7 +234,8 @@ QAction* TForm_Principal::action(const QString& name) const
 void TForm_Principal::setMessageText(const QString& text)
 {
     panel1->setText(text);
-    STB_Principal->repaint();
+    if (m_repaints.due())
+        STB_Principal->repaint();
 }
 
 QString TForm_Principal::messageText() const
