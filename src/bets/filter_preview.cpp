@@ -1,5 +1,10 @@
 #include "bets/filter_preview.h"
 
+#include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
+#include "pools/checking.h"
+#include "shell/message_service.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -85,4 +90,33 @@ FilterPreview::BackTest FilterPreview::backTest(const Filtros::FilterSet& filter
             result.lastRejected.push_back({*it, codes});
     }
     return result;
+}
+
+std::optional<std::vector<FilterPreview::Draw>> FilterPreview::storedDraws(int lottery)
+{
+    try {
+        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        Fb::Statement select(transaction,
+                             QStringLiteral("SELECT CONCURSO, SORTEIO, D1, D2, D3, D4, D5, D6 "
+                                            "FROM TAB_100 WHERE SORTEIO = ? OR SORTEIO = ? "
+                                            "ORDER BY CONCURSO, SORTEIO"));
+        const std::array<int, 2> codes = Conferencia::codigosSorteio(lottery);
+        select.setInt(0, codes[0]);
+        select.setInt(1, codes[1]);
+        select.execute();
+        std::vector<Draw> draws;
+        while (select.fetch()) {
+            Draw draw;
+            draw.contest = int(select.intAt(0));
+            draw.drawCode = int(select.intAt(1));
+            for (int i = 0; i < 6; ++i)
+                draw.numbers[i] = int(select.intAt(2 + i));
+            draws.push_back(draw);
+        }
+        transaction.commit();
+        return draws;
+    } catch (const Fb::Error& error) {
+        MessageService::error(error.message());
+        return std::nullopt;
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <optional>
 #include <vector>
 
 // How a set of filters would fare: how many of all the lottery's combinations pass it, and
@@ -39,5 +41,9 @@ struct BackTest
 // Tests each past draw (in history order, oldest first) against the filters; keeps the last
 // `keep` rejected ones.
 BackTest backTest(const Filtros::FilterSet& filters, const std::vector<Draw>& draws, int keep = 10);
+
+// The lottery's stored draws (TAB_100; Dupla Sena both draws) in contest and draw order, read
+// in one statement. No value after a database failure (already shown in the error box).
+std::optional<std::vector<Draw>> storedDraws(int lottery);
 
 } // namespace FilterPreview

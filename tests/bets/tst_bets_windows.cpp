@@ -10,6 +10,7 @@
 #include "pools/current_pool.h"
 #include "pools_fixture.h"
 #include "shell/window_openers.h"
+#include "support/results_history.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -73,6 +74,7 @@ private slots:
     void failedSaveLeavesTheRows();
     void checkUpMarksRepeatedBets();
     void aplicarMarksRejectedBets();
+    void simularCountsWhatIsOnScreen();
 };
 
 void TestBetsWindows::manualBetByKeyboard()
@@ -529,4 +531,64 @@ void TestBetsWindows::aplicarMarksRejectedBets()
 }
 
 QTEST_MAIN(TestBetsWindows)
+// The greatest number at most 49, typed but not saved: C(49, 6) of C(50, 6) combinations
+// pass (88%), and the stored draws holding 50 are the rejected ones, latest first.
+void TestBetsWindows::simularCountsWhatIsOnScreen()
+{
+    PoolsDatabase db;
+    std::vector<HistoryDraw> history = ResultsHistory::load(26);
+    history.erase(history.begin(), history.end() - 60);
+    ResultsHistory::insert(history);
+    QStringList expected;
+    int passing = 0;
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        if (it->numbers[5] != 50) {
+            ++passing;
+            continue;
+        }
+        if (expected.size() == 10)
+            continue;
+        QStringList numbers;
+        for (int d : it->numbers)
+            numbers << QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+        expected << QString::fromUtf8("Concurso %1, %2º sorteio: %3 - 002: Maior Dezena")
+                        .arg(it->contest)
+                        .arg(it->drawCode)
+                        .arg(numbers.join(' '));
+    }
+    QVERIFY(!expected.isEmpty());
+
+    TForm_Filtros window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(!window.MEM_Simulacao->isVisible());
+    window.CKB_Filtro[1]->setChecked(true);
+    window.EDT_Menor[1]->setText("1");
+    window.EDT_Maior[1]->setText("49");
+    // An inactive filter on screen is left out.
+    window.EDT_Menor[0]->setText("40");
+    window.EDT_Maior[0]->setText("45");
+    QCOMPARE(window.BIB_Simular->accessibleName(), "Simular");
+    window.BIB_Simular->setFocus();
+    QTest::keyClick(window.BIB_Simular, Qt::Key_Space);
+    QVERIFY(window.MEM_Simulacao->isVisible());
+    QVERIFY(window.MEM_Simulacao->isReadOnly());
+    QCOMPARE(window.MEM_Simulacao->accessibleName(), QString::fromUtf8("Resultado da simulação"));
+    const QStringList lines = window.MEM_Simulacao->toPlainText().split('\n');
+    QCOMPARE(lines.value(0),
+             QString::fromUtf8("Combinações aprovadas: 13.983.816 de 15.890.700 (88,00%)"));
+    QCOMPARE(lines.value(1), QStringLiteral("Sorteios passados aprovados: %1 de 60").arg(passing));
+    QCOMPARE(lines.value(2), QString::fromUtf8("Últimos sorteios rejeitados:"));
+    QCOMPARE(lines.mid(3), expected);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_310"), 0);
+
+    // Mega-Sena has no stored draw here; every combination passes without a filter.
+    window.escolheLoteria(1);
+    window.BIB_SimularClick();
+    QCOMPARE(window.MEM_Simulacao->toPlainText(),
+             QString::fromUtf8("Combinações aprovadas: 50.063.860 de 50.063.860 (100,00%)\n"
+                               "Sorteios passados aprovados: 0 de 0"));
+    QVERIFY(db.messages.messages.isEmpty());
+}
+
 #include "tst_bets_windows.moc"
