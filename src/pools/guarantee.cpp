@@ -1,5 +1,9 @@
 #include "pools/guarantee.h"
 
+#include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
+#include "shell/message_service.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -168,4 +172,30 @@ Guarantee::Table Guarantee::compute(const std::vector<std::uint64_t>& bets)
         }
     }
     return table;
+}
+
+std::optional<std::vector<std::uint64_t>> Guarantee::poolBets(int pool)
+{
+    try {
+        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        Fb::Statement select(transaction, QStringLiteral("SELECT D1, D2, D3, D4, D5, D6 FROM "
+                                                         "TAB_240 WHERE FK_TAB_220_NUR = ?"));
+        select.setInt(0, pool);
+        select.execute();
+        std::vector<std::uint64_t> bets;
+        while (select.fetch()) {
+            std::uint64_t mask = 0;
+            for (int i = 0; i < 6; ++i) {
+                const std::int64_t number = select.intAt(i);
+                if (number >= 1 && number <= MaxNumbers)
+                    mask |= std::uint64_t(1) << (number - 1);
+            }
+            bets.push_back(mask);
+        }
+        transaction.commit();
+        return bets;
+    } catch (const Fb::Error& error) {
+        MessageService::error(error.message());
+        return std::nullopt;
+    }
 }

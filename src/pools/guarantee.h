@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // What a set of bets really guarantees: for the n numbers the bets use, and for k of those
@@ -36,5 +37,9 @@ struct Table
 
 // Bets as 64-bit masks, bit d - 1 for number d (1..60). Uses every core of the machine.
 Table compute(const std::vector<std::uint64_t>& bets);
+
+// The masks of a pool's stored bets (TAB_240), read in one statement. No value after a
+// database failure (already shown in the error box).
+std::optional<std::vector<std::uint64_t>> poolBets(int pool);
 
 } // namespace Guarantee
