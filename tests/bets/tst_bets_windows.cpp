@@ -4,6 +4,7 @@
 #include "bets/Unid_Apostas_Texto.h"
 #include "bets/Unid_Filtros.h"
 #include "bets/filters.h"
+#include "bets/generation.h"
 #include "bets/number_grid.h"
 #include "bets/text_generation.h"
 #include "pools/Unid_Apostas.h"
@@ -75,6 +76,7 @@ private slots:
     void checkUpMarksRepeatedBets();
     void aplicarMarksRejectedBets();
     void simularCountsWhatIsOnScreen();
+    void wheelsShowTheirGuarantee();
 };
 
 void TestBetsWindows::manualBetByKeyboard()
@@ -589,6 +591,50 @@ void TestBetsWindows::simularCountsWhatIsOnScreen()
              QString::fromUtf8("Combinações aprovadas: 50.063.860 de 50.063.860 (100,00%)\n"
                                "Sorteios passados aprovados: 0 de 0"));
     QVERIFY(db.messages.messages.isEmpty());
+}
+
+// The 9 x 12 wheel's line against a plain loop: for k drawn out of 1..9, the fewest of the
+// most hits any of its twelve bets gets.
+void TestBetsWindows::wheelsShowTheirGuarantee()
+{
+    PoolsDatabase db;
+    JogoAtual::set(db.addPool(26), JogoAtual::DuplaSena);
+    std::array<int, 9> nove{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<int> masks;
+    for (int k = 1; k <= 12; ++k) {
+        int mask = 0;
+        for (int d : Geracao::MatrizLCD09(k, nove))
+            mask |= 1 << d;
+        masks.push_back(mask);
+    }
+    QStringList parts;
+    for (int k = 3; k <= 6; ++k) {
+        int fewest = 6;
+        for (int subset = 0; subset < (1 << 10); subset += 2) {
+            if (int(qPopulationCount(quint32(subset))) != k)
+                continue;
+            int most = 0;
+            for (int mask : masks)
+                most = std::max(most, int(qPopulationCount(quint32(mask & subset))));
+            fewest = std::min(fewest, most);
+        }
+        parts << (fewest < 3 ? QStringLiteral("%1 sorteadas: sem garantia").arg(k)
+                             : QStringLiteral("%1 sorteadas: %2 acertos").arg(k).arg(fewest));
+    }
+
+    Cad window;
+    window.show();
+    QVERIFY(!window.EDT_Garantia->isVisible());
+    window.escolheOpcao(Cad::Matriz09);
+    QVERIFY(window.EDT_Garantia->isVisible());
+    QVERIFY(window.EDT_Garantia->isReadOnly());
+    QCOMPARE(window.EDT_Garantia->accessibleName(), "Garantia da matriz");
+    QCOMPARE(window.EDT_Garantia->text(),
+             "Garantia (9 dezenas) - " + parts.join(QStringLiteral("; ")));
+    window.escolheOpcao(Cad::Matriz27);
+    QVERIFY(window.EDT_Garantia->text().startsWith("Garantia (27 dezenas) - 3 sorteadas: "));
+    window.escolheOpcao(Cad::Aleatorios);
+    QVERIFY(!window.EDT_Garantia->isVisible());
 }
 
 #include "tst_bets_windows.moc"
