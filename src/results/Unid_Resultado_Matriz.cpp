@@ -6,6 +6,7 @@
 #include "results/results_browser_state.h"
 #include "results/results_number_cell.h"
 #include "results/results_window_openers.h"
+#include "shell/accessibility.h"
 #include "shell/hints.h"
 
 #include <QAction>
@@ -124,7 +125,7 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     QFont bold = PAN_Data_Conc->font();
     bold.setBold(true);
     PAN_Data_Conc->setFont(bold);
-    PAN_Data_Conc->setAccessibleName(QStringLiteral("Data do Sorteio"));
+    Accessibility::showsData(PAN_Data_Conc, QStringLiteral("Data do Sorteio"));
     Hints::set(PAN_Data_Conc, QStringLiteral("Data do Sorteio"));
 
     ACT_Primeiro =
@@ -319,7 +320,7 @@ void TForm_Resultado_Matriz::showPosition()
     for (NumberCell* cell : PAN_Dez) {
         const bool drawn = shown && std::find(shown->numbers.begin(), shown->numbers.end(),
                                               cell->number()) != shown->numbers.end();
-        cell->setBackground(drawn ? QColor(Qt::red) : QColor(Qt::white));
+        cell->setMarked(drawn, Qt::red, QStringLiteral("sorteado"));
     }
     PAN_Data_Conc->setText(shown ? QStringLiteral("Data: ") +
                                        QLocale().toString(shown->date, QLocale::ShortFormat)

@@ -58,6 +58,7 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
 
     PGC_Configuracoes = new QTabWidget(this);
     PGC_Configuracoes->setObjectName(QStringLiteral("PGC_Configuracoes"));
+    PGC_Configuracoes->setAccessibleName(QString::fromUtf8("Configurações"));
     DS = buildLotteryPage(QStringLiteral("DS"), QStringLiteral("&Dupla Sena"));
     MS = buildLotteryPage(QStringLiteral("MS"), QStringLiteral("&Mega Sena"));
     TBS_Senha = buildAccessPage();
