@@ -3,9 +3,19 @@
 # Apurador from it on the embedded database (no server needed).
 #   ./apurador.sh             build, lay out and start
 #   ./apurador.sh --no-start  stop after the lay-out
+#   ./apurador.sh --deb       build the Debian package build-release/apurador_<version>_amd64.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
+
+if [ "${1:-}" = "--deb" ]; then
+  ./scripts/deps.sh --deb
+  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DAPURADOR_PACKAGING=ON
+  cmake --build build-release -j"$(nproc)" --target apurador credenciador zephano_criabase package_files
+  (cd build-release && cpack -G DEB)
+  ls "$root"/build-release/apurador_*_amd64.deb
+  exit 0
+fi
 
 ./scripts/deps.sh
 
@@ -21,6 +31,9 @@ for folder in imagens Audios Relatorios; do
     cp -r "assets/$folder/." "$dist/$folder/"
   fi
 done
+# The user's guide, opened with F1.
+rm -rf "$dist/guia"
+cp -r docs/guia "$dist/guia"
 
 # A fresh lay-out starts as a first start: the program writes its configuration then.
 if [ ! -f "$dist/ZEPHANO.VER" ]; then

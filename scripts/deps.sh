@@ -15,6 +15,9 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(firebird3.0-server)
 fi
+if [ "${1:-}" = "--deb" ]; then
+  packages+=(dpkg-dev lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -35,12 +35,9 @@ int main(int argc, char** argv)
     params.user = qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA"));
     params.password = qgetenv("ISC_PASSWORD");
     try {
-        auto database = Fb::Database::create(params);
-        Schema::create(*database, QString::fromUtf8(BuildSettings::DbUser));
+        Schema::createDatabase(params, QString::fromUtf8(BuildSettings::DbUser));
     } catch (const Fb::Error& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        if (local)
-            QFile::remove(params.database);
         return 1;
     }
     std::printf("Base de dados criada: %s\n", qPrintable(params.database));

@@ -2,6 +2,8 @@
 
 #include "data/firebird_client.h"
 
+#include <QFile>
+
 namespace {
 
 // Tables with their key column; the generator of TAB_nn0 is TAB_nn1_GEN, which gives
@@ -186,4 +188,17 @@ void Schema::create(Fb::Database& database, const QString& programUser)
 {
     for (const QString& statement : statements(programUser))
         database.executeImmediate(statement);
+}
+
+void Schema::createDatabase(const Fb::ConnectParams& params, const QString& programUser)
+{
+    const bool local = !params.database.contains(QLatin1Char(':'));
+    try {
+        auto database = Fb::Database::create(params);
+        create(*database, programUser);
+    } catch (const Fb::Error&) {
+        if (local)
+            QFile::remove(params.database);
+        throw;
+    }
 }

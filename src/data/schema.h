@@ -4,7 +4,8 @@
 
 namespace Fb {
 class Database;
-}
+struct ConnectParams;
+} // namespace Fb
 
 // The database objects Apurador expects: tables in their binding column order, one generator
 // per keyed table fed by a before-insert trigger, the pool procedure, the role "Admin" with
@@ -13,4 +14,7 @@ class Database;
 namespace Schema {
 QStringList statements(const QString& programUser);
 void create(Fb::Database& database, const QString& programUser);
+// Creates a new database file (or a database on a server) with every object; a local file
+// is removed again when any statement fails. Throws Fb::Error.
+void createDatabase(const Fb::ConnectParams& params, const QString& programUser);
 } // namespace Schema

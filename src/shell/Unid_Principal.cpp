@@ -1,5 +1,6 @@
 #include "shell/Unid_Principal.h"
 
+#include "shell/Unid_Ajuda.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/accessibility.h"
 #include "shell/hints.h"
@@ -179,6 +180,15 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
         buttons.append(button);
     }
     column->addStretch();
+
+    // F1: the user's guide.
+    ACT_Ajuda = new QAction(QStringLiteral("Ajuda"), this);
+    ACT_Ajuda->setObjectName(QStringLiteral("ACT_Ajuda"));
+    ACT_Ajuda->setShortcut(QKeySequence(Qt::Key_F1));
+    ACT_Ajuda->setShortcutContext(Qt::WindowShortcut);
+    connect(ACT_Ajuda, &QAction::triggered, this,
+            [this] { TForm_Ajuda::showGuide(m_programFolder, this); });
+    addAction(ACT_Ajuda);
 
     auto* fundo = new Fundo(programFolder, central);
     row->addWidget(fundo, 1);

@@ -23,6 +23,8 @@ public:
     QStatusBar* STB_Principal;
     QLabel* panel0;
     QLabel* panel1;
+    // F1 opens the user's guide.
+    QAction* ACT_Ajuda;
     // ACT_Resultados .. ACT_Abandonar, in button order.
     QList<QAction*> ACT_Principal;
     QList<QToolButton*> buttons;

@@ -1,5 +1,7 @@
 #include "shell/Unid_Sobre.h"
 
+#include "shell/Unid_Ajuda.h"
+
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -64,9 +66,15 @@ TForm_Sobre::TForm_Sobre(const QString& programFolder, QWidget* parent)
     BIB_Ok->setDefault(true);
     connect(BIB_Ok, &QPushButton::clicked, this, &QDialog::accept);
 
+    BIB_Ajuda = new QPushButton(QStringLiteral("&Ajuda"), this);
+    BIB_Ajuda->setObjectName(QStringLiteral("BIB_Ajuda"));
+    connect(BIB_Ajuda, &QPushButton::clicked, this,
+            [this, programFolder] { TForm_Ajuda::showGuide(programFolder, this); });
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BIB_Ok);
+    buttons->addWidget(BIB_Ajuda);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel, 1);

@@ -21,6 +21,7 @@ public:
     QLabel* LAB_Slogan;
     QLabel* IMG_Produto;
     QPushButton* BIB_Ok;
+    QPushButton* BIB_Ajuda;
 
     static QString picturePath(const QString& programFolder);
 };

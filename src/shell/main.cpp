@@ -3,17 +3,35 @@
 #include "shell/Unid_Acesso.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Splash.h"
+#include "shell/command_line.h"
 #include "shell/localizacao.h"
+#include "shell/message_service.h"
+#include "shell/program_folder.h"
 #include "shell/startup.h"
 #include "shell/widget_message_service.h"
 #include "shell/window_openers.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    const QString executableFolder =
+        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+    const ProgramFolder::Choice folder = ProgramFolder::choose(executableFolder);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // --version and --help answer before any window, so they work without a display.
+    const QString answer = CommandLine::answer(arguments, folder.folder, folder.perUser);
+    if (!answer.isEmpty()) {
+        std::fputs(answer.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     // Step 1: the application, its title, Brazilian Portuguese conventions and texts.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephano 2010"));
@@ -22,7 +40,15 @@ int main(int argc, char** argv)
     MessageService::install(&messages);
     registerWindowOpeners();
 
-    const QString programFolder = QApplication::applicationDirPath();
+    const QString programFolder = folder.folder;
+    if (folder.perUser) {
+        QString error;
+        if (!ProgramFolder::preparePerUserFolder(
+                programFolder, ProgramFolder::sharedDataFolder(executableFolder), &error)) {
+            MessageService::error(error);
+            return 1;
+        }
+    }
     std::unique_ptr<TForm_Splash> splash;
     std::unique_ptr<TForm_Dados> dados;
     std::unique_ptr<TForm_Principal> principal;

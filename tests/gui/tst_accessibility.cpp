@@ -23,6 +23,7 @@
 #include "results/results_number_cell.h"
 #include "results_fixture.h"
 #include "shell/Unid_Acesso.h"
+#include "shell/Unid_Ajuda.h"
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Sobre.h"
@@ -71,6 +72,8 @@ const std::map<QString, WindowFactory>& windows()
              return std::make_unique<TForm_Configura_Opcoes>(
                  db.folder().filePath(QStringLiteral("ZEPHANO.CFG")));
          }},
+        {"TForm_Ajuda",
+         [](PoolsDatabase& db) { return std::make_unique<TForm_Ajuda>(db.folder().path()); }},
         {"TForm_Sobre",
          [](PoolsDatabase& db) { return std::make_unique<TForm_Sobre>(db.folder().path()); }},
         {"TForm_Resultado_Matriz",
