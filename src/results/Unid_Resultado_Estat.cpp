@@ -121,7 +121,7 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
 
     CKB_Intervalo = new QCheckBox(QString::fromUtf8("Estatística do Intervalo:"), this);
     CKB_Intervalo->setObjectName(QStringLiteral("CKB_Intervalo"));
-    connect(CKB_Intervalo, &QCheckBox::clicked, this, &TForm_Resultado_Estat::CKB_IntervaloClick);
+    connect(CKB_Intervalo, &QCheckBox::toggled, this, &TForm_Resultado_Estat::CKB_IntervaloClick);
     auto* inicioLabel = new QLabel(QString::fromUtf8("Início:"), this);
     LED_Inicio = new QLineEdit(this);
     LED_Inicio->setObjectName(QStringLiteral("LED_Inicio"));
@@ -183,7 +183,10 @@ QGroupBox* TForm_Resultado_Estat::radioGroup(const char* name, const QString& ca
         layout->addWidget(button);
     }
     buttons->button(0)->setChecked(true);
-    connect(buttons, &QButtonGroup::idClicked, this, &TForm_Resultado_Estat::RDG_LoteriaClick);
+    connect(buttons, &QButtonGroup::idToggled, this, [this](int, bool chosen) {
+        if (chosen)
+            RDG_LoteriaClick();
+    });
     return group;
 }
 

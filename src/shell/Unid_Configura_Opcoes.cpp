@@ -168,7 +168,7 @@ QWidget* TForm_Configura_Opcoes::buildAccessPage()
     CKB_MostrarSenha = new QCheckBox(QStringLiteral("Mostrar Senha"), page);
     CKB_MostrarSenha->setObjectName(QStringLiteral("CKB_MostrarSenha"));
     grid->addWidget(CKB_MostrarSenha, 3, 1);
-    connect(CKB_MostrarSenha, &QCheckBox::clicked, this,
+    connect(CKB_MostrarSenha, &QCheckBox::toggled, this,
             &TForm_Configura_Opcoes::CKB_MostrarSenhaClick);
 
     LED_NomeUsuario = labelledEdit(page, grid, 4, 0, QStringLiteral("LED_NomeUsuario"),

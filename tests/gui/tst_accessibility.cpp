@@ -34,7 +34,10 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -302,6 +305,57 @@ const std::map<QString, DataChange>& dataChanges()
 
 } // namespace
 
+// A control chosen through the accessibility interface, and what then must hold.
+struct ToggledControl
+{
+    QWidget* control;
+    std::function<bool()> ruleRan;
+};
+using ToggleCase = std::function<ToggledControl(ResultsDatabase&, std::unique_ptr<QWidget>&)>;
+
+const std::map<QString, ToggleCase>& toggleCases()
+{
+    static const std::map<QString, ToggleCase> all = {
+        {"results matrix lottery",
+         [](ResultsDatabase& db, std::unique_ptr<QWidget>& window) {
+             auto* matrix = matrixOnSecondContest(db, window);
+             QRadioButton* megaSena = nullptr;
+             for (QRadioButton* radio : matrix->findChildren<QRadioButton*>())
+                 if (radio->text() == QLatin1String("M.Sena"))
+                     megaSena = radio;
+             return ToggledControl{
+                 megaSena,
+                 [matrix] { return matrix->windowTitle().contains(QLatin1String("MEGA SENA")); }};
+         }},
+        {"results matrix draw",
+         [](ResultsDatabase& db, std::unique_ptr<QWidget>& window) {
+             auto* matrix = matrixOnSecondContest(db, window);
+             return ToggledControl{matrix->RDB_Sorteio2,
+                                   [matrix] { return !matrix->LED_Sorteio->isEnabled(); }};
+         }},
+        {"results statistics interval",
+         [](ResultsDatabase&, std::unique_ptr<QWidget>& window) {
+             auto* statistics = new TForm_Resultado_Estat;
+             window.reset(statistics);
+             statistics->show();
+             return ToggledControl{statistics->CKB_Intervalo,
+                                   [statistics] { return statistics->LED_Inicio->isEnabled(); }};
+         }},
+        {"options show password",
+         [](ResultsDatabase& db, std::unique_ptr<QWidget>& window) {
+             auto* options =
+                 new TForm_Configura_Opcoes(db.folder().filePath(QStringLiteral("ZEPHANO.CFG")));
+             window.reset(options);
+             options->show();
+             return ToggledControl{options->CKB_MostrarSenha, [options] {
+                                       return options->LED_SenhaUsuario->echoMode() ==
+                                              QLineEdit::Normal;
+                                   }};
+         }},
+    };
+    return all;
+}
+
 template <typename Map> void addKeysAsRows(const char* column, const Map& map)
 {
     QTest::addColumn<QString>(column);
@@ -319,6 +373,8 @@ private slots:
     void shownDataIsRead_data();
     void shownDataIsRead();
     void numberGridByKeyboardAndAccessibility();
+    void accessibilityToggleRunsTheClickRules_data();
+    void accessibilityToggleRunsTheClickRules();
 };
 
 void TestAccessibility::everyControlHasARoleAndAName_data()
@@ -392,6 +448,27 @@ void TestAccessibility::numberGridByKeyboardAndAccessibility()
     QVERIFY(window.marks(1).isMarked(7));
     QVERIFY(cell->state().checked);
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("07 marcado"));
+}
+
+void TestAccessibility::accessibilityToggleRunsTheClickRules_data()
+{
+    addKeysAsRows("control", toggleCases());
+}
+
+void TestAccessibility::accessibilityToggleRunsTheClickRules()
+{
+    QFETCH(QString, control);
+    ResultsDatabase db;
+    std::unique_ptr<QWidget> window;
+    const ToggledControl toggled = toggleCases().at(control)(db, window);
+    QVERIFY(toggled.control);
+    QVERIFY(!toggled.ruleRan());
+
+    QAccessibleActionInterface* actions = accessible(toggled.control)->actionInterface();
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+
+    QVERIFY(toggled.ruleRan());
 }
 
 QTEST_MAIN(TestAccessibility)
