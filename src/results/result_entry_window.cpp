@@ -60,7 +60,7 @@ ResultEntryWindow::ResultEntryWindow(int lottery, const QString& caption, QWidge
     BIB_Cancela->setAutoDefault(false);
     BIB_Salvar = new QPushButton(QStringLiteral("Salvar"), this);
     BIB_Salvar->setObjectName(QStringLiteral("BIB_Salvar"));
-    BIB_Salvar->setAutoDefault(false);
+    BIB_Salvar->setDefault(true); // Enter saves once every grid holds six numbers
     BIB_Salvar->setEnabled(false);
     connect(BIB_Cancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(BIB_Salvar, &QPushButton::clicked, this, &ResultEntryWindow::BIB_SalvarClick);

@@ -35,8 +35,10 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -373,6 +375,8 @@ private slots:
     void shownDataIsRead_data();
     void shownDataIsRead();
     void numberGridByKeyboardAndAccessibility();
+    void dialogsHaveADefaultAndCloseWithEscape_data() { everyControlHasARoleAndAName_data(); }
+    void dialogsHaveADefaultAndCloseWithEscape();
     void accessibilityToggleRunsTheClickRules_data();
     void accessibilityToggleRunsTheClickRules();
 };
@@ -469,6 +473,45 @@ void TestAccessibility::accessibilityToggleRunsTheClickRules()
     actions->doAction(QAccessibleActionInterface::toggleAction());
 
     QVERIFY(toggled.ruleRan());
+}
+
+void TestAccessibility::dialogsHaveADefaultAndCloseWithEscape()
+{
+    QFETCH(QString, form);
+    PoolsDatabase db;
+    std::unique_ptr<QWidget> window = windows().at(form)(db);
+    auto* dialog = qobject_cast<QDialog*>(window.get());
+    if (!dialog)
+        QSKIP("not a dialog");
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    // The button Enter presses, in the dialogs that commit what is typed or chosen.
+    static const std::map<QString, QString> defaults = {
+        {"TForm_Acesso", "BIB_OK"},
+        {"TForm_Configura_Opcoes", "BIB_Salvar"},
+        {"TForm_Sobre", "BIB_Ok"},
+        {"TForm_Resultado_DSCad", "BIB_Salvar"},
+        {"TForm_Resultado_MSCad", "BIB_Salvar"},
+        {"TForm_Resultado_Estat", "BIB_Consultar"},
+        {"TForm_Atualiza_Resultado", "BIB_Processar"},
+        {"TForm_Jogadores_Cad", "BIB_Salvar"},
+        {"TForm_Jogos_Cad", "BIB_Salvar"},
+        {"TForm_Participantes_Cad", "BIB_Salvar"},
+        {"TForm_Apostas_Importa", "BIB_Processar"},
+        {"TForm_Impressao", "BIB_Processa"},
+    };
+    if (const auto expected = defaults.find(form); expected != defaults.end()) {
+        auto* button = dialog->findChild<QPushButton*>(expected->second);
+        QVERIFY(button);
+        QVERIFY(button->isDefault());
+    }
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog,
+                    Qt::Key_Escape);
+
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TestAccessibility)
