@@ -551,8 +551,10 @@ bool RowSet::refreshNewRows()
 {
     if (!m_active)
         return false;
-    const qint64 highest = m_keys.empty() ? std::numeric_limits<qint64>::min()
-                                          : *std::max_element(m_keys.begin(), m_keys.end());
+    // An empty list has no position or selection to keep.
+    if (m_keys.empty())
+        return refresh();
+    const qint64 highest = *std::max_element(m_keys.begin(), m_keys.end());
     std::vector<std::pair<qint64, Row>> rows;
     const QString condition = QStringLiteral("WHERE %1 > ?").arg(column(0));
     bool read = false;
