@@ -41,6 +41,10 @@ if [ ! -f "$dist/ZEPHANO.VER" ]; then
 fi
 if [ ! -f "$dist/dados/zephano.fdb" ]; then
   FIREBIRD_LOCK="$dist/firebird" "$dist/zephano_criabase" "$dist/dados/zephano.fdb"
+else
+  # A database in use by a running Apurador is upgraded on a later run.
+  FIREBIRD_LOCK="$dist/firebird" "$dist/zephano_criabase" --atualiza "$dist/dados/zephano.fdb" ||
+    echo "Base de dados não atualizada agora."
 fi
 
 if [ "${1:-}" = "--no-start" ]; then

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,6 +54,28 @@ void plainInsertLoop(Fb::Database& database, int lottery)
                               }
                           });
     transaction.commit();
+}
+
+// The engine's floor for a recount: the rows a recount writes (those of both lotteries' draw
+// codes that hold a count; the reset leaves rows already at zero alone) rewritten by one plain
+// statement per table and lottery, each committed as the reset commits its statement.
+void rewriteCountedRows(TForm_Dados& dados)
+{
+    for (int lottery : {Frequencias::MegaSena, Frequencias::DuplaSena}) {
+        QStringList codes;
+        for (int code : Frequencias::drawCodes(lottery))
+            codes << QString::number(code);
+        for (int size = 1; size <= 4; ++size) {
+            Fb::Transaction transaction(dados.fastPath());
+            Fb::Statement update(
+                transaction,
+                QStringLiteral("UPDATE %1 SET QUANT = QUANT WHERE SORTEIO IN (%2) "
+                               "AND QUANT > 0")
+                    .arg(Frequencias::tableName(size), codes.join(QStringLiteral(", "))));
+            update.execute();
+            transaction.commit();
+        }
+    }
 }
 
 double median(std::vector<double> values)
@@ -124,6 +147,15 @@ int main(int argc, char** argv)
     const double recount = median(recounts);
     const double resetMedian = median(resets);
 
+    std::vector<double> floors;
+    for (int run = 0; run < Recounts; ++run)
+        floors.push_back(seconds([&] { rewriteCountedRows(dados); }));
+    const double recountFloor = median(floors);
+    const double floorRatio = recount / recountFloor;
+    std::printf("Piso da recontagem (UPDATE ... SET QUANT = QUANT por tabela e loteria): mediana "
+                "%.2f s; razão %.2f\n",
+                recountFloor, floorRatio);
+
     // The plain loop on the first contests, extrapolated per draw; the resets are the same.
     double literal = resetMedian;
     for (int lottery : lotteries) {
@@ -154,6 +186,8 @@ int main(int argc, char** argv)
     std::printf("recount_all_s=%.3f\n", recount);
     std::printf("recount_reset_s=%.3f\n", resetMedian);
     std::printf("recount_page_writes=%.0f\n", median(writes));
+    std::printf("recount_floor_s=%.3f\n", recountFloor);
+    std::printf("recount_ratio_vs_floor=%.3f\n", floorRatio);
     std::printf("literal_recount_all_s=%.1f\n", literal);
     std::printf("recount_ratio_vs_literal=%.1f\n", recountRatio);
     std::printf("peak_rss_mb=%.1f\n", rss);

@@ -14,6 +14,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(firebird3.0-server)
+  packages+=(clang libclang-rt-14-dev)
 fi
 if [ "${1:-}" = "--deb" ]; then
   packages+=(dpkg-dev lintian)

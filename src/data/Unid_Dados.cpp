@@ -280,7 +280,7 @@ bool TForm_Dados::openConnection()
         m_lastConnectionError.clear();
         return true;
     }
-    m_lastConnectionError = db.lastError().text();
+    m_lastConnectionError = explainedError(db.lastError().text());
     if (m_location.local && m_lastConnectionError.contains(QLatin1String("already opened"))) {
         m_lastConnectionError =
             QString::fromUtf8(
@@ -290,6 +290,12 @@ bool TForm_Dados::openConnection()
     }
     MessageService::error(m_lastConnectionError);
     return false;
+}
+
+QString TForm_Dados::explainedError(const QString& engineText) const
+{
+    const QString fault = Fb::fileFaultMessage(engineText, m_location.connectString);
+    return fault.isEmpty() ? engineText : fault;
 }
 
 QSqlDatabase TForm_Dados::database() const
@@ -318,7 +324,7 @@ bool TForm_Dados::beginTransaction()
     QSqlDatabase db = database();
     if (db.transaction())
         return true;
-    MessageService::error(db.lastError().text());
+    MessageService::error(explainedError(db.lastError().text()));
     return false;
 }
 
@@ -327,7 +333,7 @@ bool TForm_Dados::commit()
     QSqlDatabase db = database();
     if (db.commit())
         return true;
-    MessageService::error(db.lastError().text());
+    MessageService::error(explainedError(db.lastError().text()));
     return false;
 }
 
@@ -336,7 +342,7 @@ bool TForm_Dados::rollback()
     QSqlDatabase db = database();
     if (db.rollback())
         return true;
-    MessageService::error(db.lastError().text());
+    MessageService::error(explainedError(db.lastError().text()));
     return false;
 }
 
@@ -349,8 +355,8 @@ Fb::Database& TForm_Dados::fastPath()
         // Qt's driver hands out its isc_db_handle, an unsigned integer.
         if (handle.metaType() != QMetaType::fromType<isc_db_handle>())
             throw Fb::Error(QStringLiteral("Conexão sem acesso direto ao Firebird"));
-        m_fastPath =
-            Fb::Database::borrow(*static_cast<const isc_db_handle*>(handle.constData()), true);
+        m_fastPath = Fb::Database::borrow(*static_cast<const isc_db_handle*>(handle.constData()),
+                                          true, m_location.connectString);
     }
     return *m_fastPath;
 }

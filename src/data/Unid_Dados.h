@@ -73,6 +73,9 @@ public:
     // Connects when not connected; a failure is shown in the error box.
     bool ensureConnected();
     const QString& lastConnectionError() const { return m_lastConnectionError; }
+    // An engine error as the user reads it: a fault of the database file (read-only, damaged,
+    // full disk) named with the file and its cause in Portuguese; any other error unchanged.
+    QString explainedError(const QString& engineText) const;
 
     // A batch of ordinary statements in one transaction; rollback() leaves nothing of it.
     bool beginTransaction();

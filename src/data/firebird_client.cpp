@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace Fb {
 
@@ -75,7 +76,153 @@ qint64 scaledInteger(const XSQLVAR& var)
     }
 }
 
+// Bytes a character may take in a text parameter of the character set (its id in the low
+// byte of the subtype): UNICODE_FSS 3, UTF8 4, the single-byte sets 1.
+int bytesPerChar(const XSQLVAR& var)
+{
+    switch (var.sqlsubtype & 0xFF) {
+    case 3:
+        return 3;
+    case 4:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// The words, markers and signs of a statement; literals and comments are left out, a quoted
+// name keeps its text.
+QStringList sqlTokens(const QString& sql)
+{
+    QStringList tokens;
+    const qsizetype size = sql.size();
+    qsizetype i = 0;
+    auto isWordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    };
+    while (i < size) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype end = i + 1;
+            while (end < size && sql[end] != c)
+                ++end;
+            tokens << (c == QLatin1Char('"') ? sql.mid(i + 1, end - i - 1) : QStringLiteral("'"));
+            i = end + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? size : end;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? size : end + 2;
+        } else if (isWordChar(c)) {
+            qsizetype end = i;
+            while (end < size && isWordChar(sql[end]))
+                ++end;
+            tokens << sql.mid(i, end - i).toUpper();
+            i = end;
+        } else {
+            const QString pair = sql.mid(i, 2);
+            const bool twoSigns = pair == QLatin1String("<>") || pair == QLatin1String("<=") ||
+                                  pair == QLatin1String(">=") || pair == QLatin1String("!=");
+            tokens << (twoSigns ? pair : QString(c));
+            i += twoSigns ? 2 : 1;
+        }
+    }
+    return tokens;
+}
+
+bool isName(const QString& token)
+{
+    return !token.isEmpty() && (token[0].isLetter() || token[0] == QLatin1Char('_'));
+}
+
+// The column each "?" marker of a statement is written to or compared with, empty when the
+// text does not say: the column in the same place of an INSERT's list, or the name before
+// "=", "<>", "<", ">" or LIKE.
+QStringList markerColumns(const QString& sql)
+{
+    static const QStringList comparisons{"=", "<>", "!=", "<", ">", "<=", ">=", "LIKE"};
+    const QStringList tokens = sqlTokens(sql);
+    const bool isInsert = !tokens.isEmpty() && tokens[0] == QLatin1String("INSERT");
+    QStringList columns;
+    QStringList insertColumns;
+    int valueIndex = -1; // place in an INSERT's VALUES list, -1 outside it
+    int depth = 0;
+    for (qsizetype t = 0; t < tokens.size(); ++t) {
+        const QString& token = tokens[t];
+        const QString before = t > 0 ? tokens[t - 1] : QString();
+        if (token == QLatin1String("(")) {
+            ++depth;
+            if (isInsert && depth == 1 && insertColumns.isEmpty() && t >= 2 &&
+                tokens[t - 2] == QLatin1String("INTO")) {
+                for (qsizetype c = t + 1; c < tokens.size() && tokens[c] != QLatin1String(")"); ++c)
+                    if (isName(tokens[c]))
+                        insertColumns << tokens[c];
+            }
+            if (isInsert && depth == 1 && before == QLatin1String("VALUES"))
+                valueIndex = 0;
+        } else if (token == QLatin1String(")")) {
+            if (--depth == 0)
+                valueIndex = -1;
+        } else if (token == QLatin1String(",") && depth == 1 && valueIndex >= 0) {
+            ++valueIndex;
+        } else if (token == QLatin1String("?")) {
+            const QString after = t + 1 < tokens.size() ? tokens[t + 1] : QString();
+            const bool wholeValue =
+                valueIndex >= 0 && depth == 1 &&
+                (before == QLatin1String("(") || before == QLatin1String(",")) &&
+                (after == QLatin1String(",") || after == QLatin1String(")"));
+            if (wholeValue)
+                columns << insertColumns.value(valueIndex);
+            else if (t >= 2 && comparisons.contains(before) && isName(tokens[t - 2]))
+                columns << tokens[t - 2];
+            else
+                columns << QString();
+        }
+    }
+    return columns;
+}
+
+ParameterShape describedShape(const XSQLVAR& var, int index, const QString& column)
+{
+    ParameterShape shape;
+    const QString name =
+        var.sqlname_length > 0 ? QString::fromUtf8(var.sqlname, var.sqlname_length) : column;
+    shape.field = name.isEmpty() ? QStringLiteral("parâmetro %1").arg(index + 1)
+                                 : QStringLiteral("campo ") + name;
+    const int type = var.sqltype & ~1;
+    if (type == SQL_TEXT || type == SQL_VARYING)
+        shape.maxChars = var.sqllen / bytesPerChar(var);
+    return shape;
+}
+
+// Characters of a text, a pair of surrogates counting as one.
+qsizetype characterCount(const QString& text)
+{
+    qsizetype count = text.size();
+    for (const QChar c : text)
+        if (c.isLowSurrogate())
+            --count;
+    return count;
+}
+
 } // namespace
+
+QString textRefusal(const ParameterShape& shape, const QString& text)
+{
+    if (shape.maxChars < 0)
+        return {};
+    const qsizetype length = characterCount(text);
+    if (length <= shape.maxChars)
+        return {};
+    return QStringLiteral("Texto longo demais para o %1: no máximo %2 caracteres, e o texto "
+                          "informado tem %3. Nada foi gravado.")
+        .arg(shape.field)
+        .arg(shape.maxChars)
+        .arg(length);
+}
 
 Error::Error(const QString& message, std::vector<ISC_STATUS> codes)
     : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes))
@@ -90,7 +237,29 @@ bool Error::has(ISC_STATUS code) const
     return false;
 }
 
-void check(const ISC_STATUS* status)
+QString fileFaultMessage(const QString& engineText, const QString& file)
+{
+    const auto holds = [&engineText](const char* text) {
+        return engineText.contains(QLatin1String(text), Qt::CaseInsensitive);
+    };
+    QString cause;
+    if (holds("read-only") || holds("Permission denied"))
+        cause = QStringLiteral("o arquivo é somente leitura (marcado assim ou sem permissão de "
+                               "gravação), e nada foi gravado");
+    else if (holds("No space left on device"))
+        cause = QStringLiteral("não há espaço livre no disco, e nada foi gravado");
+    else if (holds("not a valid database") || holds("appears corrupt") ||
+             holds("wrong page type") || holds("checksum"))
+        cause = QStringLiteral("o arquivo está danificado (restaure uma cópia de segurança)");
+    else if (holds("I/O error"))
+        cause = QStringLiteral("o arquivo não pôde ser lido ou gravado");
+    if (cause.isEmpty())
+        return {};
+    return QStringLiteral("Falha na base de dados %1: %2.\r\rMensagem do Firebird: %3")
+        .arg(file, cause, engineText);
+}
+
+void check(const ISC_STATUS* status, const QString& file)
 {
     if (!(status[0] == 1 && status[1] != 0))
         return;
@@ -109,7 +278,13 @@ void check(const ISC_STATUS* status)
     char buffer[1024];
     while (fb_interpret(buffer, sizeof buffer, &vector) > 0)
         lines << QString::fromLocal8Bit(buffer);
-    throw Error(lines.join(QLatin1Char('\n')), std::move(codes));
+    QString message = lines.join(QLatin1Char('\n'));
+    if (!file.isEmpty()) {
+        const QString fault = fileFaultMessage(message, file);
+        if (!fault.isEmpty())
+            message = fault;
+    }
+    throw Error(message, std::move(codes));
 }
 
 ISC_DATE toIscDate(const QDate& date)
@@ -124,8 +299,8 @@ QDate fromIscDate(ISC_DATE days)
 
 // Database ---------------------------------------------------------------------------------
 
-Database::Database(isc_db_handle handle, bool owned, bool utf8)
-    : m_handle(handle), m_owned(owned), m_utf8(utf8)
+Database::Database(isc_db_handle handle, bool owned, bool utf8, QString file)
+    : m_handle(handle), m_owned(owned), m_utf8(utf8), m_file(std::move(file))
 {
 }
 
@@ -145,9 +320,9 @@ std::unique_ptr<Database> Database::attach(const ConnectParams& params)
     const QByteArray dpb = buildDpb(params);
     isc_attach_database(status, 0, path.constData(), &handle, static_cast<short>(dpb.size()),
                         dpb.constData());
-    check(status);
+    check(status, params.database);
     const bool utf8 = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
-    return std::unique_ptr<Database>(new Database(handle, true, utf8));
+    return std::unique_ptr<Database>(new Database(handle, true, utf8, params.database));
 }
 
 std::unique_ptr<Database> Database::create(const ConnectParams& params, int pageSize)
@@ -164,7 +339,7 @@ std::unique_ptr<Database> Database::create(const ConnectParams& params, int page
     isc_tr_handle transaction = 0;
     isc_dsql_execute_immediate(status, &handle, &transaction, 0, sql.constData(), SQL_DIALECT_V6,
                                nullptr);
-    check(status);
+    check(status, params.database);
     isc_detach_database(status, &handle);
 
     // The page cache is kept in the file's header, so every later attachment (embedded or
@@ -179,14 +354,15 @@ std::unique_ptr<Database> Database::create(const ConnectParams& params, int page
     const QByteArray path = params.database.toUtf8();
     isc_attach_database(status, 0, path.constData(), &handle, static_cast<short>(dpb.size()),
                         dpb.constData());
-    check(status);
+    check(status, params.database);
     const bool utf8 = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
-    return std::unique_ptr<Database>(new Database(handle, true, utf8));
+    return std::unique_ptr<Database>(new Database(handle, true, utf8, params.database));
 }
 
-std::unique_ptr<Database> Database::borrow(isc_db_handle handle, bool utf8Texts)
+std::unique_ptr<Database> Database::borrow(isc_db_handle handle, bool utf8Texts,
+                                           const QString& file)
 {
-    return std::unique_ptr<Database>(new Database(handle, false, utf8Texts));
+    return std::unique_ptr<Database>(new Database(handle, false, utf8Texts, file));
 }
 
 void Database::executeImmediate(const QString& sql)
@@ -196,7 +372,7 @@ void Database::executeImmediate(const QString& sql)
     ISC_STATUS_ARRAY status;
     isc_dsql_execute_immediate(status, &m_handle, transaction.handle(), 0, text.constData(),
                                SQL_DIALECT_V6, nullptr);
-    check(status);
+    check(status, m_file);
     transaction.commit();
 }
 
@@ -208,7 +384,7 @@ Transaction::Transaction(Database& database) : m_database(database)
                                isc_tpb_rec_version, isc_tpb_wait};
     ISC_STATUS_ARRAY status;
     isc_start_transaction(status, &m_handle, 1, m_database.handle(), short(sizeof tpb), tpb);
-    check(status);
+    check(status, m_database.file());
 }
 
 Transaction::~Transaction()
@@ -223,14 +399,14 @@ void Transaction::commit()
 {
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, &m_handle);
-    check(status);
+    check(status, m_database.file());
 }
 
 void Transaction::rollback()
 {
     ISC_STATUS_ARRAY status;
     isc_rollback_transaction(status, &m_handle);
-    check(status);
+    check(status, m_database.file());
 }
 
 // Statement --------------------------------------------------------------------------------
@@ -239,24 +415,24 @@ Statement::Statement(Transaction& transaction, const QString& sql) : m_transacti
 {
     ISC_STATUS_ARRAY status;
     isc_dsql_allocate_statement(status, transaction.database().handle(), &m_handle);
-    check(status);
+    check(status, m_transaction.database().file());
     m_out = allocateDescriptors(8);
     const QByteArray text = textBytes(transaction.database(), sql);
     isc_dsql_prepare(status, transaction.handle(), &m_handle, 0, text.constData(), SQL_DIALECT_V6,
                      m_out);
-    check(status);
+    check(status, m_transaction.database().file());
 
     const char item = isc_info_sql_stmt_type;
     char info[16];
     isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
-    check(status);
+    check(status, m_transaction.database().file());
     if (info[0] == isc_info_sql_stmt_type) {
         const int length = isc_vax_integer(info + 1, 2);
         m_isSelect =
             isc_vax_integer(info + 3, static_cast<short>(length)) == isc_info_sql_stmt_select;
     }
     prepareOutput();
-    prepareInput();
+    prepareInput(markerColumns(sql));
 }
 
 Statement::~Statement()
@@ -276,7 +452,7 @@ void Statement::prepareOutput()
         std::free(m_out);
         m_out = allocateDescriptors(count);
         isc_dsql_describe(status, &m_handle, SQL_DIALECT_V6, m_out);
-        check(status);
+        check(status, m_transaction.database().file());
     }
     m_outData.resize(m_out->sqld);
     m_outNull.assign(m_out->sqld, 0);
@@ -289,23 +465,25 @@ void Statement::prepareOutput()
     }
 }
 
-void Statement::prepareInput()
+void Statement::prepareInput(const QStringList& markerColumns)
 {
     ISC_STATUS_ARRAY status;
     m_in = allocateDescriptors(8);
     isc_dsql_describe_bind(status, &m_handle, SQL_DIALECT_V6, m_in);
-    check(status);
+    check(status, m_transaction.database().file());
     if (m_in->sqld > m_in->sqln) {
         const int count = m_in->sqld;
         std::free(m_in);
         m_in = allocateDescriptors(count);
         isc_dsql_describe_bind(status, &m_handle, SQL_DIALECT_V6, m_in);
-        check(status);
+        check(status, m_transaction.database().file());
     }
     m_inData.resize(m_in->sqld);
     m_inNull.assign(m_in->sqld, -1);
+    m_inShapes.clear();
     for (int i = 0; i < m_in->sqld; ++i) {
         XSQLVAR& var = m_in->sqlvar[i];
+        m_inShapes.push_back(describedShape(var, i, markerColumns.value(i)));
         var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
         var.sqlind = &m_inNull[i];
         m_inData[i].assign(8, 0);
@@ -365,7 +543,17 @@ void Statement::setDate(int index, const QDate& value)
 void Statement::setText(int index, const QString& value)
 {
     XSQLVAR& var = input(index);
+    const QString refusal = textRefusal(m_inShapes[size_t(index)], value);
+    if (!refusal.isEmpty())
+        throw Error(refusal);
     const QByteArray bytes = textBytes(m_transaction.database(), value);
+    // The descriptor holds a text's length in 16 bits: a longer one cannot be passed whole.
+    if (bytes.size() > std::numeric_limits<ISC_SHORT>::max())
+        throw Error(QStringLiteral("Texto longo demais para o %1: no máximo %2 bytes, e o texto "
+                                   "informado tem %3. Nada foi gravado.")
+                        .arg(m_inShapes[size_t(index)].field)
+                        .arg(std::numeric_limits<ISC_SHORT>::max())
+                        .arg(bytes.size()));
     m_inData[index].assign(bytes.begin(), bytes.end());
     m_inData[index].push_back(0);
     var.sqldata = m_inData[index].data();
@@ -412,12 +600,12 @@ void Statement::execute()
     }
     if (m_isSelect) {
         isc_dsql_execute(status, m_transaction.handle(), &m_handle, SQL_DIALECT_V6, m_in);
-        check(status);
+        check(status, m_transaction.database().file());
         m_cursorOpen = true;
     } else {
         isc_dsql_execute2(status, m_transaction.handle(), &m_handle, SQL_DIALECT_V6, m_in,
                           m_out->sqld > 0 ? m_out : nullptr);
-        check(status);
+        check(status, m_transaction.database().file());
     }
 }
 
@@ -432,7 +620,7 @@ bool Statement::fetch()
         m_cursorOpen = false;
         return false;
     }
-    check(status);
+    check(status, m_transaction.database().file());
     return true;
 }
 
@@ -549,7 +737,7 @@ qint64 Statement::rowsAffected()
     char info[64];
     ISC_STATUS_ARRAY status;
     isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
-    check(status);
+    check(status, m_transaction.database().file());
     if (info[0] != isc_info_sql_records)
         return 0;
     qint64 count = 0;

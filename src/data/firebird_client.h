@@ -31,8 +31,15 @@ private:
     std::vector<ISC_STATUS> m_codes;
 };
 
-// Throws Error with the client library's text when the status vector holds an error.
-void check(const ISC_STATUS* status);
+// Throws Error with the client library's text when the status vector holds an error. Given the
+// database file, a fault of the file itself (read-only, damaged, full disk) gets the message
+// of fileFaultMessage() instead.
+void check(const ISC_STATUS* status, const QString& file = QString());
+
+// The Portuguese message for an engine error that comes from the database file itself, naming
+// the file and the cause: read-only (marked so, or no permission to write), damaged, a full
+// disk or another read or write failure. Empty for any other error.
+QString fileFaultMessage(const QString& engineText, const QString& file);
 
 struct ConnectParams
 {
@@ -60,7 +67,8 @@ public:
     static std::unique_ptr<Database> create(const ConnectParams& params, int pageSize = 16384);
     // Borrows an attachment of Qt's QIBASE driver (QSqlDriver::handle()); texts travel in
     // the attachment's character set, UTF8 for Qt.
-    static std::unique_ptr<Database> borrow(isc_db_handle handle, bool utf8Texts);
+    static std::unique_ptr<Database> borrow(isc_db_handle handle, bool utf8Texts,
+                                            const QString& file);
 
     ~Database();
     Database(const Database&) = delete;
@@ -68,15 +76,18 @@ public:
 
     isc_db_handle* handle() { return &m_handle; }
     bool utf8Texts() const { return m_utf8; }
+    // The database as it was named to the engine: a file path or "host:path".
+    const QString& file() const { return m_file; }
 
     // Runs statements that take no parameters (DDL, grants) each in its own transaction.
     void executeImmediate(const QString& sql);
 
 private:
-    Database(isc_db_handle handle, bool owned, bool utf8);
+    Database(isc_db_handle handle, bool owned, bool utf8, QString file);
     isc_db_handle m_handle;
     bool m_owned;
     bool m_utf8;
+    QString m_file;
 };
 
 // Read-committed, wait on locks, like the program's ordinary statements. Rolls back on
@@ -99,6 +110,20 @@ private:
     isc_tr_handle m_handle = 0;
 };
 
+// What a statement's parameter accepts, as the engine describes it.
+struct ParameterShape
+{
+    // "campo OBSERV" for the column the parameter is written to or compared with, or its
+    // position ("parâmetro 3") when the engine names no column.
+    QString field;
+    // Texts: the column's size in characters; -1 for every other type.
+    int maxChars = -1;
+};
+
+// The message that refuses a text too long for its parameter; empty when the text fits.
+// A text is never cut to fit.
+QString textRefusal(const ParameterShape& shape, const QString& text);
+
 // A statement prepared once and executed many times. Parameters are "?" markers, set by
 // position: integers, Money (exact cents), dates, texts, or null.
 class Statement
@@ -110,10 +135,12 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     int parameterCount() const;
+    const std::vector<ParameterShape>& parameterShapes() const { return m_inShapes; }
     void setNull(int index);
     void setInt(int index, qint64 value);
     void setMoney(int index, Money value);
     void setDate(int index, const QDate& value);
+    // Throws Error, naming the field, for a text longer than its column.
     void setText(int index, const QString& value);
     void set(int index, const QVariant& value);
 
@@ -135,7 +162,7 @@ public:
     qint64 rowsAffected();
 
 private:
-    void prepareInput();
+    void prepareInput(const QStringList& markerColumns);
     void prepareOutput();
     XSQLVAR& input(int index);
 
@@ -146,6 +173,7 @@ private:
     std::vector<std::vector<char>> m_inData;
     std::vector<std::vector<char>> m_outData;
     std::vector<short> m_inNull;
+    std::vector<ParameterShape> m_inShapes;
     std::vector<short> m_outNull;
     bool m_isSelect = false;
     bool m_cursorOpen = false;

@@ -11,51 +11,57 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <numeric>
-#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
-// Reads one column through the client API in the type Qt's driver gives for it (nulls
-// included), so that a row set holds one type per column whichever way its rows came.
-std::function<QVariant(const Fb::Statement&)> driverColumn(const Fb::Statement& select, int column,
-                                                           QMetaType type)
+// Pages kept in memory by a row set with a fetch size: enough for a few screens around the
+// rows shown, whatever the size of the list.
+constexpr int CachedPages = 16;
+// The longest page a reader walking the list in order gets.
+constexpr int LongestPage = 1024;
+
+// One column through the client API in the type Qt's driver gives for it (nulls included),
+// so that a row set holds one type per column whichever way its rows came.
+QVariant driverValue(const Fb::Statement& s, int column, QMetaType type)
 {
-    const int scale = select.columnScale(column);
-    switch (select.columnType(column)) {
+    if (s.isNull(column))
+        return QVariant(type, nullptr);
+    const int scale = s.columnScale(column);
+    switch (s.columnType(column)) {
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
         if (scale == -2)
-            return [column, type](const Fb::Statement& s) {
-                return s.isNull(column) ? QVariant(type, nullptr)
-                                        : QVariant(double(s.moneyAt(column).cents()) / 100.0);
-            };
+            return QVariant(double(s.moneyAt(column).cents()) / 100.0);
         if (scale == 0 && type.id() == QMetaType::Int)
-            return [column, type](const Fb::Statement& s) {
-                return s.isNull(column) ? QVariant(type, nullptr) : QVariant(int(s.intAt(column)));
-            };
+            return QVariant(int(s.intAt(column)));
         break;
     case SQL_TEXT:
     case SQL_VARYING:
-        return [column, type](const Fb::Statement& s) {
-            return s.isNull(column) ? QVariant(type, nullptr)
-                                    : RowSet::storedValue(s.textAt(column));
-        };
+        return RowSet::storedValue(s.textAt(column));
     default:
         break;
     }
-    return [column, type](const Fb::Statement& s) {
-        if (s.isNull(column))
-            return QVariant(type, nullptr);
-        QVariant value = s.valueAt(column);
-        if (value.typeId() == qMetaTypeId<Money>())
-            return QVariant(double(value.value<Money>().cents()) / 100.0);
-        value.convert(type);
-        return value;
-    };
+    QVariant value = s.valueAt(column);
+    if (value.typeId() == qMetaTypeId<Money>())
+        return QVariant(double(value.value<Money>().cents()) / 100.0);
+    value.convert(type);
+    return value;
+}
+
+// Gives freed memory back to the system: a large list's rows are many small blocks that the
+// allocator would otherwise keep for the process.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -96,47 +102,75 @@ bool RowSet::open()
     close();
     if (!m_owner.ensureConnected())
         return false;
-    auto query = std::make_unique<QSqlQuery>(m_owner.database());
-    query->setForwardOnly(true);
-    if (!query->prepare(m_sqlText)) {
-        MessageService::error(query->lastError().text());
+    QSqlQuery query(m_owner.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(m_sqlText)) {
+        MessageService::error(m_owner.explainedError(query.lastError().text()));
         return false;
     }
     for (int i = 0; i < m_paramValues.size(); ++i)
-        query->bindValue(i, bindableValue(m_paramValues[i]));
-    if (!query->exec()) {
-        MessageService::error(query->lastError().text());
+        query.bindValue(i, bindableValue(m_paramValues[i]));
+    if (!query.exec()) {
+        MessageService::error(m_owner.explainedError(query.lastError().text()));
         return false;
     }
     beginResetModel();
-    const QSqlRecord record = query->record();
-    m_columns.clear();
-    m_columnTypes.clear();
+    const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) {
         m_columns << record.fieldName(i);
         m_columnTypes << record.field(i).metaType();
     }
-    m_query = std::move(query);
-    m_active = true;
+    bool read = true;
+    if (lazy()) {
+        query.finish();
+        read = select(column(0), QString(), {},
+                      [this](const Fb::Statement& s) { m_keys.push_back(s.intAt(0)); });
+    } else {
+        while (query.next()) {
+            Row row;
+            row.reserve(m_columns.size());
+            for (int c = 0; c < m_columns.size(); ++c)
+                row << storedValue(query.value(c));
+            m_keys.push_back(row.value(0).toLongLong());
+            m_rows.push_back(std::move(row));
+        }
+        // A row that cannot be read is an error: the rows shown are not the whole answer.
+        if (query.lastError().isValid()) {
+            MessageService::error(m_owner.explainedError(query.lastError().text()));
+            read = false;
+        }
+    }
+    m_order.resize(m_keys.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    m_active = read;
     endResetModel();
-    fetchBatch(m_fetchSize > 0 ? m_fetchSize : -1);
+    if (!read) {
+        close();
+        return false;
+    }
     if (!m_sortColumns.isEmpty())
-        sortBy(m_sortColumns);
+        sortBy(m_sortColumns, m_sortOrder);
     return true;
 }
 
 void RowSet::close()
 {
-    if (!m_active && m_values.isEmpty())
+    if (!m_active && m_keys.empty() && m_columns.isEmpty())
         return;
     beginResetModel();
-    if (m_query)
-        m_query->finish();
-    m_query.reset();
-    m_values.clear();
-    m_order.clear();
+    const bool large = m_keys.size() > std::size_t(16 * 1024);
+    // Swapped with empty ones: clearing would keep their capacity.
+    std::vector<qint64>().swap(m_keys);
+    std::vector<Row>().swap(m_rows);
+    std::vector<int>().swap(m_order);
+    std::vector<SortKey>().swap(m_sortKeys);
+    m_cache = QHash<qint64, Row>();
+    m_columns.clear();
+    m_columnTypes.clear();
     m_active = false;
     endResetModel();
+    if (large)
+        releaseFreedMemory();
 }
 
 bool RowSet::refresh()
@@ -144,64 +178,95 @@ bool RowSet::refresh()
     return open();
 }
 
-void RowSet::fetchBatch(int count)
+bool RowSet::select(const QString& what, const QString& condition, const QVariantList& extra,
+                    const std::function<void(const Fb::Statement&)>& row) const
 {
-    if (!m_query)
-        return;
-    const int columns = m_columns.size();
-    while (count != 0 && m_query->next()) {
-        for (int c = 0; c < columns; ++c)
-            m_values << storedValue(m_query->value(c));
-        if (count > 0)
-            --count;
-    }
-    if (count != 0) {
-        // The last row is read: end the statement's transaction.
-        m_query->finish();
-        m_query.reset();
-    }
-    publishRows();
-}
-
-void RowSet::publishRows()
-{
-    const int stored = rowCountStored();
-    const int shown = int(m_order.size());
-    if (stored == shown)
-        return;
-    beginInsertRows({}, shown, stored - 1);
-    m_order.reserve(stored);
-    for (int row = shown; row < stored; ++row)
-        m_order.push_back(row);
-    endInsertRows();
-}
-
-void RowSet::fetchAll()
-{
-    if (!m_query)
-        return;
-    // The rest of a large set comes through the client API, several times faster than the
-    // driver row by row; the rows already read are skipped.
-    m_query->finish();
-    m_query.reset();
     try {
         Fb::Transaction transaction(m_owner.fastPath());
-        Fb::Statement select(transaction, m_sqlText);
-        for (int i = 0; i < m_paramValues.size(); ++i)
-            select.set(i, m_paramValues[i]);
-        select.execute();
-        std::vector<std::function<QVariant(const Fb::Statement&)>> readers;
+        // The derived table names its columns by position: C0, C1...
+        QStringList names;
         for (int c = 0; c < m_columns.size(); ++c)
-            readers.push_back(driverColumn(select, c, m_columnTypes.value(c)));
-        for (int skip = rowCountStored(); skip > 0 && select.fetch(); --skip) {
-        }
-        while (select.fetch())
-            for (const auto& read : readers)
-                m_values << read(select);
+            names << column(c);
+        Fb::Statement statement(transaction,
+                                QStringLiteral("SELECT %1 FROM (%2) R (%3) %4")
+                                    .arg(what, m_sqlText, names.join(QLatin1Char(',')), condition));
+        int parameter = 0;
+        for (const QVariant& value : m_paramValues)
+            statement.set(parameter++, value);
+        for (const QVariant& value : extra)
+            statement.set(parameter++, value);
+        statement.execute();
+        while (statement.fetch())
+            row(statement);
+        return true;
     } catch (const Fb::Error& error) {
-        MessageService::error(error.message());
+        MessageService::error(m_owner.explainedError(error.message()));
+        return false;
     }
-    publishRows();
+}
+
+QString RowSet::column(int index)
+{
+    return QStringLiteral("C%1").arg(index);
+}
+
+RowSet::Row RowSet::readRow(const Fb::Statement& statement) const
+{
+    Row row;
+    row.reserve(m_columns.size());
+    for (int c = 0; c < m_columns.size(); ++c)
+        row << driverValue(statement, c, m_columnTypes.value(c));
+    return row;
+}
+
+void RowSet::readPage(int viewRow) const
+{
+    // A reader walking the list in order (a report) gets longer and longer pages.
+    const bool following = viewRow == m_nextPage;
+    m_pageRows = following ? std::min(m_pageRows * 2, LongestPage) : m_fetchSize;
+    const int first = following ? viewRow : viewRow - viewRow % m_fetchSize;
+    int last = std::min(first + m_pageRows, int(m_order.size()));
+    bool ascending = true;
+    for (int r = first + 1; r < last && ascending; ++r)
+        ascending = m_keys[m_order[r]] > m_keys[m_order[r - 1]];
+    // Keys out of order are asked one by one: a page of them at most.
+    if (!ascending)
+        last = std::min(last, first + m_fetchSize);
+    m_nextPage = last;
+    if (m_cache.size() + (last - first) > std::max(CachedPages * m_fetchSize, 2 * LongestPage))
+        m_cache.clear();
+    QVariantList keys;
+    QStringList markers;
+    for (int r = first; r < last; ++r) {
+        const qint64 key = m_keys[m_order[r]];
+        if (!ascending) {
+            keys << key;
+            markers << QStringLiteral("?");
+        }
+        // A row the statement no longer gives shows empty rather than being asked again.
+        m_cache.insert(key, Row(m_columns.size()));
+    }
+    const auto keep = [this](const Fb::Statement& s) { m_cache.insert(s.intAt(0), readRow(s)); };
+    if (ascending)
+        // Keys in order: one range; the rows of the list between them are the page.
+        select(QStringLiteral("*"), QStringLiteral("WHERE %1 BETWEEN ? AND ?").arg(column(0)),
+               {m_keys[m_order[first]], m_keys[m_order[last - 1]]}, keep);
+    else
+        select(QStringLiteral("*"),
+               QStringLiteral("WHERE %1 IN (%2)").arg(column(0), markers.join(QLatin1Char(','))),
+               keys, keep);
+}
+
+const RowSet::Row* RowSet::storedRow(int stored, int viewRow) const
+{
+    if (!lazy())
+        return &m_rows[stored];
+    auto cached = m_cache.constFind(m_keys[stored]);
+    if (cached == m_cache.constEnd()) {
+        readPage(viewRow);
+        cached = m_cache.constFind(m_keys[stored]);
+    }
+    return cached == m_cache.constEnd() ? nullptr : &cached.value();
 }
 
 int RowSet::fieldIndex(const QString& column) const
@@ -216,7 +281,8 @@ QVariant RowSet::value(int row, int column) const
 {
     if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= m_columns.size())
         return {};
-    return m_values[qsizetype(m_order[row]) * m_columns.size() + column];
+    const Row* values = storedRow(m_order[row], row);
+    return values ? values->value(column) : QVariant();
 }
 
 QVariant RowSet::value(int row, const QString& column) const
@@ -229,80 +295,141 @@ Money RowSet::money(int row, const QString& column) const
     return Money::fromVariant(value(row, column));
 }
 
-void RowSet::sortBy(const QStringList& columns, Qt::SortOrder order)
+qint64 RowSet::keyAt(int row) const
 {
-    QList<int> indexes;
-    for (const QString& column : columns) {
-        const int index = fieldIndex(column);
-        if (index >= 0)
-            indexes << index;
-    }
-    m_sortColumns = columns;
-    if (indexes.isEmpty())
-        return;
-    fetchAll();
-    const int rows = int(m_order.size());
-    const int stride = m_columns.size();
+    return row < 0 || row >= int(m_order.size()) ? 0 : m_keys[m_order[row]];
+}
 
-    // One typed key per row and sort column, so that comparing does not go through QVariant:
-    // numbers (amounts included) as doubles, texts by the locale, nulls first.
-    struct Key
-    {
-        bool isText = false;
-        std::vector<double> numbers;
-        std::vector<QString> texts;
-        std::vector<char> nulls;
-    };
-    std::vector<Key> keys(indexes.size());
-    for (int k = 0; k < indexes.size(); ++k) {
-        Key& key = keys[k];
+int RowSet::storedIndexOf(qint64 key) const
+{
+    const auto found = std::find(m_keys.begin(), m_keys.end(), key);
+    return found == m_keys.end() ? -1 : int(found - m_keys.begin());
+}
+
+int RowSet::rowOfKey(qint64 key) const
+{
+    const int stored = storedIndexOf(key);
+    if (stored < 0)
+        return -1;
+    const auto found = std::find(m_order.begin(), m_order.end(), stored);
+    return found == m_order.end() ? -1 : int(found - m_order.begin());
+}
+
+void RowSet::SortKey::set(int stored, const QVariant& value)
+{
+    nulls[stored] = value.isNull();
+    if (isText)
+        texts[stored] = value.toString();
+    else if (value.typeId() == qMetaTypeId<Money>())
+        numbers[stored] = double(value.value<Money>().cents()) / 100.0;
+    else if (value.typeId() == QMetaType::QDate)
+        numbers[stored] = double(value.toDate().toJulianDay());
+    else
+        numbers[stored] = value.toDouble();
+}
+
+bool RowSet::readSortKeys(const std::vector<int>& stored)
+{
+    const std::size_t rows = m_keys.size();
+    for (SortKey& key : m_sortKeys) {
         key.nulls.resize(rows);
-        for (int r = 0; r < rows && !key.isText; ++r) {
-            const QVariant& v = m_values[qsizetype(r) * stride + indexes[k]];
-            key.isText = !v.isNull() && v.typeId() == QMetaType::QString;
-        }
         if (key.isText)
             key.texts.resize(rows);
         else
             key.numbers.resize(rows);
-        for (int r = 0; r < rows; ++r) {
-            const QVariant& v = m_values[qsizetype(r) * stride + indexes[k]];
-            key.nulls[r] = v.isNull();
-            if (key.isText)
-                key.texts[r] = v.toString();
-            else if (v.typeId() == qMetaTypeId<Money>())
-                key.numbers[r] = double(v.value<Money>().cents()) / 100.0;
-            else if (v.typeId() == QMetaType::QDate)
-                key.numbers[r] = double(v.toDate().toJulianDay());
-            else
-                key.numbers[r] = v.toDouble();
-        }
     }
-    const auto compare = [&keys](int a, int b) {
-        for (const Key& key : keys) {
-            if (key.nulls[a] != key.nulls[b])
-                return key.nulls[a] ? -1 : 1;
-            if (key.nulls[a])
-                continue;
-            const int c = key.isText ? QString::localeAwareCompare(key.texts[a], key.texts[b])
-                          : key.numbers[a] < key.numbers[b] ? -1
-                          : key.numbers[a] > key.numbers[b] ? 1
-                                                            : 0;
-            if (c != 0)
-                return c;
+    if (!lazy()) {
+        const auto fill = [this](int row) {
+            for (SortKey& key : m_sortKeys)
+                key.set(row, m_rows[row].value(key.column));
+        };
+        if (stored.empty())
+            for (int row = 0; row < int(rows); ++row)
+                fill(row);
+        for (int row : stored)
+            fill(row);
+        return true;
+    }
+    // Only the sort columns of the rows, by key: the rows themselves stay unread.
+    QStringList columns{column(0)};
+    for (const SortKey& key : m_sortKeys)
+        columns << column(key.column);
+    QString condition;
+    QVariantList keys;
+    if (!stored.empty()) {
+        QStringList markers;
+        for (int row : stored) {
+            keys << m_keys[row];
+            markers << QStringLiteral("?");
         }
-        return 0;
-    };
-    // Keys are by stored row; the view order is what gets sorted, the values never move.
-    std::vector<int> sorted = m_order;
-    const bool ascending = order == Qt::AscendingOrder;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
-        const int c = compare(a, b);
-        return ascending ? c < 0 : c > 0;
+        condition =
+            QStringLiteral("WHERE %1 IN (%2)").arg(column(0), markers.join(QLatin1Char(',')));
+    }
+    // Rows come in read order, mostly: the key is checked and looked up when it differs.
+    int next = 0;
+    return select(columns.join(QStringLiteral(", ")), condition, keys, [&](const Fb::Statement& s) {
+        const qint64 key = s.intAt(0);
+        int row =
+            stored.empty() && next < int(rows) && m_keys[next] == key ? next : storedIndexOf(key);
+        next = row + 1;
+        if (row < 0)
+            return;
+        for (std::size_t k = 0; k < m_sortKeys.size(); ++k)
+            m_sortKeys[k].set(
+                row, driverValue(s, int(k) + 1, m_columnTypes.value(m_sortKeys[k].column)));
     });
-    emit layoutAboutToBeChanged();
-    m_order = std::move(sorted);
-    emit layoutChanged();
+}
+
+int RowSet::compare(int a, int b) const
+{
+    for (const SortKey& key : m_sortKeys) {
+        if (key.nulls[a] != key.nulls[b])
+            return key.nulls[a] ? -1 : 1;
+        if (key.nulls[a])
+            continue;
+        const int c = key.isText ? QString::localeAwareCompare(key.texts[a], key.texts[b])
+                      : key.numbers[a] < key.numbers[b] ? -1
+                      : key.numbers[a] > key.numbers[b] ? 1
+                                                        : 0;
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+bool RowSet::lessInOrder(int a, int b) const
+{
+    if (m_sortKeys.empty())
+        return a < b;
+    const int c = compare(a, b);
+    if (c != 0)
+        return m_sortOrder == Qt::AscendingOrder ? c < 0 : c > 0;
+    // Equal rows keep their read order: the sort is stable.
+    return a < b;
+}
+
+void RowSet::sortBy(const QStringList& columns, Qt::SortOrder order)
+{
+    m_sortColumns = columns;
+    m_sortOrder = order;
+    std::vector<SortKey>().swap(m_sortKeys);
+    for (const QString& column : columns) {
+        const int index = fieldIndex(column);
+        if (index < 0)
+            continue;
+        SortKey key;
+        key.column = index;
+        const QMetaType type = m_columnTypes.value(index);
+        key.isText = type.id() == QMetaType::QString;
+        m_sortKeys.push_back(std::move(key));
+    }
+    if (!m_active)
+        return;
+    if (!m_sortKeys.empty() && !readSortKeys({}))
+        return;
+    std::vector<int> sorted = m_order;
+    std::sort(sorted.begin(), sorted.end(), [this](int a, int b) { return lessInOrder(a, b); });
+    reorder(std::move(sorted));
 }
 
 void RowSet::sort(int column, Qt::SortOrder order)
@@ -310,14 +437,156 @@ void RowSet::sort(int column, Qt::SortOrder order)
     sortBy({fieldName(column)}, order);
 }
 
-int RowSet::rowCount(const QModelIndex& parent) const
+void RowSet::reorder(std::vector<int> order)
 {
-    return parent.isValid() ? 0 : rowCountStored();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> storedBefore;
+    storedBefore.reserve(before.size());
+    for (const QModelIndex& index : before)
+        storedBefore.push_back(m_order[index.row()]);
+    m_order = std::move(order);
+    if (!before.isEmpty()) {
+        std::vector<int> rowOf(m_keys.size(), -1);
+        for (int row = 0; row < int(m_order.size()); ++row)
+            rowOf[m_order[row]] = row;
+        QModelIndexList after;
+        for (int i = 0; i < before.size(); ++i) {
+            const int row = rowOf[storedBefore[i]];
+            after << (row < 0 ? QModelIndex() : index(row, before[i].column()));
+        }
+        changePersistentIndexList(before, after);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int RowSet::rowCountStored() const
+void RowSet::addRows(const std::vector<std::pair<qint64, Row>>& rows, bool complete)
 {
-    return m_columns.isEmpty() ? 0 : int(m_values.size() / m_columns.size());
+    if (rows.empty())
+        return;
+    const int first = int(m_keys.size());
+    std::vector<int> added;
+    for (const auto& [key, values] : rows) {
+        added.push_back(int(m_keys.size()));
+        m_keys.push_back(key);
+        if (!lazy())
+            m_rows.push_back(values);
+        else if (complete)
+            m_cache.insert(key, values);
+    }
+    const int shown = int(m_order.size());
+    beginInsertRows({}, shown, shown + int(added.size()) - 1);
+    m_order.insert(m_order.end(), added.begin(), added.end());
+    endInsertRows();
+    if (m_sortKeys.empty())
+        return;
+    if (!lazy()) {
+        readSortKeys(added);
+    } else {
+        for (SortKey& key : m_sortKeys) {
+            key.nulls.resize(m_keys.size());
+            if (key.isText)
+                key.texts.resize(m_keys.size());
+            else
+                key.numbers.resize(m_keys.size());
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                key.set(first + int(i), rows[i].second.value(key.column));
+        }
+    }
+    // The new rows are sorted among themselves, then merged into the sorted list.
+    std::vector<int> order = m_order;
+    const auto less = [this](int a, int b) { return lessInOrder(a, b); };
+    std::sort(order.begin() + shown, order.end(), less);
+    std::inplace_merge(order.begin(), order.begin() + shown, order.end(), less);
+    reorder(std::move(order));
+}
+
+bool RowSet::refreshRow(qint64 key)
+{
+    if (!m_active)
+        return false;
+    std::vector<std::pair<qint64, Row>> found;
+    if (!select(QStringLiteral("*"), QStringLiteral("WHERE %1 = ?").arg(column(0)), {key},
+                [&](const Fb::Statement& s) { found.emplace_back(key, readRow(s)); }))
+        return false;
+    const int stored = storedIndexOf(key);
+    const int row = stored < 0 ? -1 : rowOfKey(key);
+    if (found.empty()) {
+        if (row >= 0) {
+            beginRemoveRows({}, row, row);
+            m_order.erase(m_order.begin() + row);
+            m_cache.remove(key);
+            endRemoveRows();
+        }
+        return true;
+    }
+    if (row < 0) {
+        addRows(found, true);
+        return true;
+    }
+    if (lazy())
+        m_cache.insert(key, found.front().second);
+    else
+        m_rows[stored] = found.front().second;
+    int shownAt = row;
+    if (!m_sortKeys.empty()) {
+        for (SortKey& sortKey : m_sortKeys)
+            sortKey.set(stored, found.front().second.value(sortKey.column));
+        // The row moves to where its new values belong among the others.
+        std::vector<int> order = m_order;
+        order.erase(order.begin() + row);
+        const auto place = std::lower_bound(order.begin(), order.end(), stored,
+                                            [this](int a, int b) { return lessInOrder(a, b); });
+        shownAt = int(place - order.begin());
+        if (shownAt != row) {
+            order.insert(place, stored);
+            reorder(std::move(order));
+        }
+    }
+    emit dataChanged(index(shownAt, 0), index(shownAt, columnCount() - 1));
+    return true;
+}
+
+bool RowSet::refreshNewRows()
+{
+    if (!m_active)
+        return false;
+    // An empty list has no position or selection to keep.
+    if (m_keys.empty())
+        return refresh();
+    const qint64 highest = *std::max_element(m_keys.begin(), m_keys.end());
+    std::vector<std::pair<qint64, Row>> rows;
+    const QString condition = QStringLiteral("WHERE %1 > ?").arg(column(0));
+    bool read = false;
+    if (!lazy()) {
+        read = select(QStringLiteral("*"), condition, {highest}, [&](const Fb::Statement& s) {
+            Row row = readRow(s);
+            const qint64 key = row.value(0).toLongLong();
+            rows.emplace_back(key, std::move(row));
+        });
+    } else {
+        // Only the keys and the sort columns: the rows are read when shown.
+        QStringList columns{column(0)};
+        for (const SortKey& key : m_sortKeys)
+            columns << column(key.column);
+        read = select(
+            columns.join(QStringLiteral(", ")), condition, {highest}, [&](const Fb::Statement& s) {
+                Row row(m_columns.size());
+                row[0] = s.intAt(0);
+                for (std::size_t k = 0; k < m_sortKeys.size(); ++k)
+                    row[m_sortKeys[k].column] =
+                        driverValue(s, int(k) + 1, m_columnTypes.value(m_sortKeys[k].column));
+                rows.emplace_back(s.intAt(0), std::move(row));
+            });
+    }
+    if (read)
+        addRows(rows, !lazy());
+    return read;
+}
+
+int RowSet::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 QVariant RowSet::storedValue(const QVariant& value)
@@ -349,6 +618,8 @@ QVariant RowSet::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole)
+        return {};
     const QVariant raw = value(index.row(), index.column());
     if (role == Qt::DisplayRole) {
         const QString format = m_formats.value(m_columns[index.column()].toUpper());
@@ -356,7 +627,7 @@ QVariant RowSet::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::EditRole)
         return raw;
-    if (role == Qt::TextAlignmentRole && raw.typeId() != QMetaType::QString)
+    if (raw.typeId() != QMetaType::QString)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -368,17 +639,6 @@ QVariant RowSet::headerData(int section, Qt::Orientation orientation, int role) 
         return m_titles.value(name.toUpper(), name);
     }
     return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-bool RowSet::canFetchMore(const QModelIndex& parent) const
-{
-    return !parent.isValid() && m_query != nullptr;
-}
-
-void RowSet::fetchMore(const QModelIndex& parent)
-{
-    if (!parent.isValid())
-        fetchBatch(m_fetchSize > 0 ? m_fetchSize : -1);
 }
 
 QString RowSet::formatted(const QVariant& value, const QString& format)

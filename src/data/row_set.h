@@ -6,13 +6,22 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-#include <memory>
+#include <functional>
 #include <vector>
 
 class TForm_Dados;
+namespace Fb {
+class Statement;
+}
 
-// A client row set of the data module: the rows of a query held in memory for a grid, read
-// from the server a batch at a time, re-read by refresh() and sorted in memory by columns.
+// A client row set of the data module: the rows of a query for a grid, sorted in memory by
+// columns. Its first column is the key by which single rows are re-read and pages are read
+// (unique in a set that re-reads rows or has a fetch size).
+//
+// A row set with a fetch size holds, from the open, only the key of every row, so that its
+// row count is known at once; the other values are read a page of `fetchSize` rows at a time
+// when a row is first shown, and only the pages last used stay in memory. Any other row set
+// reads every row when it opens.
 class RowSet : public QAbstractTableModel
 {
     Q_OBJECT
@@ -32,8 +41,17 @@ public:
     void setColumnTitle(const QString& column, const QString& title);
 
     bool open();
+    // Forgets every row and gives their memory back.
     void close();
+    // Runs the statement again; the in-memory order stays.
     bool refresh();
+    // Reads again the row of one key: its new values stay at its place in the order (the row
+    // moves when a sort column changed); a row gone from the statement leaves the list, a
+    // new one joins it. Views keep their current row and selection on the same rows.
+    bool refreshRow(qint64 key);
+    // Adds the rows whose key is above every key held (rows inserted since the open): at
+    // their place in the in-memory order, or after the others when there is none.
+    bool refreshNewRows();
     bool isActive() const { return m_active; }
 
     int fieldIndex(const QString& column) const;
@@ -41,11 +59,14 @@ public:
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& column) const;
     Money money(int row, const QString& column) const;
-    // Every row read, for callers that walk the whole set.
-    int fetchedRows() const { return rowCountStored(); }
-    void fetchAll();
+    // The key (first column) of a row, and the row of a key (-1 when not in the list).
+    qint64 keyAt(int row) const;
+    int rowOfKey(qint64 key) const;
+    // Every row is known from the open; these stay for callers that walk the whole set.
+    int fetchedRows() const { return rowCount(); }
+    void fetchAll() {}
 
-    // Stable sort by the given columns, each ascending.
+    // Stable sort by the given columns, each ascending; no column gives the statement's order.
     void sortBy(const QStringList& columns, Qt::SortOrder order = Qt::AscendingOrder);
     const QStringList& sortColumns() const { return m_sortColumns; }
 
@@ -53,8 +74,6 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
     void sort(int column, Qt::SortOrder order) override;
 
     // Text of a value in a display format.
@@ -63,10 +82,42 @@ public:
     static QVariant storedValue(const QVariant& value);
 
 private:
-    void fetchBatch(int count);
-    // Makes the rows stored since the last call visible to views, in read order.
-    void publishRows();
-    int rowCountStored() const;
+    using Row = QList<QVariant>;
+    // One typed value per stored row of a sort column: numbers (amounts and dates included)
+    // as doubles, texts compared by the locale, nulls first.
+    struct SortKey
+    {
+        int column = -1;
+        bool isText = false;
+        std::vector<double> numbers;
+        std::vector<QString> texts;
+        std::vector<char> nulls;
+        void set(int stored, const QVariant& value);
+    };
+
+    bool lazy() const { return m_fetchSize > 0; }
+    // A column of the statement inside select(), by position.
+    static QString column(int index);
+    // Runs the statement, wrapped as "SELECT <what> FROM (statement) R <condition>", on the
+    // client API and calls `row` for every row; `extra` are the condition's parameters. A
+    // failure is shown and gives false. `what` and `condition` name columns by column().
+    bool select(const QString& what, const QString& condition, const QVariantList& extra,
+                const std::function<void(const Fb::Statement&)>& row) const;
+    // Every column of the current row of a statement, in the types Qt's driver gives.
+    Row readRow(const Fb::Statement& statement) const;
+    // The values of a stored row: read already, or read now with its page.
+    const Row* storedRow(int stored, int viewRow) const;
+    void readPage(int viewRow) const;
+    int storedIndexOf(qint64 key) const;
+    // Fills the sort keys of the given stored rows (every row when empty).
+    bool readSortKeys(const std::vector<int>& stored);
+    int compare(int a, int b) const;
+    bool lessInOrder(int a, int b) const;
+    // Puts the rows in a new order, moving views' current rows and selections with them.
+    void reorder(std::vector<int> order);
+    // Rows new to the set, at their place in the order; `complete` when they hold every
+    // column, not only the key and the sort columns.
+    void addRows(const std::vector<std::pair<qint64, Row>>& rows, bool complete);
 
     TForm_Dados& m_owner;
     QString m_name;
@@ -79,11 +130,19 @@ private:
     QHash<QString, QString> m_titles;
     QStringList m_columns;
     QList<QMetaType> m_columnTypes;
-    // Row after row as read, columnCount() values each.
-    QList<QVariant> m_values;
-    // The stored row shown at each position: sorting reorders this, never the values.
+    // The key of every stored row, in read order; rows are known by their index here.
+    std::vector<qint64> m_keys;
+    // The values of every stored row (a set without fetch size).
+    std::vector<Row> m_rows;
+    // The pages read last, by key (a set with a fetch size).
+    mutable QHash<qint64, Row> m_cache;
+    // The row after the last page read, and that page's length.
+    mutable int m_nextPage = -1;
+    mutable int m_pageRows = 0;
+    // The stored row shown at each position: sorting reorders this, never the rows.
     std::vector<int> m_order;
-    std::unique_ptr<QSqlQuery> m_query;
     bool m_active = false;
     QStringList m_sortColumns;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    std::vector<SortKey> m_sortKeys;
 };

@@ -39,6 +39,48 @@ QString frequencyTable(int size)
 
 } // namespace
 
+QString Schema::poolProcedure()
+{
+    // The share value is the pool's cents divided by the shares, rounded up to a whole cent
+    // in integers, so the shares always pay for the bets (a decimal quotient would be cut to
+    // two places before any rounding).
+    return QStringLiteral(
+        "CREATE OR ALTER PROCEDURE PROC_TAB_220 (P_ACAO CHAR(3), P_NUM_BOLAO INTEGER)\n"
+        "AS\n"
+        "DECLARE VARIABLE V_APOSTAS INTEGER;\n"
+        "DECLARE VARIABLE V_JOGADORES INTEGER;\n"
+        "DECLARE VARIABLE V_COTAS INTEGER;\n"
+        "DECLARE VARIABLE V_BOLAO NUMERIC(18,2);\n"
+        "DECLARE VARIABLE V_COTA NUMERIC(18,2);\n"
+        "DECLARE VARIABLE V_PREMIO NUMERIC(18,2);\n"
+        "DECLARE VARIABLE V_CENTAVOS BIGINT;\n"
+        "BEGIN\n"
+        "  IF (P_ACAO = 'UPD') THEN\n"
+        "  BEGIN\n"
+        "    SELECT COUNT(*), COALESCE(SUM(VAL_APOSTA), 0), COALESCE(SUM(CONF_PREMIO), 0)\n"
+        "      FROM TAB_240 WHERE FK_TAB_220_NUR = :P_NUM_BOLAO\n"
+        "      INTO :V_APOSTAS, :V_BOLAO, :V_PREMIO;\n"
+        "    SELECT COUNT(*), COALESCE(SUM(QTD_COTAS), 0)\n"
+        "      FROM TAB_230 WHERE FK_TAB_220_NUR = :P_NUM_BOLAO\n"
+        "      INTO :V_JOGADORES, :V_COTAS;\n"
+        "    V_COTA = 0;\n"
+        "    IF (V_COTAS > 0) THEN\n"
+        "    BEGIN\n"
+        "      V_CENTAVOS = CAST(V_BOLAO * 100 AS BIGINT);\n"
+        "      IF (V_CENTAVOS > 0) THEN\n"
+        "        V_CENTAVOS = (V_CENTAVOS + V_COTAS - 1) / V_COTAS;\n"
+        "      ELSE\n"
+        "        V_CENTAVOS = V_CENTAVOS / V_COTAS;\n"
+        "      V_COTA = CAST(V_CENTAVOS AS NUMERIC(18,2)) / 100;\n"
+        "    END\n"
+        "    UPDATE TAB_220 SET\n"
+        "      QTD_APOSTAS = :V_APOSTAS, QTD_JOGADORES = :V_JOGADORES, QTD_COTAS = :V_COTAS,\n"
+        "      VAL_BOLAO = :V_BOLAO, VAL_COTA = :V_COTA, VAL_PREMIO = :V_PREMIO\n"
+        "    WHERE PK_TAB_220_NUR = :P_NUM_BOLAO;\n"
+        "  END\n"
+        "END");
+}
+
 QStringList Schema::statements(const QString& programUser)
 {
     QStringList sql;
@@ -141,34 +183,7 @@ QStringList Schema::statements(const QString& programUser)
                    .arg(table, generator);
     }
 
-    // The share value is rounded up to the cent, so the shares always pay for the bets.
-    sql << QStringLiteral(
-        "CREATE PROCEDURE PROC_TAB_220 (P_ACAO CHAR(3), P_NUM_BOLAO INTEGER)\n"
-        "AS\n"
-        "DECLARE VARIABLE V_APOSTAS INTEGER;\n"
-        "DECLARE VARIABLE V_JOGADORES INTEGER;\n"
-        "DECLARE VARIABLE V_COTAS INTEGER;\n"
-        "DECLARE VARIABLE V_BOLAO NUMERIC(18,2);\n"
-        "DECLARE VARIABLE V_COTA NUMERIC(18,2);\n"
-        "DECLARE VARIABLE V_PREMIO NUMERIC(18,2);\n"
-        "BEGIN\n"
-        "  IF (P_ACAO = 'UPD') THEN\n"
-        "  BEGIN\n"
-        "    SELECT COUNT(*), COALESCE(SUM(VAL_APOSTA), 0), COALESCE(SUM(CONF_PREMIO), 0)\n"
-        "      FROM TAB_240 WHERE FK_TAB_220_NUR = :P_NUM_BOLAO\n"
-        "      INTO :V_APOSTAS, :V_BOLAO, :V_PREMIO;\n"
-        "    SELECT COUNT(*), COALESCE(SUM(QTD_COTAS), 0)\n"
-        "      FROM TAB_230 WHERE FK_TAB_220_NUR = :P_NUM_BOLAO\n"
-        "      INTO :V_JOGADORES, :V_COTAS;\n"
-        "    V_COTA = 0;\n"
-        "    IF (V_COTAS > 0) THEN\n"
-        "      V_COTA = CEILING(V_BOLAO * 100 / V_COTAS) / 100.00;\n"
-        "    UPDATE TAB_220 SET\n"
-        "      QTD_APOSTAS = :V_APOSTAS, QTD_JOGADORES = :V_JOGADORES, QTD_COTAS = :V_COTAS,\n"
-        "      VAL_BOLAO = :V_BOLAO, VAL_COTA = :V_COTA, VAL_PREMIO = :V_PREMIO\n"
-        "    WHERE PK_TAB_220_NUR = :P_NUM_BOLAO;\n"
-        "  END\n"
-        "END");
+    sql << Schema::poolProcedure();
 
     sql << QStringLiteral("CREATE ROLE \"ADMIN\"");
     for (const char* name : KeyedTables)
@@ -188,6 +203,20 @@ void Schema::create(Fb::Database& database, const QString& programUser)
 {
     for (const QString& statement : statements(programUser))
         database.executeImmediate(statement);
+}
+
+void Schema::upgrade(Fb::Database& database)
+{
+    database.executeImmediate(poolProcedure());
+    // Totals already computed by an earlier procedure are computed again; a pool whose
+    // totals were never computed keeps them unset.
+    database.executeImmediate(QStringLiteral(
+        "EXECUTE BLOCK AS\n"
+        "DECLARE VARIABLE V_JOGO INTEGER;\n"
+        "BEGIN\n"
+        "  FOR SELECT PK_TAB_220_NUR FROM TAB_220 WHERE VAL_COTA IS NOT NULL INTO :V_JOGO DO\n"
+        "    EXECUTE PROCEDURE PROC_TAB_220('UPD', :V_JOGO);\n"
+        "END"));
 }
 
 void Schema::createDatabase(const Fb::ConnectParams& params, const QString& programUser)

@@ -14,6 +14,11 @@ struct ConnectParams;
 namespace Schema {
 QStringList statements(const QString& programUser);
 void create(Fb::Database& database, const QString& programUser);
+// The pool procedure PROC_TAB_220, created or replaced.
+QString poolProcedure();
+// Brings an existing file's procedures to this version (rights granted on them stay) and
+// recomputes the pool totals the procedure computed before.
+void upgrade(Fb::Database& database);
 // Creates a new database file (or a database on a server) with every object; a local file
 // is removed again when any statement fails. Throws Fb::Error.
 void createDatabase(const Fb::ConnectParams& params, const QString& programUser);

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
+#include <algorithm>
+
 ParsedStatement ParsedStatement::parse(const QString& sql)
 {
     ParsedStatement parsed;
@@ -90,6 +92,7 @@ void SqlQuery::parseIfNeeded() const
     m_statement = ParsedStatement::parse(text());
     m_values = QList<QVariant>(m_statement.parameters.size());
     m_paramError.clear();
+    m_shapesKnown = false;
     m_parsed = true;
 }
 
@@ -159,6 +162,11 @@ bool SqlQuery::run(bool expectRows)
         m_lastError = m_owner.lastConnectionError();
         return false;
     }
+    const QString refusal = textRefusal();
+    if (!refusal.isEmpty()) {
+        fail(refusal);
+        return false;
+    }
     m_query = std::make_unique<QSqlQuery>(m_owner.database());
     m_query->setForwardOnly(true);
     if (!m_query->prepare(m_statement.text)) {
@@ -185,16 +193,43 @@ bool SqlQuery::run(bool expectRows)
     m_record = m_query->record();
     m_active = true;
     next();
-    return true;
+    return m_lastError.isEmpty();
+}
+
+QString SqlQuery::textRefusal() const
+{
+    const auto isText = [](const QVariant& value) {
+        return value.typeId() == QMetaType::QString && !value.toString().isEmpty();
+    };
+    if (std::none_of(m_values.begin(), m_values.end(), isText))
+        return {};
+    // Qt's driver cuts a text to the size it was told and says nothing: the sizes come from
+    // the engine, described once per statement text.
+    if (!m_shapesKnown) {
+        try {
+            Fb::Transaction transaction(m_owner.fastPath());
+            m_shapes = Fb::Statement(transaction, m_statement.text).parameterShapes();
+        } catch (const Fb::Error&) {
+            m_shapes.clear(); // the driver reports what is wrong with the statement
+        }
+        m_shapesKnown = true;
+    }
+    for (size_t i = 0; i < m_shapes.size() && i < size_t(m_values.size()); ++i)
+        if (isText(m_values[qsizetype(i)])) {
+            const QString refusal = Fb::textRefusal(m_shapes[i], m_values[qsizetype(i)].toString());
+            if (!refusal.isEmpty())
+                return refusal;
+        }
+    return {};
 }
 
 void SqlQuery::fail(const QString& message)
 {
-    m_lastError = message;
+    m_lastError = m_owner.explainedError(message);
     m_query.reset();
     m_active = false;
     m_eof = true;
-    MessageService::error(message);
+    MessageService::error(m_lastError);
 }
 
 void SqlQuery::close()
@@ -214,10 +249,16 @@ void SqlQuery::next()
         return;
     }
     m_eof = !m_query->next();
-    if (m_eof) {
-        // Let the statement's transaction end as soon as the last row is read.
-        m_query->finish();
+    if (!m_eof)
+        return;
+    // A row the engine could not produce (a damaged page, an error in an expression) is a
+    // failure, never the end of the rows.
+    if (m_query->lastError().isValid()) {
+        fail(m_query->lastError().text());
+        return;
     }
+    // Let the statement's transaction end as soon as the last row is read.
+    m_query->finish();
 }
 
 int SqlQuery::columnCount() const

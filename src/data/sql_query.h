@@ -1,4 +1,5 @@
 #pragma once
+#include "data/firebird_client.h"
 #include "data/money.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class TForm_Dados;
 
@@ -49,7 +51,8 @@ public:
     void setParam(int index, Money value) { setParam(index, value.toVariant()); }
     QVariant param(const QString& name) const;
 
-    // Runs a statement that returns rows and stands on the first one (eof() when none).
+    // Runs a statement that returns rows and stands on the first one (eof() when none); false
+    // also when the first row cannot be read.
     bool open();
     // Runs a statement without rows.
     bool execSql();
@@ -57,6 +60,8 @@ public:
     bool isActive() const { return m_active; }
 
     bool eof() const { return m_eof; }
+    // Moves to the next row. A row that cannot be read is shown in the error box and ends the
+    // rows with lastError() set: a loop over the rows checks it before using what it read.
     void next();
     int columnCount() const;
     QString columnName(int column) const;
@@ -73,6 +78,8 @@ public:
 private:
     bool run(bool expectRows);
     void fail(const QString& message);
+    // The refusal of the first text parameter longer than its column; empty when all fit.
+    QString textRefusal() const;
     void parseIfNeeded() const;
 
     TForm_Dados& m_owner;
@@ -88,6 +95,8 @@ private:
     int m_rowsAffected = 0;
     QString m_lastError;
     mutable QString m_paramError;
+    mutable bool m_shapesKnown = false;
+    mutable std::vector<Fb::ParameterShape> m_shapes;
 };
 
 // Converts a value into the form Qt's Firebird driver binds exactly.

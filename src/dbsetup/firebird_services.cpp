@@ -1,5 +1,7 @@
 #include "firebird_services.h"
 
+#include "common/quit_signals.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -149,7 +151,10 @@ QString FirebirdServices::serviceName(Protocol protocol, const QString& hostName
     case Protocol::NetBEUI:
         return QLatin1String("\\\\") + hostName + QLatin1String("\\service_mgr");
     }
-    return QStringLiteral("service_mgr");
+    // The server of this machine through the loopback network: a bare "service_mgr" would
+    // reach the embedded engine of this process instead, with its own security database and
+    // no password check for the operating system's Firebird user.
+    return QStringLiteral("localhost:service_mgr");
 }
 
 void FirebirdServices::configure(const ServiceSettings& settings)
@@ -189,9 +194,11 @@ bool FirebirdServices::loadClient()
         return true;
     m_client.reset();
 
-    const QByteArray file = m_settings.libraryName.toLocal8Bit();
+    const QByteArray file = m_settings.libraryName.trimmed().toLocal8Bit();
+    if (file.isEmpty())
+        return fail(QStringLiteral("Informe o nome da biblioteca cliente do Firebird"));
     dlerror();
-    void* library = file.isEmpty() ? nullptr : dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* reason = dlerror();
         return fail(
@@ -246,6 +253,8 @@ bool FirebirdServices::attach()
     m_client->attach(status, static_cast<unsigned short>(service.size()), service.constData(),
                      &handle, static_cast<unsigned short>(block.size()), block.constData());
     block.fill('\0'); // the password does not outlive the call
+    // The client library takes SIGTERM and SIGINT over on its first attach.
+    QuitSignals::reinstall();
     if (status[0] == 1 && status[1] != 0)
         return failWithStatus(status);
     m_handle = handle;

@@ -53,7 +53,7 @@ public:
     FirebirdServices(const FirebirdServices&) = delete;
     FirebirdServices& operator=(const FirebirdServices&) = delete;
 
-    // "service_mgr" on this machine, "host:service_mgr" over TCP/IP,
+    // "localhost:service_mgr" for the server of this machine, "host:service_mgr" over TCP/IP,
     // "\\host\service_mgr" over a Windows named pipe.
     static QString serviceName(Protocol protocol, const QString& hostName);
 

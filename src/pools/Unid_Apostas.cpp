@@ -1,15 +1,19 @@
 #include "pools/Unid_Apostas.h"
 
+#include "bets/Unid_Apostas_Cad.h"
 #include "data/Unid_Dados.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
+#include "pools/Unid_Conferencia.h"
 #include "pools/bets.h"
+#include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
 #include "shell/message_service.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -28,16 +32,22 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     DBG_Apostas = new QTableView(this);
     DBG_Apostas->setObjectName(QStringLiteral("DBG_Apostas"));
     DBG_Apostas->setAccessibleName(QStringLiteral("Apostas"));
-    std::vector<PoolWidgets::Column> columns{
-        {QStringLiteral("PK_TAB_240_NUR"), QString::fromUtf8("Número"), 60}};
+    // The widest values the columns show whole: bet numbers and contests as the keys hold
+    // them, amounts up to 999.999.999,99.
+    std::vector<PoolWidgets::Column> columns{{QStringLiteral("PK_TAB_240_NUR"),
+                                              QString::fromUtf8("Número"), 60, false,
+                                              QStringLiteral("9999999999")}};
     for (const char* number : {"D1", "D2", "D3", "D4", "D5", "D6"})
         columns.push_back({QString::fromLatin1(number), QString::fromLatin1(number), 40, true});
-    columns.push_back({QStringLiteral("VAL_APOSTA"), QStringLiteral("Valor"), 50});
-    columns.push_back({QStringLiteral("CONF_CONC"), QStringLiteral("Conc"), 50});
+    columns.push_back({QStringLiteral("VAL_APOSTA"), QStringLiteral("Valor"), 50, false,
+                       QStringLiteral("999999999,99")});
+    columns.push_back(
+        {QStringLiteral("CONF_CONC"), QStringLiteral("Conc"), 50, false, QStringLiteral("999999")});
     columns.push_back({QStringLiteral("CONF_ACERTO"), QStringLiteral("Acerto"), 56});
-    columns.push_back({QStringLiteral("CONF_PREMIO"), QString::fromUtf8("Prêmio"), 60});
+    columns.push_back({QStringLiteral("CONF_PREMIO"), QString::fromUtf8("Prêmio"), 60, false,
+                       QStringLiteral("999.999.999,99")});
     PoolWidgets::showRowSet(DBG_Apostas, &apostas(), columns);
-    DBG_Apostas->setMinimumSize(720, 400);
+    DBG_Apostas->setMinimumSize(PoolWidgets::gridWidth(DBG_Apostas), 400);
     connect(DBG_Apostas->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TForm_Apostas::DBG_ApostasTitleClick);
 
@@ -52,12 +62,11 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     BIB_Conferir =
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Conferir"), QStringLiteral("&Conferir"));
     BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
-    // The bet generator and the checking windows come later.
-    BIB_Incluir->setEnabled(false);
-    BIB_Conferir->setEnabled(false);
+    connect(BIB_Incluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_IncluirClick);
     connect(BIB_Excluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ExcluirClick);
     connect(BIB_Alterar, &QPushButton::clicked, this, &TForm_Apostas::BIB_AlterarClick);
     connect(BIB_Importar, &QPushButton::clicked, this, &TForm_Apostas::BIB_ImportarClick);
+    connect(BIB_Conferir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ConferirClick);
     connect(BIB_Sair, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
@@ -72,8 +81,7 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
 
 int TForm_Apostas::apostaAtual() const
 {
-    const int row = PoolWidgets::currentRow(DBG_Apostas);
-    return row < 0 ? 0 : apostas().value(row, 0).toInt();
+    return int(apostas().keyAt(PoolWidgets::currentRow(DBG_Apostas)));
 }
 
 void TForm_Apostas::DBG_ApostasTitleClick(int column)
@@ -83,23 +91,36 @@ void TForm_Apostas::DBG_ApostasTitleClick(int column)
     QApplication::restoreOverrideCursor();
 }
 
+void TForm_Apostas::BIB_IncluirClick()
+{
+    {
+        TForm_Apostas_Cad dialog(this);
+        if (JogoAtual::tipoJogo() == JogoAtual::MegaSena)
+            dialog.LED_Valor->setText(QStringLiteral("2,00"));
+        dialog.exec();
+    }
+    atualizaLista(Alteracao::Novas);
+}
+
 void TForm_Apostas::BIB_ExcluirClick()
 {
+    const int aposta = apostaAtual();
     if (MessageService::askYesNo(QStringLiteral("Excluir Aposta"),
                                  QString::fromUtf8("Confirma a exclusão deste Registro?\rEsta "
                                                    "opção irá excluir apenas esta aposta.")) &&
-        apostaAtual() != 0)
-        Apostas::exclui(apostaAtual());
-    apostas().refresh();
+        aposta != 0)
+        Apostas::exclui(aposta);
+    atualizaLista(Alteracao::Aposta, aposta);
 }
 
 void TForm_Apostas::BIB_AlterarClick()
 {
+    const int aposta = apostaAtual();
     {
-        TForm_Apostas_Altera dialog(apostaAtual(), this);
+        TForm_Apostas_Altera dialog(aposta, this);
         dialog.exec();
     }
-    apostas().refresh();
+    atualizaLista(Alteracao::Aposta, aposta);
 }
 
 void TForm_Apostas::BIB_ImportarClick()
@@ -108,5 +129,44 @@ void TForm_Apostas::BIB_ImportarClick()
         TForm_Apostas_Importa dialog(this);
         dialog.exec();
     }
-    apostas().refresh();
+    atualizaLista(Alteracao::Novas);
+}
+
+void TForm_Apostas::atualizaLista(Alteracao alteracao, int aposta)
+{
+    RowSet& lista = apostas();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    switch (alteracao) {
+    case Alteracao::Aposta:
+        if (aposta != 0)
+            lista.refreshRow(aposta);
+        break;
+    case Alteracao::Novas:
+        lista.refreshNewRows();
+        break;
+    case Alteracao::Todas: {
+        // A re-read starts the list again: the current bet, or the same place when it is gone.
+        const int linha = PoolWidgets::currentRow(DBG_Apostas);
+        const int atual = apostaAtual();
+        lista.refresh();
+        const int achada = lista.rowOfKey(atual);
+        const int linhas = DBG_Apostas->model()->rowCount();
+        if (linhas > 0)
+            DBG_Apostas->setCurrentIndex(DBG_Apostas->model()->index(
+                achada >= 0 ? achada : qBound(0, linha, linhas - 1), 0));
+        break;
+    }
+    }
+    QApplication::restoreOverrideCursor();
+    DBG_Apostas->scrollTo(DBG_Apostas->currentIndex());
+}
+
+void TForm_Apostas::BIB_ConferirClick()
+{
+    {
+        TForm_Conferencia dialog(this);
+        dialog.exec();
+    }
+    // Every bet's best result may have changed.
+    atualizaLista(Alteracao::Todas);
 }

@@ -4,8 +4,8 @@
 class QPushButton;
 class QTableView;
 
-// The bets of the current pool (SDS_Apostas, opened by the pools window), read from the server
-// a batch at a time as the grid scrolls.
+// The bets of the current pool (SDS_Apostas, opened by the pools window): every bet counted
+// from the open, its values read a page at a time as the grid shows them.
 class TForm_Apostas : public QDialog
 {
     Q_OBJECT
@@ -21,11 +21,23 @@ public:
     QPushButton* BIB_Sair;
 
     void DBG_ApostasTitleClick(int column);
+    void BIB_IncluirClick();
     void BIB_ExcluirClick();
     void BIB_AlterarClick();
     void BIB_ImportarClick();
+    void BIB_ConferirClick();
 
-private:
+    // What an action changed, so that only that is read again.
+    enum class Alteracao
+    {
+        Aposta, // one bet changed or was deleted
+        Novas,  // bets were added
+        Todas,  // any bet may have changed
+    };
+    // Brings the list up to date after an action, keeping its order, the current bet and the
+    // selection (the next bet when the current one was deleted).
+    void atualizaLista(Alteracao alteracao, int aposta = 0);
+
     // The bet of the grid's current row; 0 when the list is empty.
     int apostaAtual() const;
 };

@@ -144,7 +144,6 @@ void TForm_Jogadores::ACT_LocalizarExecute()
         EDT_Localizar->setFocus();
         return;
     }
-    pessoas().fetchAll();
     const int found =
         Jogadores::localiza(pessoas(), trecho, PoolWidgets::currentRow(DBG_Jogadores) + 1);
     if (found < 0) {

@@ -4,6 +4,7 @@
 #include "pools/players.h"
 #include "pools/pool_widgets.h"
 #include "shell/hints.h"
+#include "shell/window_size.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -36,9 +37,10 @@ TForm_Jogadores_Cad::TForm_Jogadores_Cad(int chave, QWidget* parent)
     m_sexo->button(0)->setChecked(true);
     form->addRow(RDG_Sexo);
 
-    DTP_Nascimento =
-        PoolWidgets::labelledDate(this, form, QStringLiteral("DTP_Nascimento"),
-                                  QStringLiteral("Data Nascimento:"), QDate::currentDate());
+    DTP_Nascimento = PoolWidgets::labelledDate(this, form, QStringLiteral("DTP_Nascimento"),
+                                               QStringLiteral("Data Nascimento:"), QDate());
+    PoolWidgets::allowEmptyDate(DTP_Nascimento);
+    PoolWidgets::clearDate(DTP_Nascimento);
 
     LED_Telefone = labelledEdit(this, form, QStringLiteral("LED_Telefone"),
                                 QStringLiteral("Telefone de Contato:"), 20);
@@ -60,6 +62,7 @@ TForm_Jogadores_Cad::TForm_Jogadores_Cad(int chave, QWidget* parent)
                                                  BIB_Salvar, QStringLiteral("Salvar")));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Jogadores_Cad::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    WindowSize::fit(this);
 }
 
 void TForm_Jogadores_Cad::mostraJogador(int row)
@@ -84,7 +87,7 @@ void TForm_Jogadores_Cad::BIB_SalvarClick()
     Jogadores::Jogador jogador;
     jogador.nome = LED_Nome->text();
     jogador.cpf = LED_CPF->text();
-    jogador.dataNascimento = DTP_Nascimento->date();
+    jogador.dataNascimento = PoolWidgets::dateOrNull(DTP_Nascimento);
     jogador.feminino = m_sexo->checkedId() == 1;
     jogador.telefone = LED_Telefone->text();
     jogador.banco = LED_Banco->text();

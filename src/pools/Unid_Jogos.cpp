@@ -91,8 +91,17 @@ TForm_Jogos::TForm_Jogos(QWidget* parent) : QDialog(parent)
     auto* panel = new QHBoxLayout(PAN_Apostas);
     panel->addLayout(left);
     panel->addLayout(right);
-    // The pool is shown, not edited, here.
-    PAN_Apostas->setEnabled(false);
+    // The pool is shown, not edited, here: read-only fields keep their text readable.
+    for (QLineEdit* edit : PAN_Apostas->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        edit->setReadOnly(true);
+    PoolWidgets::allowEmptyDate(DTP_Data_Bolao);
+    PoolWidgets::showOnly(DTP_Data_Bolao);
+    PoolWidgets::clearDate(DTP_Data_Bolao);
+    // The lottery shown goes back whatever tries to choose another one.
+    connect(m_tipoJogo, &QButtonGroup::idToggled, this, [this](int item, bool checked) {
+        if (checked && item != m_tipoMostrado && m_tipoMostrado >= 0)
+            m_tipoJogo->button(m_tipoMostrado)->setChecked(true);
+    });
 
     using PoolWidgets::action;
     ACT_Primeiro = action(this, QStringLiteral("ACT_Primeiro"), QStringLiteral("Primeiro"),
@@ -204,11 +213,16 @@ void TForm_Jogos::MostraJogo()
 {
     const Jogos::Jogo jogo = Jogos::jogoCarregado();
     const bool loaded = jogo.numero != 0;
-    if (jogo.tipoJogo == JogoAtual::DuplaSena || jogo.tipoJogo == JogoAtual::MegaSena)
-        m_tipoJogo->button(jogo.tipoJogo == JogoAtual::DuplaSena ? 0 : 1)->setChecked(true);
+    if (jogo.tipoJogo == JogoAtual::DuplaSena || jogo.tipoJogo == JogoAtual::MegaSena) {
+        m_tipoMostrado = jogo.tipoJogo == JogoAtual::DuplaSena ? 0 : 1;
+        m_tipoJogo->button(m_tipoMostrado)->setChecked(true);
+    }
     LED_Numero->setText(loaded ? QString::number(jogo.numero) : QString());
     LED_Descricao->setText(jogo.descricao);
-    DTP_Data_Bolao->setDate(jogo.data.isValid() ? jogo.data : DTP_Data_Bolao->minimumDate());
+    if (jogo.data.isValid())
+        DTP_Data_Bolao->setDate(jogo.data);
+    else
+        PoolWidgets::clearDate(DTP_Data_Bolao);
     LED_Conc_Inicial->setText(countText(jogo.concursoInicial));
     LED_Conc_Final->setText(countText(jogo.concursoFinal));
     LED_Quant_Apostas->setText(countText(jogo.quantApostas));

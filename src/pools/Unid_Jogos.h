@@ -70,6 +70,8 @@ private:
     int numeroMostrado() const;
 
     QButtonGroup* m_tipoJogo;
+    // The radio item of the lottery shown; -1 before any.
+    int m_tipoMostrado = -1;
     int m_menor = 0;
     int m_maior = 0;
     int m_atual = 0;

@@ -1,5 +1,6 @@
 #include "pools/bets.h"
 
+#include "bets/bet_writer.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "pools/conversions.h"
@@ -9,79 +10,20 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int RowsPerBlock = 128;
 // How many lines between two progress reports.
 constexpr int ProgressStep = 4096;
 
-struct Aceita
+// A file's error as the user sees it: the file and the cause.
+QString fileError(const QFileDevice& file)
 {
-    Apostas::Dezenas dezenas;
-    int linha; // lines read once this bet is stored
-};
-
-QString insertText(int jogo, Money valor, const QString& numbers)
-{
-    return QStringLiteral("INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, D5, D6, "
-                          "VAL_APOSTA) VALUES (%1, %2, %3)")
-        .arg(jogo)
-        .arg(numbers, valor.toDecimalText());
-}
-
-// One statement inserting RowsPerBlock bets, so that the cost of a call into the engine is
-// paid once per block rather than once per bet.
-QString blockText(int jogo, Money valor)
-{
-    QStringList parameters;
-    QStringList inserts;
-    for (int row = 0; row < RowsPerBlock; ++row) {
-        QStringList numbers;
-        for (int i = 0; i < 6; ++i) {
-            parameters << QStringLiteral("A%1_%2 SMALLINT = ?").arg(row).arg(i);
-            numbers << QStringLiteral(":A%1_%2").arg(row).arg(i);
-        }
-        inserts << insertText(jogo, valor, numbers.join(QStringLiteral(", "))) + QLatin1Char(';');
-    }
-    return QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END")
-        .arg(parameters.join(QStringLiteral(", ")), inserts.join(QLatin1Char(' ')));
-}
-
-void insertAll(int jogo, Money valor, const std::vector<Aceita>& apostas, int total,
-               const Apostas::Progresso& progresso)
-{
-    Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
-    const std::size_t blocks = apostas.size() / RowsPerBlock;
-    std::size_t next = 0;
-    int reported = 0;
-    const auto report = [&](int lidas) {
-        if (progresso && lidas - reported >= ProgressStep) {
-            progresso(lidas, total);
-            reported = lidas;
-        }
-    };
-    if (blocks > 0) {
-        Fb::Statement block(transaction, blockText(jogo, valor));
-        for (std::size_t b = 0; b < blocks; ++b) {
-            for (int row = 0; row < RowsPerBlock; ++row, ++next)
-                for (int i = 0; i < 6; ++i)
-                    block.setInt(row * 6 + i, apostas[next].dezenas[i]);
-            block.execute();
-            report(apostas[next - 1].linha);
-        }
-    }
-    if (next < apostas.size()) {
-        Fb::Statement single(transaction,
-                             insertText(jogo, valor, QStringLiteral("?, ?, ?, ?, ?, ?")));
-        for (; next < apostas.size(); ++next) {
-            for (int i = 0; i < 6; ++i)
-                single.setInt(i, apostas[next].dezenas[i]);
-            single.execute();
-        }
-    }
-    transaction.commit();
+    return file.fileName() + QStringLiteral(": ") + file.errorString();
 }
 
 int twoDigits(char tens, char units)
@@ -154,6 +96,50 @@ QString Apostas::Resultado::mensagem() const
         .arg(rejeitadas());
 }
 
+bool Apostas::leLinhas(QIODevice& arquivo, const std::function<void(const QByteArray&)>& linha)
+{
+    constexpr qint64 ChunkSize = 64 * 1024;
+    QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    QByteArray atual;
+    bool depoisDeCr = false;
+    bool inicio = true;
+    for (;;) {
+        const qint64 lidos = arquivo.read(chunk.data(), ChunkSize);
+        if (lidos < 0)
+            return false;
+        if (lidos == 0)
+            break;
+        const char* p = chunk.constData();
+        const char* const fim = p + lidos;
+        if (inicio) {
+            inicio = false;
+            // Windows editors start UTF-8 files with a byte-order mark.
+            if (lidos >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+                p += 3;
+        }
+        while (p < fim) {
+            const char* const quebra =
+                std::find_if(p, fim, [](char c) { return c == '\n' || c == '\r'; });
+            if (quebra != p) {
+                atual.append(p, quebra - p);
+                depoisDeCr = false;
+            }
+            if (quebra == fim)
+                break;
+            // The LF of a CR LF pair ends nothing: the CR ended the line.
+            if (!(*quebra == '\n' && depoisDeCr)) {
+                linha(atual);
+                atual.clear();
+            }
+            depoisDeCr = *quebra == '\r';
+            p = quebra + 1;
+        }
+    }
+    if (!atual.isEmpty())
+        linha(atual);
+    return true;
+}
+
 std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const QString& jogo,
                                                    int tipoJogo, const QString& valor,
                                                    const Progresso& progresso)
@@ -168,49 +154,58 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
         MessageService::error(Conversoes::valorInvalido(valor));
         return std::nullopt;
     }
+    // The file is read twice, a piece at a time: once to count its lines for the progress,
+    // once to import them.
     QFile input(arquivo);
-    if (!input.open(QIODevice::ReadOnly)) {
-        MessageService::error(input.errorString());
+    int total = 0;
+    if (!input.open(QIODevice::ReadOnly) ||
+        !leLinhas(input, [&total](const QByteArray&) { ++total; }) || !input.seek(0)) {
+        MessageService::error(fileError(input));
         return std::nullopt;
     }
-    QByteArray content = input.readAll();
-    input.close();
-    if (content.endsWith('\n'))
-        content.chop(1);
-    QList<QByteArray> linhas = content.isEmpty() ? QList<QByteArray>{} : content.split('\n');
+    QFile rejects(arquivoRejeitados(arquivo));
+    if (!rejects.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        MessageService::error(fileError(rejects));
+        return std::nullopt;
+    }
 
     const int maiorDezena = tipoJogo == 60 ? 60 : 50;
-    std::vector<Aceita> aceitas;
-    aceitas.reserve(linhas.size());
-    QByteArray rejeitadas;
-    for (int i = 0; i < linhas.size(); ++i) {
-        QByteArray& linha = linhas[i];
-        if (linha.endsWith('\r'))
-            linha.chop(1);
-        if (linha.isEmpty())
-            linha = linhaVazia();
-        if (const std::optional<Dezenas> dezenas = apostaDaLinha(linha, maiorDezena))
-            aceitas.push_back({*dezenas, i + 1});
-        else
-            rejeitadas += linha + '\n';
-    }
-
-    QFile rejects(arquivoRejeitados(arquivo));
-    if (!rejects.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        rejects.write(rejeitadas) != rejeitadas.size()) {
-        MessageService::error(rejects.fileName() + QStringLiteral(": ") + rejects.errorString());
-        return std::nullopt;
-    }
-    rejects.close();
-
-    const int total = int(linhas.size());
+    Resultado resultado;
+    bool gravou = true;
     try {
-        insertAll(*numeroJogo, *valorAposta, aceitas, total, progresso);
+        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        GravadorApostas writer(transaction, *numeroJogo, *valorAposta);
+        const bool leu = leLinhas(input, [&](const QByteArray& lida) {
+            const QByteArray& linha = lida.isEmpty() ? linhaVazia() : lida;
+            ++resultado.lidas;
+            if (const std::optional<Dezenas> dezenas = apostaDaLinha(linha, maiorDezena)) {
+                writer.grava(*dezenas);
+                ++resultado.importadas;
+            } else if (gravou) {
+                gravou = rejects.write(linha) == linha.size() && rejects.putChar('\n');
+            }
+            if (progresso && resultado.lidas % ProgressStep == 0)
+                progresso(resultado.lidas, total);
+        });
+        if (!leu) {
+            MessageService::error(fileError(input));
+            return std::nullopt;
+        }
+        // The reject file must be complete before the bets are kept.
+        if (gravou)
+            gravou = rejects.flush();
+        rejects.close();
+        if (!gravou || rejects.error() != QFileDevice::NoError) {
+            MessageService::error(fileError(rejects));
+            return std::nullopt;
+        }
+        writer.conclui();
+        transaction.commit();
     } catch (const Fb::Error& error) {
         MessageService::error(error.message());
         return std::nullopt;
     }
     if (progresso)
-        progresso(total, total);
-    return Resultado{total, int(aceitas.size())};
+        progresso(resultado.lidas, total);
+    return resultado;
 }

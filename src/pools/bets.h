@@ -2,6 +2,7 @@
 #include "data/money.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -37,12 +38,17 @@ struct Resultado
     // "Total de Registros: ...", "Registros Importados: ...", "Registros Rejeitados: ...".
     QString mensagem() const;
 };
+// Calls `linha` with every line of the file, read a piece at a time, whatever its line ends
+// (CR, LF or CR LF); a UTF-8 byte-order mark before the first line is skipped. Lines are
+// bytes: the numbers are digits in UTF-8 and Windows-1252 alike. False when reading failed.
+bool leLinhas(QIODevice& arquivo, const std::function<void(const QByteArray&)>& linha);
+
 // Lines read so far and lines in the file.
 using Progresso = std::function<void(int lidas, int total)>;
 // Imports every bet of `arquivo` into pool `jogo` (typed text) with the value typed, in one
 // transaction, and writes every refused line to the reject file. The numbers must fit the
-// lottery (26 or 60). Nothing is imported when the pool number, the value, a file or the
-// database fails; the message was shown.
+// lottery (26 or 60). Nothing is imported when the pool number, the value, reading the
+// input, writing the whole reject file or the database fails; the message was shown.
 std::optional<Resultado> importa(const QString& arquivo, const QString& jogo, int tipoJogo,
                                  const QString& valor, const Progresso& progresso);
 

@@ -36,7 +36,6 @@ QStringList Participantes::jogadoresOferecidos(int jogo)
     selecao.setParam(QStringLiteral("PARM_NUR_JOG"), jogo);
     QStringList items;
     if (selecao.open()) {
-        selecao.fetchAll();
         for (int row = 0; row < selecao.rowCount(); ++row)
             items << ZerosEsquerda(selecao.value(row, 0).toInt(), 6) + Separador +
                          selecao.value(row, 1).toString();

@@ -84,7 +84,9 @@ bool Jogadores::grava(int chave, const Jogador& typed)
                       "WHERE PK_TAB_210_NUR = :P_NUR"});
     query.setParam(0, jogador.nome);
     query.setParam(1, jogador.cpf);
-    query.setParam(2, jogador.dataNascimento);
+    // No birth date picked is stored as none.
+    query.setParam(2, jogador.dataNascimento.isValid() ? QVariant(jogador.dataNascimento)
+                                                       : QVariant(QMetaType::fromType<QDate>()));
     query.setParam(3, jogador.feminino ? QStringLiteral("F") : QStringLiteral("M"));
     query.setParam(4, jogador.telefone);
     query.setParam(5, jogador.banco);

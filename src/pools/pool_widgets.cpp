@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDialog>
+#include <QEvent>
 #include <QFont>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -17,11 +19,39 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 
 namespace {
+
+// Digits only, at most `limit` of them: other characters are dropped, so a pasted
+// "529.982.247-25" keeps its digits as typing them would.
+class DigitsValidator final : public QValidator
+{
+public:
+    DigitsValidator(int limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
+    State validate(QString& input, int& position) const override
+    {
+        QString digits;
+        int cursor = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            if (input[i] < QLatin1Char('0') || input[i] > QLatin1Char('9'))
+                continue;
+            if (digits.size() < m_limit) {
+                digits += input[i];
+                if (i < position)
+                    cursor = int(digits.size());
+            }
+        }
+        input = digits;
+        position = cursor;
+        return Acceptable;
+    }
+
+private:
+    int m_limit;
+};
 
 class ValuesValidator final : public QValidator
 {
@@ -33,10 +63,40 @@ public:
     }
 };
 
+// The lowest date of a picker that may show none: the date that stands for none.
+const QDate NoDate(1752, 9, 14);
+
+// Opens the calendar of a picker that shows no date on today's month, not on the date that
+// stands for none.
+class CalendarOnToday final : public QObject
+{
+public:
+    CalendarOnToday(QDateEdit* picker) : QObject(picker), m_picker(picker) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && m_picker->date() == NoDate)
+            if (auto* calendar = qobject_cast<QCalendarWidget*>(watched))
+                calendar->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+        return false;
+    }
+
+private:
+    QDateEdit* m_picker;
+};
+
 QString plainCaption(QString caption)
 {
     caption.remove(QLatin1Char('&'));
     return caption.remove(QLatin1Char(':')).trimmed();
+}
+
+int columnWidth(const QTableView* grid, const PoolWidgets::Column& column)
+{
+    if (column.widest.isEmpty())
+        return column.width;
+    // Room for the cell's margins and grid line on both sides of the text.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4);
+    return qMax(column.width, grid->fontMetrics().horizontalAdvance(column.widest) + margins);
 }
 
 void hideOtherColumns(QTableView* grid, TitledRowSet* model)
@@ -45,7 +105,7 @@ void hideOtherColumns(QTableView* grid, TitledRowSet* model)
         const PoolWidgets::Column* column = model->column(section);
         grid->setColumnHidden(section, column == nullptr);
         if (column)
-            grid->setColumnWidth(section, column->width);
+            grid->setColumnWidth(section, columnWidth(grid, *column));
     }
 }
 
@@ -77,6 +137,31 @@ QDateEdit* PoolWidgets::labelledDate(QWidget* parent, QFormLayout* form, const Q
     label->setBuddy(picker);
     form->addRow(label, picker);
     return picker;
+}
+
+void PoolWidgets::allowEmptyDate(QDateEdit* picker)
+{
+    picker->setMinimumDate(NoDate);
+    picker->setSpecialValueText(QStringLiteral(" "));
+    if (picker->calendarPopup())
+        picker->calendarWidget()->installEventFilter(new CalendarOnToday(picker));
+}
+
+void PoolWidgets::clearDate(QDateEdit* picker)
+{
+    picker->setDate(NoDate);
+}
+
+QDate PoolWidgets::dateOrNull(const QDateEdit* picker)
+{
+    return picker->date() == NoDate ? QDate() : picker->date();
+}
+
+void PoolWidgets::showOnly(QDateEdit* picker)
+{
+    picker->setReadOnly(true);
+    picker->setCalendarPopup(false);
+    picker->setButtonSymbols(QAbstractSpinBox::NoButtons);
 }
 
 QHBoxLayout* PoolWidgets::dialogButtons(QDialog* dialog, QPushButton*& cancel,
@@ -122,8 +207,11 @@ QPushButton* PoolWidgets::pushButton(QWidget* parent, const QString& objectName,
 
 void PoolWidgets::soNumero(QLineEdit* edit)
 {
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+    // The limit moves into the validator: the edit would cut a pasted text to its length
+    // before the punctuation is dropped.
+    const int limit = edit->maxLength();
+    edit->setMaxLength(32767);
+    edit->setValidator(new DigitsValidator(limit, edit));
 }
 
 void PoolWidgets::soValores(QLineEdit* edit)
@@ -167,13 +255,27 @@ void PoolWidgets::showRowSet(QTableView* grid, RowSet* rowSet, const std::vector
     grid->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { color: green; font-weight: bold; }"));
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    hideOtherColumns(grid, model);
-    QObject::connect(model, &QAbstractItemModel::modelReset, grid,
-                     [grid, model] { hideOtherColumns(grid, model); });
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, [grid, model] {
+    const auto startOnFirstRow = [grid, model] {
         if (!grid->currentIndex().isValid() && model->rowCount() > 0)
             grid->setCurrentIndex(model->index(0, 0));
+    };
+    hideOtherColumns(grid, model);
+    startOnFirstRow();
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid, model, startOnFirstRow] {
+        hideOtherColumns(grid, model);
+        startOnFirstRow();
     });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, startOnFirstRow);
+}
+
+int PoolWidgets::gridWidth(QTableView* grid)
+{
+    int width = grid->verticalHeader()->sizeHint().width() + 2 * grid->frameWidth() +
+                grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int section = 0; section < grid->model()->columnCount(); ++section)
+        if (!grid->isColumnHidden(section))
+            width += grid->columnWidth(section);
+    return width;
 }
 
 QString PoolWidgets::fieldAt(QTableView* grid, int column)
@@ -240,12 +342,23 @@ void PieGauge::setProgress(int value)
     repaint();
 }
 
+QRectF PieGauge::textRect() const
+{
+    const int textHeight = fontMetrics().height();
+    return QRectF(0, height() - textHeight, width(), textHeight);
+}
+
+QRectF PieGauge::pieRect() const
+{
+    const double side = qMin(double(width()), height() - textRect().height() - 2) - 4;
+    return QRectF((width() - side) / 2.0, 2, side, side);
+}
+
 void PieGauge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int side = qMin(width(), height()) - 4;
-    const QRectF circle((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+    const QRectF circle = pieRect();
     painter.setPen(Qt::black);
     painter.setBrush(Qt::white);
     painter.drawEllipse(circle);
@@ -253,6 +366,6 @@ void PieGauge::paintEvent(QPaintEvent*)
     painter.setBrush(QColor(0, 0, 128));
     // Angles in sixteenths of a degree, counter-clockwise from three o'clock.
     painter.drawPie(circle, 90 * 16, -int(share * 360 * 16));
-    painter.setPen(share > 0.5 ? Qt::white : Qt::black);
-    painter.drawText(circle, Qt::AlignCenter, QStringLiteral("%1%").arg(int(share * 100)));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(textRect(), Qt::AlignCenter, QStringLiteral("%1%").arg(int(share * 100)));
 }

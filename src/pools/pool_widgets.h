@@ -29,6 +29,16 @@ QLineEdit* labelledEdit(QWidget* parent, QFormLayout* form, const QString& objec
 // A labelled date picker (dd/MM/yyyy) showing `date`.
 QDateEdit* labelledDate(QWidget* parent, QFormLayout* form, const QString& objectName,
                         const QString& caption, const QDate& date);
+// Lets a date picker show no date: its lowest date stands for none and shows blank, and its
+// calendar then opens on today's month.
+void allowEmptyDate(QDateEdit* picker);
+// Shows no date.
+void clearDate(QDateEdit* picker);
+// The date shown; a null date when the picker shows none.
+QDate dateOrNull(const QDateEdit* picker);
+// A date that shows data without taking changes, like a read-only edit: text in the normal
+// colours (a disabled one greys it), still focusable and read by screen readers.
+void showOnly(QDateEdit* picker);
 // The Cancel and Save buttons of a dialog, right-aligned: Cancel rejects, Save is the default.
 QHBoxLayout* dialogButtons(QDialog* dialog, QPushButton*& cancel, const QString& cancelCaption,
                            QPushButton*& save, const QString& saveCaption);
@@ -52,10 +62,14 @@ struct Column
     QString title;
     int width;
     bool centred = false;
+    // The widest text the column must show whole; the column grows to it beyond `width`.
+    QString widest = {};
 };
 // Shows the given columns of a row set in a read-only grid with centred bold green titles;
 // the other columns stay hidden, also after the row set is re-read.
 void showRowSet(QTableView* grid, RowSet* rowSet, const std::vector<Column>& columns);
+// The width a grid needs to show its columns side by side without a horizontal scroll bar.
+int gridWidth(QTableView* grid);
 // The row set's field of the grid's column.
 QString fieldAt(QTableView* grid, int column);
 // The grid's current row; -1 when the list is empty.
@@ -79,7 +93,8 @@ private:
     std::vector<PoolWidgets::Column> m_columns;
 };
 
-// A pie-shaped progress gauge: the share done is a navy slice growing clockwise from the top.
+// A pie-shaped progress gauge: the share done is a navy slice growing clockwise from the top,
+// the percentage written under the pie, where no slice edge crosses it.
 class PieGauge : public QWidget
 {
     Q_OBJECT
@@ -89,6 +104,9 @@ public:
     void setProgress(int value);
     int maxValue() const { return m_max; }
     int progress() const { return m_progress; }
+    // Where the pie and the percentage are drawn.
+    QRectF pieRect() const;
+    QRectF textRect() const;
     QSize sizeHint() const override { return {100, 100}; }
 
 protected:

@@ -129,6 +129,8 @@ std::optional<QList<CheckingEntry>> checkingEntries(TForm_Dados& dados, int pool
         entry.prize = query.money(QStringLiteral("CONF_VALOR"));
         entries << entry;
     }
+    if (!query.lastError().isEmpty())
+        return std::nullopt; // a row could not be read; the error was shown
     query.close();
     return entries;
 }
@@ -156,6 +158,8 @@ std::optional<QList<ResultLine>> resultLines(TForm_Dados& dados, const ResultsSe
         line.sixPrize = query.money(QStringLiteral("VAL_P26"));
         result << line;
     }
+    if (!query.lastError().isEmpty())
+        return std::nullopt; // a row could not be read; the error was shown
     query.close();
     return result;
 }
@@ -174,6 +178,8 @@ std::optional<ResultsCounts> countDraws(TForm_Dados& dados, const ResultsSelecti
     ResultsCounts counts;
     for (; !query.eof(); query.next())
         counts.add(numbersOf(query));
+    if (!query.lastError().isEmpty())
+        return std::nullopt; // a row could not be read; the error was shown
     query.close();
     return counts;
 }

@@ -187,7 +187,9 @@ void TForm_Resultado_Importa::BIB_ImportarClick()
     PGB_Importa->hide();
     switch (result.outcome) {
     case ResultImport::PageImport::Outcome::InvalidTitle:
-        MessageService::plain(QString::fromUtf8("Arquivo de Resultado Inválido!"));
+        MessageService::plain(
+            QString::fromUtf8("Arquivo de Resultado Inválido!") +
+            (result.failure.isEmpty() ? QString() : QLatin1Char('\r') + result.failure));
         break;
     case ResultImport::PageImport::Outcome::Failed:
         if (!result.failure.isEmpty())

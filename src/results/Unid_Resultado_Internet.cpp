@@ -1,5 +1,7 @@
 #include "results/Unid_Resultado_Internet.h"
 
+#include "shell/message_service.h"
+
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +15,7 @@ namespace {
 TForm_Resultado_Internet::Navigator& currentNavigator()
 {
     static TForm_Resultado_Internet::Navigator navigator = [](const QUrl& url) {
-        QDesktopServices::openUrl(url);
+        return QDesktopServices::openUrl(url);
     };
     return navigator;
 }
@@ -66,13 +68,17 @@ TForm_Resultado_Internet::TForm_Resultado_Internet(QWidget* parent) : QDialog(pa
     top->addWidget(EDT_Endereco, 1);
     top->addWidget(BIB_Endereco);
     top->addWidget(BIN_Sair);
-    auto* note = new QLabel(
+    PAN_Cliente = new QLabel(
         QString::fromUtf8("As páginas são abertas no navegador de internet do sistema."), this);
-    note->setObjectName(QStringLiteral("PAN_Cliente"));
-    note->setAlignment(Qt::AlignCenter);
+    PAN_Cliente->setObjectName(QStringLiteral("PAN_Cliente"));
+    PAN_Cliente->setAlignment(Qt::AlignCenter);
+    PAN_Cliente->setWordWrap(true);
+    PAN_Cliente->setTextFormat(Qt::PlainText);
+    PAN_Cliente->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    PAN_Cliente->setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PAN_Top);
-    layout->addWidget(note, 1);
+    layout->addWidget(PAN_Cliente, 1);
     resize(800, 600);
 }
 
@@ -106,8 +112,23 @@ void TForm_Resultado_Internet::navigate(const QString& address)
 {
     if (address.trimmed().isEmpty())
         return;
-    if (currentNavigator())
-        currentNavigator()(QUrl::fromUserInput(address.trimmed()));
+    const QUrl url = QUrl::fromUserInput(address.trimmed());
+    if (!currentNavigator())
+        return;
+    if (currentNavigator()(url)) {
+        PAN_Cliente->setText(QString::fromUtf8("Aberto no navegador de internet do sistema:\n") +
+                             url.toString());
+        PAN_Cliente->setAccessibleDescription(PAN_Cliente->text());
+        return;
+    }
+    const QString failure = QString::fromUtf8("Não foi possível abrir o navegador do sistema.");
+    PAN_Cliente->setText(failure +
+                         QString::fromUtf8("\nCopie o endereço e abra-o em um "
+                                           "navegador:\n") +
+                         url.toString());
+    PAN_Cliente->setAccessibleDescription(PAN_Cliente->text());
+    MessageService::warning(QStringLiteral("Resultado de Loterias - Caixa"),
+                            failure + QString::fromUtf8("\rEndereço: ") + url.toString());
 }
 
 void openResultadoInternet(QWidget* parent)

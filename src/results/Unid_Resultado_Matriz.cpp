@@ -6,6 +6,7 @@
 #include "results/results_browser_state.h"
 #include "results/results_number_cell.h"
 #include "results/results_window_openers.h"
+#include "shell/accessibility.h"
 #include "shell/hints.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,13 +34,14 @@ const char* const CaptionDuplaSena = ".: Matriz de Resultados - DUPLA SENA :.";
 const char* const CaptionMegaSena = ".: Matriz de Resultados - MEGA SENA :.";
 const char* const NoDate = "Data: 00.00.0000";
 
-QLineEdit* digitsEdit(const char* name, const QString& text, int maxLength, QWidget* parent)
+// Takes at most `maxTyped` digits from the keyboard; the window may put a longer text there
+// (the hidden draw edit holds 60 for Mega-Sena).
+QLineEdit* digitsEdit(const char* name, const QString& text, int maxTyped, QWidget* parent)
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(maxTyped)), edit));
     edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     return edit;
 }
@@ -75,16 +78,22 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     concLabel->setBuddy(LED_Conc);
     LED_Conc->setAccessibleName(QStringLiteral("Concurso"));
     Hints::set(LED_Conc, QString::fromUtf8("Número do Concurso"));
+    // An emptied edit stays empty until a digit is typed, so the next contest typed is read
+    // as typed.
     connect(LED_Conc, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.isEmpty())
+            return;
         m_navigator.typeContest(text);
         showPosition();
     });
     m_sorteioLabel = new QLabel(QStringLiteral("Sorteio:"), this);
-    LED_Sorteio = digitsEdit("LED_Sorteio", QStringLiteral("0"), 2, this);
+    LED_Sorteio = digitsEdit("LED_Sorteio", QStringLiteral("0"), 1, this);
     m_sorteioLabel->setBuddy(LED_Sorteio);
     LED_Sorteio->setAccessibleName(QStringLiteral("Sorteio"));
     Hints::set(LED_Sorteio, QString::fromUtf8("Número do Sorteio"));
     connect(LED_Sorteio, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.isEmpty())
+            return;
         m_navigator.typeDraw(text);
         showPosition();
     });
@@ -96,12 +105,18 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     RDB_Sorteio2 = radio("RDB_Sorteio2", QStringLiteral("Sorteio 2"),
                          QStringLiteral("Mostra apenas sorteio 2"), this);
     RDB_Sorteio0->setChecked(true);
-    connect(RDB_Sorteio0, &QRadioButton::clicked, this,
-            [this] { TipoSorteio(ResultsNavigator::DrawChoice::Ambos); });
-    connect(RDB_Sorteio1, &QRadioButton::clicked, this,
-            [this] { TipoSorteio(ResultsNavigator::DrawChoice::Sorteio1); });
-    connect(RDB_Sorteio2, &QRadioButton::clicked, this,
-            [this] { TipoSorteio(ResultsNavigator::DrawChoice::Sorteio2); });
+    connect(RDB_Sorteio0, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen)
+            TipoSorteio(ResultsNavigator::DrawChoice::Ambos);
+    });
+    connect(RDB_Sorteio1, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen)
+            TipoSorteio(ResultsNavigator::DrawChoice::Sorteio1);
+    });
+    connect(RDB_Sorteio2, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen)
+            TipoSorteio(ResultsNavigator::DrawChoice::Sorteio2);
+    });
 
     RDG_TipoLoteria = new QGroupBox(QStringLiteral(" Tipo Loteria "), this);
     RDG_TipoLoteria->setObjectName(QStringLiteral("RDG_TipoLoteria"));
@@ -114,7 +129,11 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
         lotteryLayout->addWidget(item);
     }
     m_lotteries->button(0)->setChecked(true);
-    connect(m_lotteries, &QButtonGroup::idClicked, this, &TForm_Resultado_Matriz::TipoResultado);
+    // Chosen by mouse, keyboard or the accessibility interface alike.
+    connect(m_lotteries, &QButtonGroup::idToggled, this, [this](int index, bool chosen) {
+        if (chosen)
+            TipoResultado(index);
+    });
 
     PAN_Data_Conc = new QLabel(QLatin1String(NoDate), this);
     PAN_Data_Conc->setObjectName(QStringLiteral("PAN_Data_Conc"));
@@ -124,7 +143,7 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     QFont bold = PAN_Data_Conc->font();
     bold.setBold(true);
     PAN_Data_Conc->setFont(bold);
-    PAN_Data_Conc->setAccessibleName(QStringLiteral("Data do Sorteio"));
+    Accessibility::showsData(PAN_Data_Conc, QStringLiteral("Data do Sorteio"));
     Hints::set(PAN_Data_Conc, QStringLiteral("Data do Sorteio"));
 
     ACT_Primeiro =
@@ -275,8 +294,12 @@ void TForm_Resultado_Matriz::FormShow()
 void TForm_Resultado_Matriz::TipoResultado(int index)
 {
     const bool megaSena = index == 1;
-    m_lotteries->button(index)->setChecked(true);
-    RDB_Sorteio0->setChecked(true);
+    {
+        const QSignalBlocker lotteries(m_lotteries);
+        const QSignalBlocker draws(RDB_Sorteio0);
+        m_lotteries->button(index)->setChecked(true);
+        RDB_Sorteio0->setChecked(true);
+    }
     setWindowTitle(QLatin1String(megaSena ? CaptionMegaSena : CaptionDuplaSena));
     LED_Sorteio->setVisible(!megaSena);
     m_sorteioLabel->setVisible(!megaSena);
@@ -319,7 +342,7 @@ void TForm_Resultado_Matriz::showPosition()
     for (NumberCell* cell : PAN_Dez) {
         const bool drawn = shown && std::find(shown->numbers.begin(), shown->numbers.end(),
                                               cell->number()) != shown->numbers.end();
-        cell->setBackground(drawn ? QColor(Qt::red) : QColor(Qt::white));
+        cell->setMarked(drawn, Qt::red, QStringLiteral("sorteado"));
     }
     PAN_Data_Conc->setText(shown ? QStringLiteral("Data: ") +
                                        QLocale().toString(shown->date, QLocale::ShortFormat)

@@ -1,8 +1,10 @@
 #include "results/Unid_Resultado_Tabela.h"
 
 #include "data/win1252.h"
+#include "results/page_table_model.h"
 #include "results/result_import.h"
 #include "results/results_browser_state.h"
+#include "shell/message_area.h"
 #include "shell/message_service.h"
 #include "shell/startup.h"
 
@@ -10,11 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextBrowser>
-#include <QTextDocument>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TForm_Resultado_Tabela::TForm_Resultado_Tabela(QString programFolder, int lottery, QWidget* parent)
     : QDialog(parent), m_programFolder(std::move(programFolder)), m_lottery(lottery)
@@ -22,12 +26,22 @@ TForm_Resultado_Tabela::TForm_Resultado_Tabela(QString programFolder, int lotter
     setObjectName(QStringLiteral("TForm_Resultado_Tabela"));
     setWindowTitle(QStringLiteral(".: Tabela de Resultados :."));
 
-    FRV_Resultado = new QTextBrowser(this);
+    // A table view, not a rendered document: cells never break inside a word, and only the
+    // rows on screen are laid out, so the whole history opens at once.
+    m_model = new PageTableModel(this);
+    FRV_Resultado = new QTableView(this);
     FRV_Resultado->setObjectName(QStringLiteral("FRV_Resultado"));
     FRV_Resultado->setAccessibleName(QStringLiteral("Tabela de resultados"));
-    FRV_Resultado->setOpenLinks(false);
-    FRV_Resultado->setStyleSheet(QStringLiteral("background: white;"));
-    FRV_Resultado->document()->setDefaultFont(QFont(QStringLiteral("Times New Roman")));
+    FRV_Resultado->setModel(m_model);
+    FRV_Resultado->setWordWrap(false);
+    FRV_Resultado->setAlternatingRowColors(true);
+    FRV_Resultado->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FRV_Resultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FRV_Resultado->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
+    FRV_Resultado->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FRV_Resultado->verticalHeader()->setDefaultSectionSize(FRV_Resultado->fontMetrics().height() +
+                                                           6);
+    FRV_Resultado->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     BIB_Carrega = new QPushButton(QStringLiteral("Carrega"), this);
     BIB_Carrega->setObjectName(QStringLiteral("BIB_Carrega"));
     PGB_Carga = new QProgressBar(this);
@@ -86,16 +100,37 @@ void TForm_Resultado_Tabela::BIB_CarregaClick()
         return;
     }
     FRV_Resultado->viewport()->setCursor(Qt::BusyCursor);
-    const QString html = Win1252::decode(file.readAll());
-    PGB_Carga->setValue(50);
-    PGB_Carga->repaint();
-    FRV_Resultado->setHtml(html);
-    setWindowTitle(QStringLiteral(".: ") +
-                   FRV_Resultado->document()->metaInformation(QTextDocument::DocumentTitle) +
-                   QStringLiteral(" :."));
+    const QStringList lines = ResultImport::textLines(Win1252::decode(file.readAll()));
+    file.close();
+    RepaintThrottle repaints;
+    const PageTable::Table table = PageTable::read(lines, [&](int line, int lineCount) {
+        if (repaints.due()) {
+            PGB_Carga->setValue(static_cast<int>(qint64(line) * 100 / lineCount));
+            PGB_Carga->repaint();
+        }
+    });
+    FRV_Resultado->clearSpans();
+    m_model->setTable(table);
+    for (const PageTableModel::Span& span : m_model->spans())
+        FRV_Resultado->setSpan(span.row, span.column, span.rows, span.columns);
+    // Each column as wide as its longest text: measuring the texts themselves is far cheaper
+    // than asking the view for the size of every cell.
+    const QFontMetrics cells(FRV_Resultado->font());
+    const QFontMetrics header(FRV_Resultado->horizontalHeader()->font());
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QString longest = m_model->longestText(column);
+        FRV_Resultado->setColumnWidth(
+            column, std::max(cells.horizontalAdvance(longest), header.horizontalAdvance(longest)) +
+                        2 * header.height());
+    }
+    setWindowTitle(QStringLiteral(".: ") + table.title + QStringLiteral(" :."));
     PGB_Carga->setValue(100);
-    FRV_Resultado->viewport()->setCursor(Qt::IBeamCursor);
+    FRV_Resultado->viewport()->setCursor(Qt::ArrowCursor);
     PGB_Carga->hide();
+    if (!table.failure.isEmpty())
+        MessageService::error(QString::fromUtf8("A tabela de resultados %1 foi lida só até a "
+                                                "linha com erro:\r%2")
+                                  .arg(QDir::toNativeSeparators(path), table.failure));
 }
 
 void openResultadoTabela(QWidget* parent)

@@ -1,12 +1,13 @@
 #pragma once
 #include <QDialog>
 
+class PageTableModel;
 class QProgressBar;
 class QPushButton;
-class QTextBrowser;
+class QTableView;
 
 // The operator result page of a lottery ("dados/d_dplsen.htm" or "dados/d_megasc.htm" under
-// the program folder), shown as a document once "Carrega" is pressed.
+// the program folder): its table, shown as a table once "Carrega" is pressed.
 class TForm_Resultado_Tabela : public QDialog
 {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
     // to letter case, as the archive may hold it in upper case. Empty for another lottery.
     static QString pageFile(const QString& programFolder, int lottery);
 
-    QTextBrowser* FRV_Resultado;
+    QTableView* FRV_Resultado;
     QPushButton* BIB_Carrega;
     QProgressBar* PGB_Carga;
     QPushButton* BIB_Cancela;
@@ -27,6 +28,7 @@ public:
 private:
     QString m_programFolder;
     int m_lottery;
+    PageTableModel* m_model;
 };
 
 // Creates the window for the lottery the results matrix shows, shows it modally and frees it.

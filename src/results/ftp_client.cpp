@@ -1,11 +1,15 @@
 #include "results/ftp_client.h"
 
-#include <QSaveFile>
+#include "results/replacing_file.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -14,7 +18,7 @@ struct Transfer
 {
     const std::function<void(const QString&)>* display = nullptr;
     const std::function<void()>* keepAlive = nullptr;
-    QSaveFile* output = nullptr;
+    ReplacingFile* output = nullptr;
     bool writeFailed = false;
     // The server accepted the login (reply 230).
     bool loggedIn = false;
@@ -49,8 +53,7 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* context)
 size_t onData(char* data, size_t size, size_t count, void* context)
 {
     auto& transfer = *static_cast<Transfer*>(context);
-    const qint64 bytes = static_cast<qint64>(size * count);
-    if (transfer.output->write(data, bytes) != bytes) {
+    if (!transfer.output->write(data, static_cast<qint64>(size * count))) {
         transfer.writeFailed = true;
         return 0;
     }
@@ -91,6 +94,55 @@ QByteArray urlOf(const FtpClient::Request& request)
     return url.toEncoded();
 }
 
+// Why a transfer failed, in Portuguese, with libcurl's text after it.
+QString failureText(CURL* curl, CURLcode code)
+{
+    long osError = 0;
+    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
+    QString sentence;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        sentence = QString::fromUtf8("nome do servidor não encontrado");
+        break;
+    case CURLE_COULDNT_CONNECT:
+        sentence = osError == ECONNREFUSED ? QString::fromUtf8("conexão recusada pelo servidor")
+                   : osError == ETIMEDOUT
+                       ? QString::fromUtf8("tempo de espera esgotado ao conectar")
+                       : QString::fromUtf8("servidor inacessível");
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        sentence = QString::fromUtf8("tempo de espera esgotado: o servidor não respondeu");
+        break;
+    case CURLE_LOGIN_DENIED:
+        sentence = QString::fromUtf8("usuário ou senha recusados pelo servidor");
+        break;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        sentence = QString::fromUtf8("arquivo não encontrado no servidor");
+        break;
+    case CURLE_REMOTE_ACCESS_DENIED:
+        sentence = QString::fromUtf8("acesso ao arquivo negado pelo servidor");
+        break;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        sentence = QString::fromUtf8("conexão interrompida: arquivo recebido incompleto");
+        break;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_PORT_FAILED:
+        sentence = QString::fromUtf8("falha na conexão de dados com o servidor");
+        break;
+    default:
+        sentence = QString::fromUtf8("falha na transferência");
+        break;
+    }
+    return sentence + QStringLiteral(" (") + QString::fromLocal8Bit(curl_easy_strerror(code)) +
+           QLatin1Char(')');
+}
+
 } // namespace
 
 QString FtpClient::displayLine(const QString& line)
@@ -113,10 +165,15 @@ FtpClient::Result FtpClient::download(const Request& request,
     }
     // Written beside the local file and put in its place only after a complete transfer, so
     // a failed one keeps the copy of the last run.
-    QSaveFile output(request.localFile);
-    if (!output.open(QIODevice::WriteOnly)) {
+    const QFileInfo local(request.localFile);
+    const FolderHandle folder(local.absolutePath());
+    ReplacingFile output;
+    if (folder.fd() < 0 || !output.open(folder.fd(), local.fileName(), request.localFile)) {
         result.outcome = Outcome::TransferFailed;
-        result.error = output.errorString();
+        result.error = folder.fd() < 0 ? QString::fromUtf8("Não foi possível abrir a pasta %1: %2")
+                                             .arg(QDir::toNativeSeparators(local.absolutePath()),
+                                                  ReplacingFile::causeOf(folder.errorNumber()))
+                                       : output.error();
         return result;
     }
     Transfer transfer{&display, &keepAlive, &output, false, false};
@@ -128,11 +185,11 @@ FtpClient::Result FtpClient::download(const Request& request,
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(TimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(TimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(request.timeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(request.timeoutSeconds));
     // A data connection that stays silent for the time-out ends the transfer.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(TimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(request.timeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
@@ -145,14 +202,13 @@ FtpClient::Result FtpClient::download(const Request& request,
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
     const CURLcode code = curl_easy_perform(curl);
+    const QString failure = code == CURLE_OK ? QString() : failureText(curl, code);
     handle.reset(); // sends QUIT, still shown through the debug callback
-    if (code == CURLE_OK && !transfer.writeFailed && output.commit()) {
+    if (code == CURLE_OK && output.finish() && output.replace()) {
         result.outcome = Outcome::Downloaded;
         return result;
     }
-    output.cancelWriting();
-    result.error = transfer.writeFailed ? output.errorString()
-                                        : QString::fromLocal8Bit(curl_easy_strerror(code));
+    result.error = transfer.writeFailed || code == CURLE_OK ? output.error() : failure;
     result.outcome = transfer.loggedIn ? Outcome::TransferFailed : Outcome::ConnectionFailed;
     return result;
 }

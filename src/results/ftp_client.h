@@ -4,8 +4,10 @@
 #include <functional>
 
 // Downloads one file by FTP with libcurl: log in, text mode, retrieve, quit; at most 15 s
-// per operation. Every protocol line goes to `display` ("> USER x" sent, "< 230 ..." received),
-// the password line always as "> PASS ********".
+// per operation. The local file is replaced only by a complete download whose every write,
+// flush and close succeeded; otherwise the copy of the last run stays as it was. Every protocol
+// line goes to `display` ("> USER x" sent, "< 230 ..." received), the password line always as ">
+// PASS ********".
 namespace FtpClient {
 
 struct Request
@@ -17,6 +19,8 @@ struct Request
     // Relative to the login folder.
     QString remoteFile;
     QString localFile;
+    // Per operation: connecting, each server reply, a silent data connection.
+    int timeoutSeconds = 15;
 };
 
 enum class Outcome
@@ -32,10 +36,10 @@ enum class Outcome
 struct Result
 {
     Outcome outcome = Outcome::ConnectionFailed;
-    QString error; // libcurl's text when not Downloaded
+    // When not Downloaded: why, in Portuguese (refused, timed out, name not found, a local
+    // file that could not be written...), with libcurl's or the system's text after it.
+    QString error;
 };
-
-constexpr int TimeoutSeconds = 15;
 
 // The line shown for a protocol line: a password command is masked.
 QString displayLine(const QString& line);

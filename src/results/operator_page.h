@@ -7,12 +7,21 @@
 #include <functional>
 #include <vector>
 
-// The operator's result page in its one-cell-per-line layout: the title on the third line,
-// then a stream of "<td>" cells, 26 per Dupla Sena contest and 19 per Mega-Sena contest.
+// The operator's result page in either of its layouts:
+// - the older one: the title on the third line, then a stream of one-line "<td>" cells, 26 per
+//   Dupla Sena contest and 19 per Mega-Sena contest;
+// - the later one: a table whose header row names the columns ("Concurso", "Data Sorteio",
+//   "1ª Dezena" ...), cells with attributes and "rowspan", and an extra row per further
+//   winning city. Its columns are mapped by name onto the cells of the older record, so both
+//   layouts store the same rows.
 namespace OperatorPage {
 
 constexpr int DuplaSenaCells = 26;
 constexpr int MegaSenaCells = 19;
+// Contests are shown with 4 to 6 digits and stored in 6-character texts.
+constexpr int HighestContest = 9999;
+// A line of the older layout holding a cell longer than this is no result line.
+constexpr int MaxLineLength = 1000;
 
 // 26 or 60 from the title between "<title>" and "</title>" of the line; 0 for any other.
 int lotteryOfTitle(const QString& line);
@@ -24,20 +33,24 @@ QString cellOf(const QString& line);
 struct Contest
 {
     int contest = 0;
+    // 1-based line of the record's first cell.
+    int line = 0;
     // Two rows for Dupla Sena (draws 1 and 2), one for Mega-Sena; numbers ascending.
     std::vector<ResultRow> rows;
 };
 
 struct Page
 {
-    int lottery = 0; // 0: the title names neither lottery
+    // 0: the page is of neither layout, and `failure` says what was expected.
+    int lottery = 0;
     std::vector<Contest> contests;
-    // Set when a cell does not convert: "Linha 12 (concurso 0007, célula 3): ..."
+    // Set when a cell does not convert: "Linha 12 (concurso 0007, célula 3): ..." (the later
+    // layout names the column instead of the cell).
     QString failure;
 };
 
-// Reads every record of the page; stops at the first cell that does not convert.
-// progress(lineIndex, lineCount) is called as lines are read.
+// Reads every record of the page; stops at the first cell that does not convert, and stores
+// no contest then. progress(lineIndex, lineCount) is called as lines are read.
 Page parse(const QStringList& lines, const std::function<void(int, int)>& progress = {});
 
 } // namespace OperatorPage

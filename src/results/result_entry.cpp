@@ -5,7 +5,6 @@
 #include "results/results_browser_state.h"
 #include "results/results_navigation.h"
 #include "shell/message_service.h"
-#include "statistics/frequency_update.h"
 
 #include <optional>
 
@@ -126,8 +125,9 @@ std::optional<std::vector<RowValues>> convert(const ContestEntry& entry)
     return rows;
 }
 
-// The rows of one contest in one transaction, through the same insert as the imports. Each
-// row carries its own six-hit tier twice (QTD_P16/VAL_P16 and QTD_P26/VAL_P26).
+// The rows of one contest and, when asked, its frequency counts in one transaction, through
+// the same insert as the imports. Each row carries its own six-hit tier twice (QTD_P16/VAL_P16
+// and QTD_P26/VAL_P26).
 bool insertContest(const ContestEntry& entry, const std::vector<RowValues>& values)
 {
     std::vector<ResultRow> rows;
@@ -146,10 +146,16 @@ bool insertContest(const ContestEntry& entry, const std::vector<RowValues>& valu
         row.observ = entry.observ;
         rows.push_back(row);
     }
-    const QString refused = ResultImport::storeRows(rows);
-    if (refused.isEmpty())
+    const std::optional<ResultImport::Refusal> refusal =
+        ResultImport::storeContests(rows, entry.lottery, entry.updateStatistics);
+    if (!refusal)
         return true;
-    MessageService::error(refused);
+    using Cause = ResultImport::Refusal::Cause;
+    const QString field = refusal->cause == Cause::ObservTooLong ? QStringLiteral("Valor Acumulado")
+                          : refusal->cause == Cause::ContestRepeated ? QStringLiteral("Concurso")
+                                                                     : QString();
+    MessageService::error((field.isEmpty() ? QString() : field + QStringLiteral(": ")) +
+                          refusal->reason + QString::fromUtf8(". Nada foi gravado."));
     return false;
 }
 
@@ -177,13 +183,5 @@ SaveOutcome saveContest(const ContestEntry& entry)
     ResultsBrowser::State& state = ResultsBrowser::state();
     state.lastContest = entry.contest;
     state.firstContest = 1;
-
-    // The frequency routines read the contest in their own transaction: it is committed above.
-    if (entry.updateStatistics) {
-        for (auto* atualiza :
-             {&AtualizaDezenas, &AtualizaDuques, &AtualizaTernos, &AtualizaQuadras})
-            if (!atualiza(entry.contest, entry.contest, entry.lottery))
-                break;
-    }
     return SaveOutcome::Saved;
 }

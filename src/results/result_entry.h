@@ -69,10 +69,10 @@ enum class SaveOutcome
 };
 
 // Checks the contest and its date against the last stored contest of the lottery, converts
-// every winner and prize text, then inserts all rows of the contest in one transaction (a
-// contest is never stored in part). Afterwards the browser state's last contest is the saved
-// one and its first contest 1, and with updateStatistics the contest is counted into the four
-// frequency tables.
+// every winner and prize text, then inserts all rows of the contest and, with
+// updateStatistics, its counts in the four frequency tables in one transaction (a contest is
+// never stored in part, nor without its counts). Afterwards the browser state's last contest is
+// the saved one and its first contest 1.
 SaveOutcome saveContest(const ContestEntry& entry);
 
 // The bounds query of manual entry; false after a failure shown in the error box.

@@ -2,6 +2,7 @@
 
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/shared_routines.h"
 #include "data/win1252.h"
 #include "results/operator_page.h"
 #include "shell/message_service.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,36 +55,84 @@ int ResultImport::highestStoredContest(int lottery)
     return highest;
 }
 
-QString ResultImport::storeRows(const std::vector<ResultRow>& rows)
+namespace {
+
+void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows)
 {
+    using ResultImport::Refusal;
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        if (rows[index].observ.size() > ResultImport::ObservLength)
+            throw Refusal{Refusal::Cause::ObservTooLong, index,
+                          QString::fromUtf8("o texto tem %1 caracteres; cabem %2")
+                              .arg(rows[index].observ.size())
+                              .arg(ResultImport::ObservLength)};
     // The statement of SQQ_Ins_Res with its parameters as markers, in the same order.
     const QString insertText =
         ParsedStatement::parse(TForm_Dados::instance()->SQQ_Ins_Res.text()).text;
+    Fb::Statement insert(transaction, insertText);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const ResultRow& row = rows[index];
+        insert.setInt(0, row.contest);
+        insert.setInt(1, row.drawCode);
+        insert.setDate(2, row.date);
+        for (int i = 0; i < 6; ++i)
+            insert.setInt(3 + i, row.numbers[i]);
+        insert.setInt(9, row.winners16);
+        insert.setInt(10, row.winners26);
+        insert.setInt(11, row.winners25);
+        insert.setInt(12, row.winners24);
+        insert.setMoney(13, row.prize16);
+        insert.setMoney(14, row.prize26);
+        insert.setMoney(15, row.prize25);
+        insert.setMoney(16, row.prize24);
+        insert.setText(17, row.observ);
+        try {
+            insert.execute();
+        } catch (const Fb::Error& error) {
+            if (error.has(isc_unique_key_violation) || error.has(isc_no_dup))
+                throw Refusal{Refusal::Cause::ContestRepeated, index,
+                              QString::fromUtf8("o concurso %1 (sorteio %2) já está gravado "
+                                                "ou aparece duas vezes")
+                                  .arg(row.contest)
+                                  .arg(row.drawCode)};
+            throw Refusal{
+                Refusal::Cause::Other, index,
+                QString::fromUtf8("a base de dados recusou o registro (%1)").arg(error.message())};
+        }
+    }
+}
+
+} // namespace
+
+std::optional<ResultImport::Refusal> ResultImport::storeContests(const std::vector<ResultRow>& rows,
+                                                                 int lottery, bool statistics)
+{
+    std::vector<int> contests;
+    for (const ResultRow& row : rows)
+        contests.push_back(row.contest);
+    std::sort(contests.begin(), contests.end());
+    contests.erase(std::unique(contests.begin(), contests.end()), contests.end());
     try {
         Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
-        Fb::Statement insert(transaction, insertText);
-        for (const ResultRow& row : rows) {
-            insert.setInt(0, row.contest);
-            insert.setInt(1, row.drawCode);
-            insert.setDate(2, row.date);
-            for (int i = 0; i < 6; ++i)
-                insert.setInt(3 + i, row.numbers[i]);
-            insert.setInt(9, row.winners16);
-            insert.setInt(10, row.winners26);
-            insert.setInt(11, row.winners25);
-            insert.setInt(12, row.winners24);
-            insert.setMoney(13, row.prize16);
-            insert.setMoney(14, row.prize26);
-            insert.setMoney(15, row.prize25);
-            insert.setMoney(16, row.prize24);
-            insert.setText(17, row.observ);
-            insert.execute();
-        }
+        insertRows(transaction, rows);
+        if (statistics)
+            countImportedContests(transaction, contests, lottery);
         transaction.commit();
-        return {};
+        return std::nullopt;
+    } catch (const Refusal& refusal) {
+        return refusal;
     } catch (const Fb::Error& error) {
-        return error.message();
+        // Not a row of its own: the counting or the commit failed.
+        return Refusal{Refusal::Cause::Other, rows.size(),
+                       QString::fromUtf8("falha na base de dados (%1)").arg(error.message())};
     }
+}
+
+QString ResultImport::storeRows(const std::vector<ResultRow>& rows)
+{
+    const std::optional<Refusal> refusal =
+        storeContests(rows, rows.empty() ? 0 : rows.front().drawCode, false);
+    return refusal ? refusal->reason : QString();
 }
 
 std::vector<int> ResultImport::storedContests(int lottery, int first, int last)
@@ -101,42 +152,6 @@ std::vector<int> ResultImport::storedContests(int lottery, int first, int last)
     return contests;
 }
 
-bool ResultImport::updateFrequencies(int contest, int lottery)
-{
-    return AtualizaDezenas(contest, contest, lottery) &&
-           AtualizaDuques(contest, contest, lottery) && AtualizaTernos(contest, contest, lottery) &&
-           AtualizaQuadras(contest, contest, lottery);
-}
-
-bool ResultImport::updateFrequencies(int first, int last, int lottery)
-{
-    if (!(AtualizaDezenas(first, last, lottery) && AtualizaDuques(first, last, lottery) &&
-          AtualizaTernos(first, last, lottery) && AtualizaQuadras(first, last, lottery)))
-        return false;
-    // One call per contest would leave on each row the contest that last held it, which is
-    // its ULT_CONC; a call over the range writes the range's last contest everywhere.
-    const QString drawCodes =
-        lottery == MegaSena ? QStringLiteral("SORTEIO = 60") : QStringLiteral("SORTEIO IN (1, 2)");
-    try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
-        for (int size = 1; size <= 4; ++size) {
-            Fb::Statement update(transaction,
-                                 QStringLiteral("UPDATE TAB_1%1 SET OBSERV = LPAD(ULT_CONC, 6, "
-                                                "'0') WHERE %2 AND ULT_CONC BETWEEN ? AND ?")
-                                     .arg(size * 10)
-                                     .arg(drawCodes));
-            update.setInt(0, first);
-            update.setInt(1, last);
-            update.execute();
-        }
-        transaction.commit();
-        return true;
-    } catch (const Fb::Error& error) {
-        MessageService::error(error.message());
-        return false;
-    }
-}
-
 ResultImport::PageImport
 ResultImport::importOperatorPage(const QString& path, bool statistics,
                                  const std::function<void(int, int)>& progress)
@@ -151,38 +166,49 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
     }
     const QStringList lines = textLines(Win1252::decode(file.readAll()));
     file.close();
-    if (lines.size() < 3 || OperatorPage::lotteryOfTitle(lines.at(2)) == 0) {
+    const OperatorPage::Page page = OperatorPage::parse(lines, progress);
+    if (page.lottery == 0) {
         result.outcome = PageImport::Outcome::InvalidTitle;
+        result.failure = page.failure;
         return result;
     }
-    const int lottery = OperatorPage::lotteryOfTitle(lines.at(2));
+    const int lottery = page.lottery;
     const int highest = highestStoredContest(lottery);
     if (highest < 0) {
         result.outcome = PageImport::Outcome::Failed;
         return result;
     }
-    const OperatorPage::Page page = OperatorPage::parse(lines, progress);
     if (!page.failure.isEmpty()) {
         result.outcome = PageImport::Outcome::Failed;
         result.failure = page.failure;
         return result;
     }
     std::vector<ResultRow> rows;
-    std::vector<int> contests;
+    std::vector<const OperatorPage::Contest*> contestOfRow;
     for (const OperatorPage::Contest& contest : page.contests) {
         if (contest.contest <= highest)
             continue;
-        rows.insert(rows.end(), contest.rows.begin(), contest.rows.end());
-        contests.push_back(contest.contest);
+        for (const ResultRow& row : contest.rows) {
+            rows.push_back(row);
+            contestOfRow.push_back(&contest);
+        }
+        ++result.stored;
     }
-    const QString refused = storeRows(rows);
-    if (!refused.isEmpty()) {
+    if (const std::optional<Refusal> refusal = storeContests(rows, lottery, statistics)) {
         result.outcome = PageImport::Outcome::Failed;
-        result.failure = refused;
-        return result;
+        result.stored = 0;
+        result.failure = refusal->reason + QLatin1Char('.');
+        if (refusal->row < rows.size()) {
+            const OperatorPage::Contest& contest = *contestOfRow[refusal->row];
+            const QString field =
+                refusal->cause == Refusal::Cause::ObservTooLong ? QStringLiteral("estimativa")
+                : refusal->cause == Refusal::Cause::ContestRepeated
+                    ? QString::fromUtf8("célula 1, número do concurso")
+                    : QStringLiteral("sorteio %1").arg(rows[refusal->row].drawCode);
+            result.failure = QStringLiteral("Linha %1 (concurso %2, %3): %4")
+                                 .arg(contest.line)
+                                 .arg(ZerosEsquerda(contest.contest, 4), field, result.failure);
+        }
     }
-    result.stored = static_cast<int>(contests.size());
-    if (statistics && !contests.empty())
-        updateFrequencies(contests.front(), contests.back(), lottery);
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // One TAB_100 row as the import paths write it, in the parameter order of SQQ_Ins_Res.
@@ -43,19 +44,36 @@ QStringList textLines(const QString& text);
 // for Mega-Sena); 0 when none, -1 after a failure already shown in the error box.
 int highestStoredContest(int lottery);
 
-// Inserts the rows in one transaction through the statement of SQQ_Ins_Res. On failure
-// nothing is stored and the server's text is returned; empty on success.
+// OBSERV of TAB_100 holds at most this many characters.
+constexpr int ObservLength = 100;
+
+// Why a result row was not stored: its index in the rows given, the cause in Portuguese
+// ("a estimativa tem 150 caracteres; cabem 100") and, when the database refused it, the
+// server's own text. The callers say where the row came from (line, contest, field).
+struct Refusal
+{
+    enum class Cause
+    {
+        ObservTooLong,
+        ContestRepeated,
+        Other
+    };
+    Cause cause = Cause::Other;
+    std::size_t row = 0;
+    QString reason;
+};
+
+// Stores the rows of whole contests in one transaction and, with `statistics`, counts those
+// contests into the four frequency tables in the same transaction: after a failure, or a kill
+// at any point, either all of it is there or none. A row whose remark is longer than OBSERV is
+// refused before anything is written. nullopt on success.
+std::optional<Refusal> storeContests(const std::vector<ResultRow>& rows, int lottery,
+                                     bool statistics);
+// The same without statistics; the refusal as one Portuguese text, empty on success.
 QString storeRows(const std::vector<ResultRow>& rows);
 
 // Contests of the lottery within first..last that TAB_100 already holds, ascending.
 std::vector<int> storedContests(int lottery, int first, int last);
-
-// Runs AtualizaDezenas, AtualizaDuques, AtualizaTernos and AtualizaQuadras for one contest.
-// False after a failure (already shown in the error box).
-bool updateFrequencies(int contest, int lottery);
-// The same for the contests first..last, all stored by this run above every other contest of
-// the lottery: the rows end as one call per contest leaves them, in one pass per table.
-bool updateFrequencies(int first, int last, int lottery);
 
 struct PageImport
 {
@@ -67,13 +85,14 @@ struct PageImport
     };
     Outcome outcome = Outcome::Imported;
     int stored = 0;
-    // For Failed: where and why, meant for the user.
+    // For Failed: where and why, meant for the user; for InvalidTitle: what was expected.
     QString failure;
 };
 
-// Imports the operator result page at `path`: every contest above the highest stored one, all
-// rows in one transaction, then the frequency update per stored contest when `statistics`.
-// A bad cell stores nothing of the file. progress(position, total) follows the lines read.
+// Imports the operator result page at `path`: every contest above the highest stored one and,
+// when `statistics`, their frequency counts, all in one transaction, whatever the order in
+// which the page lists the contests. A bad cell or a refused row stores nothing of the file.
+// progress(position, total) follows the lines read.
 PageImport importOperatorPage(const QString& path, bool statistics,
                               const std::function<void(int, int)>& progress = {});
 

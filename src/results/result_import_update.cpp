@@ -1,7 +1,6 @@
 #include "results/result_import_update.h"
 
 #include "build_settings.h"
-#include "data/firebird_client.h"
 #include "data/shared_routines.h"
 #include "results/ftp_client.h"
 #include "results/result_import.h"
@@ -107,6 +106,7 @@ private:
             log(dashes(46));
             log(QStringLiteral("> ATENÇÃO - Falha na conexão com o servidor FTP!"));
             log(dashes(46));
+            log(QStringLiteral("> Motivo: ") + result.error);
         } else if (result.outcome == FtpClient::Outcome::TransferFailed) {
             log(QStringLiteral("> ATENÇÃO - Arquivo não recebido: ") + result.error);
         }
@@ -122,22 +122,43 @@ private:
             log(QStringLiteral("> ATENÇÃO - Arquivo de resultados não encontrado: ") + reason);
             return;
         }
-        const int configured = settings.lastContest.trimmed().toInt();
+        bool readable = false;
+        const int configured =
+            (QStringLiteral("0") + settings.lastContest.trimmed()).toInt(&readable);
+        if (!readable || configured < 0 || configured > UpdateFile::HighestContest) {
+            log(QString::fromUtf8("> ATENÇÃO - Último concurso da configuração inválido (%1"
+                                  "Ultimo_Concurso = %2): deve estar entre 0 e %3.")
+                    .arg(prefixOf(lottery), settings.lastContest)
+                    .arg(UpdateFile::HighestContest));
+            logNothingStored(lottery);
+            return;
+        }
         if (file->lastContest() <= configured)
             return;
         log(QStringLiteral("> "));
         log(QStringLiteral("> Atualizando resultados da: ") +
             ResultImport::lotteryLogName(lottery));
         log(QStringLiteral("> "));
-        try {
-            if (insert(lottery, *file, configured))
-                writeBack();
-        } catch (const Fb::Error& error) {
-            log(QStringLiteral("> ATENÇÃO - Falha na base de dados: ") + error.message());
-        }
+        if (insert(lottery, *file, configured))
+            writeBack();
     }
 
-    // True when the configured last contest moved.
+    void logNothingStored(int lottery) const
+    {
+        log(QStringLiteral("> Nenhum registro da: ") + ResultImport::lotteryLogName(lottery) +
+            QStringLiteral(" foi gravado."));
+    }
+
+    void logBadRecord(int lineNumber, const QString& reason) const
+    {
+        log(QString::fromUtf8("> ATENÇÃO - Registro inválido na linha %1: %2")
+                .arg(lineNumber)
+                .arg(reason));
+    }
+
+    // True when the configured last contest moved. The contests of the file and their
+    // frequency counts are stored in one transaction: all of them or, after any failure,
+    // none, and then the configuration is left as it was.
     bool insert(int lottery, const UpdateFile::Index& file, int configured)
     {
         const int last = file.lastContest();
@@ -148,13 +169,26 @@ private:
             QString::number(last - configured));
         log(QStringLiteral("> "));
 
+        if (const auto cut = file.cutLineAbove(configured)) {
+            logBadRecord(cut->lineNumber, cut->reason);
+            logNothingStored(lottery);
+            return false;
+        }
+        if (last > UpdateFile::HighestContest) {
+            logBadRecord(file.lineCount(),
+                         QString::fromUtf8("concurso %1 fora do intervalo de 1 a %2")
+                             .arg(last)
+                             .arg(UpdateFile::HighestContest));
+            logNothingStored(lottery);
+            return false;
+        }
         const std::vector<int> present =
             ResultImport::storedContests(lottery, configured + 1, last);
         const std::set<int> alreadyStored(present.begin(), present.end());
         const std::vector<int> drawCodes =
             lottery == ResultImport::MegaSena ? std::vector<int>{60} : std::vector<int>{1, 2};
         std::vector<ResultRow> rows;
-        std::vector<int> newContests;
+        std::vector<int> rowLines;
         const QString* lastRecord = nullptr;
         for (int contest = configured + 1; contest <= last; ++contest) {
             const bool skip = alreadyStored.count(contest) > 0;
@@ -171,37 +205,35 @@ private:
                 QString reason;
                 const std::optional<ResultRow> row = UpdateFile::toRow(*record, drawCode, &reason);
                 if (!row) {
-                    log(QStringLiteral("> ATENÇÃO - Registro inválido na linha %1: %2")
-                            .arg(file.lineNumber(contest, code))
-                            .arg(reason));
-                    log(QStringLiteral("> Nenhum registro da: ") + name +
-                        QStringLiteral(" foi gravado."));
+                    logBadRecord(file.lineNumber(contest, code), reason);
+                    logNothingStored(lottery);
                     return false;
                 }
                 rows.push_back(*row);
+                rowLines.push_back(file.lineNumber(contest, code));
             }
             if (skip && found)
                 log(QStringLiteral("> Concurso %1 já cadastrado: ignorado.")
                         .arg(ZerosEsquerda(contest, 6)));
-            else if (found)
-                newContests.push_back(contest);
         }
         if (!rows.empty()) {
-            const QString refused = ResultImport::storeRows(rows);
-            if (!refused.isEmpty()) {
-                log(QStringLiteral("> ATENÇÃO - Falha na gravação: ") + refused);
-                log(QStringLiteral("> Nenhum registro da: ") + name +
-                    QStringLiteral(" foi gravado."));
+            const bool statistics = m_options.statistics;
+            if (statistics) {
+                log(QStringLiteral("> "));
+                log(QStringLiteral("> Atualizando estatísticas da: ") + name);
+                log(QStringLiteral("> "));
+            }
+            if (const auto refusal = ResultImport::storeContests(rows, lottery, statistics)) {
+                if (refusal->row < rows.size())
+                    log(QString::fromUtf8("> ATENÇÃO - Registro recusado na linha %1 "
+                                          "(concurso %2): %3.")
+                            .arg(rowLines[refusal->row])
+                            .arg(ZerosEsquerda(rows[refusal->row].contest, 4), refusal->reason));
+                else
+                    log(QString::fromUtf8("> ATENÇÃO - ") + refusal->reason + QLatin1Char('.'));
+                logNothingStored(lottery);
                 return false;
             }
-        }
-        if (m_options.statistics && !newContests.empty()) {
-            log(QStringLiteral("> "));
-            log(QStringLiteral("> Atualizando estatísticas da: ") + name);
-            log(QStringLiteral("> "));
-            for (int contest : newContests)
-                if (!ResultImport::updateFrequencies(contest, lottery))
-                    break;
         }
         if (!lastRecord)
             return false;

@@ -101,6 +101,8 @@ std::optional<ResultsCounts> countResults(StatisticsDraws draws, bool withRange,
             draw[i] = query.value(4 + i).toInt();
         counts.add(draw);
     }
+    if (!query.lastError().isEmpty())
+        return std::nullopt; // a row could not be read; the error was shown
     query.close();
     return counts;
 }

@@ -23,7 +23,40 @@ std::optional<int> number(const QString& text)
     return value;
 }
 
+struct Field
+{
+    int from, to;
+    const char* name;
+};
+
+const Field Fields[] = {{1, 6, "número do concurso"},
+                        {7, 9, "código do registro"},
+                        {10, 17, "data"},
+                        {18, 29, "dezenas"},
+                        {30, 32, "ganhadores da sena"},
+                        {33, 38, "ganhadores da quina"},
+                        {39, 47, "ganhadores da quadra"},
+                        {48, 61, "prêmio da sena"},
+                        {62, 75, "prêmio da quina"},
+                        {76, 89, "prêmio da quadra"}};
+
 } // namespace
+
+QString UpdateFile::cutReason(const QString& line)
+{
+    const int length = static_cast<int>(line.size());
+    if (length >= RecordLength)
+        return {};
+    for (const Field& field : Fields)
+        if (length < field.to)
+            return QString::fromUtf8("linha cortada com %1 caracteres, antes do fim do campo "
+                                     "%2 (posições %3 a %4)")
+                .arg(length)
+                .arg(QString::fromUtf8(field.name))
+                .arg(field.from)
+                .arg(field.to);
+    return {};
+}
 
 int UpdateFile::recordCode(int drawCode)
 {
@@ -35,17 +68,25 @@ QString UpdateFile::paddedLine(const QString& line)
     return line.trimmed().leftJustified(LineWidth, QLatin1Char('0'));
 }
 
-std::optional<ResultRow> UpdateFile::toRow(const QString& padded, int drawCode, QString* reason)
+std::optional<ResultRow> UpdateFile::toRow(const QString& line, int drawCode, QString* reason)
 {
     auto fail = [reason](const QString& why) {
         *reason = why;
         return std::nullopt;
     };
+    const QString padded = paddedLine(line);
+    const QString cut = cutReason(line.trimmed());
+    if (!cut.isEmpty())
+        return fail(cut);
     ResultRow row;
     row.drawCode = drawCode;
     const auto contest = number(field(padded, 1, 6));
     if (!contest || *contest == 0)
         return fail(QStringLiteral("concurso inválido \"%1\"").arg(field(padded, 1, 6)));
+    if (*contest > HighestContest)
+        return fail(QString::fromUtf8("concurso %1 fora do intervalo de 1 a %2")
+                        .arg(*contest)
+                        .arg(HighestContest));
     row.contest = *contest;
     const auto year = number(field(padded, 10, 13));
     const auto month = number(field(padded, 14, 15));
@@ -92,18 +133,27 @@ std::optional<ResultRow> UpdateFile::toRow(const QString& padded, int drawCode, 
     return row;
 }
 
-UpdateFile::Index::Index(const QStringList& lines)
+UpdateFile::Index::Index(const QStringList& lines) : m_lineCount(static_cast<int>(lines.size()))
 {
     for (int i = 0; i < lines.size(); ++i) {
-        const QString padded = paddedLine(lines.at(i));
+        const QString line = lines.at(i).trimmed();
+        const QString padded = paddedLine(line);
+        const bool last = i == lines.size() - 1;
         const auto contest = number(field(padded, 1, 6));
         const auto code = number(field(padded, 7, 9));
+        if (last)
+            m_lastContest = contest.value_or(0);
+        const QString cut = line.isEmpty() ? QString() : cutReason(line);
+        if (!cut.isEmpty()) {
+            // Its key may be cut too: it is kept apart, never taken for another record.
+            m_cut.push_back(
+                Cut{CutLine{i + 1, cut}, line.size() >= 6 ? contest : std::nullopt, last});
+            continue;
+        }
         // A line whose key is not a number can be no record; the first line of a key wins,
         // as a scan from the top would find it.
         if (contest && code && !m_records.contains(key(*contest, *code)))
-            m_records.insert(key(*contest, *code), Entry{padded, i + 1});
-        if (i == lines.size() - 1)
-            m_lastContest = contest.value_or(0);
+            m_records.insert(key(*contest, *code), Entry{line, i + 1});
     }
 }
 
@@ -120,7 +170,15 @@ std::optional<UpdateFile::Index> UpdateFile::Index::load(const QString& path, QS
 const QString* UpdateFile::Index::find(int contest, int recordCode) const
 {
     const auto it = m_records.constFind(key(contest, recordCode));
-    return it == m_records.constEnd() ? nullptr : &it->padded;
+    return it == m_records.constEnd() ? nullptr : &it->line;
+}
+
+std::optional<UpdateFile::Index::CutLine> UpdateFile::Index::cutLineAbove(int contest) const
+{
+    for (const Cut& cut : m_cut)
+        if (cut.last || !cut.contest || *cut.contest > contest)
+            return cut.line;
+    return std::nullopt;
 }
 
 int UpdateFile::Index::lineNumber(int contest, int recordCode) const

@@ -1,12 +1,17 @@
 #include "results/zip_extract.h"
 
+#include "results/replacing_file.h"
+
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 #include <zip.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -22,11 +27,45 @@ struct MemberCloser
 };
 using Member = std::unique_ptr<zip_file_t, MemberCloser>;
 
+// A Portuguese sentence for libzip's error, with libzip's own text after it.
+QString zipErrorText(zip_error_t* error)
+{
+    QString sentence;
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP:
+        sentence = QString::fromUtf8("O arquivo não é um arquivo ZIP");
+        break;
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_EOF:
+        sentence = QString::fromUtf8("O arquivo ZIP está danificado");
+        break;
+    case ZIP_ER_NOENT:
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+        sentence = QString::fromUtf8("Não foi possível ler o arquivo ZIP");
+        break;
+    case ZIP_ER_COMPNOTSUPP:
+        sentence = QString::fromUtf8("O arquivo ZIP usa uma compressão não suportada");
+        break;
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        sentence = QString::fromUtf8("O arquivo ZIP está protegido por senha");
+        break;
+    default:
+        sentence = QString::fromUtf8("Erro ao ler o arquivo ZIP");
+        break;
+    }
+    return sentence + QStringLiteral(" (") + QString::fromLocal8Bit(zip_error_strerror(error)) +
+           QLatin1Char(')');
+}
+
 QString openErrorText(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    const QString text = zipErrorText(&error);
     zip_error_fini(&error);
     return text;
 }
@@ -37,6 +76,163 @@ ZipExtract::Result failure(const QString& message)
     result.message = message;
     return result;
 }
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(bytes / (1024 * 1024));
+}
+
+QString tooLarge(qint64 limitBytes)
+{
+    return QString::fromUtf8("O arquivo ZIP descompactado passaria de %1 MB, o limite por "
+                             "arquivo: recusado.")
+        .arg(megabytes(limitBytes));
+}
+
+QString linkRefused(const QString& path)
+{
+    return QString::fromUtf8("O destino %1 é um link simbólico: o arquivo ZIP foi recusado.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+struct Entry
+{
+    zip_uint64_t index = 0;
+    QString name; // forward slashes
+    bool folder = false;
+    zip_uint64_t size = 0;
+};
+
+// One member being written: the folder it goes into and its file beside the destination.
+struct Pending
+{
+    std::unique_ptr<FolderHandle> folder;
+    std::unique_ptr<ReplacingFile> file;
+    QString name;
+};
+
+class Extraction
+{
+public:
+    Extraction(zip_t* archive, const QString& folder, qint64 limitBytes)
+        : m_archive(archive), m_folderPath(folder), m_limit(limitBytes)
+    {
+    }
+
+    ZipExtract::Result run(const std::vector<Entry>& entries)
+    {
+        std::vector<Pending> pending;
+        for (const Entry& entry : entries) {
+            QStringList parts = entry.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            const QString fileName = entry.folder ? QString() : parts.takeLast();
+            std::unique_ptr<FolderHandle> folder = openFolders(parts);
+            if (!folder)
+                return failure(m_message);
+            if (entry.folder)
+                continue;
+            std::unique_ptr<ReplacingFile> file = write(*folder, entry, fileName);
+            if (!file)
+                return failure(m_message);
+            pending.push_back(Pending{std::move(folder), std::move(file), entry.name});
+        }
+        ZipExtract::Result result;
+        for (Pending& member : pending) {
+            if (!member.file->replace())
+                return failure(member.file->error());
+            result.written << member.name;
+        }
+        result.ok = true;
+        return result;
+    }
+
+private:
+    // The folder of a member, each level opened without following links.
+    std::unique_ptr<FolderHandle> openFolders(const QStringList& parts)
+    {
+        auto folder = std::make_unique<FolderHandle>(m_folderPath);
+        if (folder->fd() < 0) {
+            m_message = QString::fromUtf8("Não foi possível abrir a pasta %1: %2")
+                            .arg(m_folderPath, ReplacingFile::causeOf(folder->errorNumber()));
+            return nullptr;
+        }
+        QString path = m_folderPath;
+        for (const QString& part : parts) {
+            path = QDir(path).filePath(part);
+            auto next = std::make_unique<FolderHandle>(*folder, part);
+            if (next->fd() < 0) {
+                m_message = next->errorNumber() == ELOOP
+                                ? linkRefused(path)
+                                : QString::fromUtf8("Não foi possível criar a pasta %1: %2")
+                                      .arg(path, ReplacingFile::causeOf(next->errorNumber()));
+                return nullptr;
+            }
+            folder = std::move(next);
+        }
+        return folder;
+    }
+
+    std::unique_ptr<ReplacingFile> write(const FolderHandle& folder, const Entry& entry,
+                                         const QString& fileName)
+    {
+        const QString path = QDir(m_folderPath).filePath(entry.name);
+        struct stat status;
+        if (::fstatat(folder.fd(), QFile::encodeName(fileName).constData(), &status,
+                      AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(status.st_mode)) {
+            m_message = linkRefused(path);
+            return nullptr;
+        }
+        Member member(zip_fopen_index(m_archive, entry.index, 0));
+        if (!member) {
+            m_message = zipErrorText(zip_get_error(m_archive));
+            return nullptr;
+        }
+        auto file = std::make_unique<ReplacingFile>();
+        if (!file->open(folder.fd(), fileName, path)) {
+            m_message = file->error();
+            return nullptr;
+        }
+        char buffer[65536];
+        for (;;) {
+            const zip_int64_t read = zip_fread(member.get(), buffer, sizeof buffer);
+            if (read < 0) {
+                m_message = zipErrorText(zip_file_get_error(member.get()));
+                return nullptr;
+            }
+            if (read == 0)
+                break;
+            // The declared sizes were checked; this holds an archive that lies about them.
+            m_total += read;
+            if (m_total > m_limit) {
+                m_message = tooLarge(m_limit);
+                return nullptr;
+            }
+            if (!file->write(buffer, read)) {
+                m_message = file->error();
+                return nullptr;
+            }
+        }
+        if (static_cast<zip_uint64_t>(file->written()) != entry.size) {
+            m_message = QString::fromUtf8("O arquivo ZIP está danificado: %1 tem %2 bytes em "
+                                          "vez de %3.")
+                            .arg(entry.name)
+                            .arg(file->written())
+                            .arg(entry.size);
+            return nullptr;
+        }
+        if (!file->finish()) {
+            m_message = file->error();
+            return nullptr;
+        }
+        return file;
+    }
+
+    zip_t* m_archive;
+    QString m_folderPath;
+    qint64 m_limit;
+    qint64 m_total = 0;
+    QString m_message;
+};
 
 } // namespace
 
@@ -55,7 +251,8 @@ bool ZipExtract::isSafeMemberName(const QString& name)
     return true;
 }
 
-ZipExtract::Result ZipExtract::extractAll(const QString& archivePath, const QString& folder)
+ZipExtract::Result ZipExtract::extractAll(const QString& archivePath, const QString& folder,
+                                          qint64 limitBytes)
 {
     int openError = 0;
     Archive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &openError));
@@ -63,51 +260,27 @@ ZipExtract::Result ZipExtract::extractAll(const QString& archivePath, const QStr
         return failure(openErrorText(openError));
 
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    QStringList names;
+    std::vector<Entry> entries;
+    zip_uint64_t declared = 0;
     for (zip_int64_t index = 0; index < count; ++index) {
-        const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(index), 0);
-        if (!raw)
-            return failure(QString::fromLocal8Bit(zip_strerror(archive.get())));
-        const QString name = QString::fromUtf8(raw);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+            return failure(zipErrorText(zip_get_error(archive.get())));
+        const QString name = QString::fromUtf8(stat.name);
         if (!isSafeMemberName(name))
             return failure(QStringLiteral("O arquivo contém um membro com caminho inseguro, "
                                           "recusado: %1")
                                .arg(name));
-        names << name;
+        Entry entry;
+        entry.index = static_cast<zip_uint64_t>(index);
+        entry.name = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        entry.folder = entry.name.endsWith(QLatin1Char('/'));
+        entry.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+        declared += entry.size;
+        if (declared > static_cast<zip_uint64_t>(limitBytes))
+            return failure(tooLarge(limitBytes));
+        entries.push_back(entry);
     }
-
-    Result result;
-    const QDir target(folder);
-    for (zip_int64_t index = 0; index < count; ++index) {
-        QString name = names.at(static_cast<int>(index));
-        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QString path = target.filePath(name);
-        if (name.endsWith(QLatin1Char('/'))) {
-            if (!QDir().mkpath(path))
-                return failure(QStringLiteral("Não foi possível criar a pasta %1").arg(path));
-            continue;
-        }
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        Member member(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
-        if (!member)
-            return failure(QString::fromLocal8Bit(zip_strerror(archive.get())));
-        QSaveFile output(path);
-        if (!output.open(QIODevice::WriteOnly))
-            return failure(QStringLiteral("%1: %2").arg(path, output.errorString()));
-        char buffer[65536];
-        for (;;) {
-            const zip_int64_t read = zip_fread(member.get(), buffer, sizeof buffer);
-            if (read < 0)
-                return failure(QString::fromLocal8Bit(zip_file_strerror(member.get())));
-            if (read == 0)
-                break;
-            if (output.write(buffer, read) != read)
-                return failure(QStringLiteral("%1: %2").arg(path, output.errorString()));
-        }
-        if (!output.commit())
-            return failure(QStringLiteral("%1: %2").arg(path, output.errorString()));
-        result.written << name;
-    }
-    result.ok = true;
-    return result;
+    return Extraction(archive.get(), folder, limitBytes).run(entries);
 }

@@ -3,14 +3,20 @@
 #include <QStringList>
 
 // Extraction of every member of a ZIP archive into a folder, overwriting files of the same
-// name. A member whose name is absolute or climbs out of the folder ("..", with either slash)
-// refuses the whole archive before anything is written.
+// name. Refused before anything is written: a member whose name is absolute or climbs out of
+// the folder ("..", with either slash), a member that would write through or over a symbolic
+// link in the folder, and an archive that would write more than the limit. Every member is
+// written complete beside its destination first (each write, flush and close checked); only
+// when all are complete do they replace the old files, so a failure keeps every old file.
 namespace ZipExtract {
+
+// Far above any real result page; a small archive that expands past it is refused.
+constexpr qint64 DefaultLimitBytes = qint64(200) * 1024 * 1024;
 
 struct Result
 {
     bool ok = false;
-    // On failure, the reason: libzip's own text, or the refused member.
+    // On failure, the reason in Portuguese, with libzip's or the system's text after it.
     QString message;
     // Files written, relative to the folder.
     QStringList written;
@@ -19,6 +25,7 @@ struct Result
 // True when the member name stays inside the target folder.
 bool isSafeMemberName(const QString& name);
 
-Result extractAll(const QString& archivePath, const QString& folder);
+Result extractAll(const QString& archivePath, const QString& folder,
+                  qint64 limitBytes = DefaultLimitBytes);
 
 } // namespace ZipExtract

@@ -2,6 +2,7 @@
 
 #include "shell/hints.h"
 #include "shell/message_service.h"
+#include "shell/window_size.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -51,6 +52,8 @@ TForm_Acesso::TForm_Acesso(const LoginSettings& expected, QWidget* parent)
     EditSenha->setObjectName(QStringLiteral("EditSenha"));
     EditSenha->setMaxLength(32);
     Hints::setPasswordCharacter(EditSenha, QLatin1Char('*'));
+    Hints::acceptWindows1252Only(EditChave);
+    Hints::acceptWindows1252Only(EditSenha);
 
     auto addRow = [&](int row, const char* caption, QLineEdit* edit) {
         auto* label = new QLabel(QString::fromUtf8(caption), panel);
@@ -80,7 +83,7 @@ TForm_Acesso::TForm_Acesso(const LoginSettings& expected, QWidget* parent)
     layout->addWidget(panel);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(320);
+    WindowSize::fit(this);
 
     setTabOrder(EditChave, EditSenha);
     setTabOrder(EditSenha, BIB_Cancelar);
@@ -135,6 +138,11 @@ void TForm_Acesso::BIB_OKClick()
 {
     if (!BIB_OK->isEnabled())
         return;
+    // Enter in the key field presses OK without leaving it: the key is checked here too.
+    if (EditChave->text() != m_expected.userKey) {
+        EditChaveExit();
+        return;
+    }
     if (EditSenha->text().isEmpty())
         EditSenha->setText(EditChave->text());
     if (trimBlanksAndControls(EditSenha->text()) == m_expected.password) {

@@ -6,6 +6,8 @@
 #include "shell/hints.h"
 #include "shell/message_service.h"
 #include "shell/password_codec.h"
+#include "shell/startup.h"
+#include "shell/window_size.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -41,6 +43,7 @@ QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
+    Hints::acceptWindows1252Only(edit);
     auto* label = new QLabel(caption, parent);
     label->setBuddy(edit);
     grid->addWidget(label, row, column, 1, columnSpan);
@@ -58,6 +61,7 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
 
     PGC_Configuracoes = new QTabWidget(this);
     PGC_Configuracoes->setObjectName(QStringLiteral("PGC_Configuracoes"));
+    PGC_Configuracoes->setAccessibleName(QString::fromUtf8("Configurações"));
     DS = buildLotteryPage(QStringLiteral("DS"), QStringLiteral("&Dupla Sena"));
     MS = buildLotteryPage(QStringLiteral("MS"), QStringLiteral("&Mega Sena"));
     TBS_Senha = buildAccessPage();
@@ -79,10 +83,11 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
     layout->addWidget(PGC_Configuracoes);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    WindowSize::fit(this);
 
-    // Creation: fill the pages in order; a date that does not convert stops the filling.
-    if (fillLotteryPage(DS) && fillLotteryPage(MS))
-        fillAccessPage();
+    fillLotteryPage(DS);
+    fillLotteryPage(MS);
+    fillAccessPage();
     PGC_Configuracoes->setCurrentWidget(DS.page);
 }
 
@@ -145,7 +150,12 @@ QWidget* TForm_Configura_Opcoes::buildAccessPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TBS_Senha"));
-    auto* grid = new QGridLayout(page);
+    // The page is as tall as the lottery pages: its few fields sit in the middle of it.
+    auto* column = new QVBoxLayout(page);
+    auto* grid = new QGridLayout;
+    column->addStretch();
+    column->addLayout(grid);
+    column->addStretch();
     grid->setColumnMinimumWidth(0, 200);
     grid->setColumnMinimumWidth(1, 200);
 
@@ -167,20 +177,19 @@ QWidget* TForm_Configura_Opcoes::buildAccessPage()
     CKB_MostrarSenha = new QCheckBox(QStringLiteral("Mostrar Senha"), page);
     CKB_MostrarSenha->setObjectName(QStringLiteral("CKB_MostrarSenha"));
     grid->addWidget(CKB_MostrarSenha, 3, 1);
-    connect(CKB_MostrarSenha, &QCheckBox::clicked, this,
+    connect(CKB_MostrarSenha, &QCheckBox::toggled, this,
             &TForm_Configura_Opcoes::CKB_MostrarSenhaClick);
 
     LED_NomeUsuario = labelledEdit(page, grid, 4, 0, QStringLiteral("LED_NomeUsuario"),
                                    QString::fromUtf8("Nome do Usuário:"), 2);
     LED_NomeUsuario->setMaxLength(60);
     Hints::forceUpperCase(LED_NomeUsuario);
-    grid->setRowStretch(6, 1);
 
     PGC_Configuracoes->addTab(page, QStringLiteral("&Senha Acesso"));
     return page;
 }
 
-bool TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
+void TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
 {
     const ConfigFile config(m_configPath);
     const QString dnl = updates();
@@ -194,12 +203,15 @@ bool TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
     for (int i = 0; i < 6; ++i)
         p.dia[i]->setChecked(days.mid(i + 1, 1) == QLatin1String("1"));
 
-    const QString dateText =
-        config.readString(dnl, key("Data_Concurso"), QStringLiteral("19000101"));
-    const QDate date = TextoData(dateText);
+    // A date that does not convert leaves only its own picker at the value of an absent key.
+    const QString absentDate = QStringLiteral("19000101");
+    const QString dateText = config.readString(dnl, key("Data_Concurso"), absentDate);
+    QDate date = TextoData(dateText);
     if (!date.isValid()) {
-        MessageService::error(QString::fromUtf8("'%1' não é uma data válida").arg(dateText));
-        return false;
+        MessageService::error(
+            QString::fromUtf8("'%1' não é uma data válida (chave %2 do arquivo %3).")
+                .arg(dateText, key("Data_Concurso"), QDir::toNativeSeparators(m_configPath)));
+        date = TextoData(absentDate);
     }
     p.dataSorteio->setDate(date);
 
@@ -213,7 +225,6 @@ bool TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
         config.readString(dnl, key("Nome_Usuario"), QString::fromUtf8(BuildSettings::FtpUser)));
     p.senhaFTP->setText(config.readString(dnl, key("Senha_Usuario"),
                                           QString::fromUtf8(BuildSettings::FtpPassword)));
-    return true;
 }
 
 void TForm_Configura_Opcoes::fillAccessPage()
@@ -239,35 +250,56 @@ void TForm_Configura_Opcoes::CKB_MostrarSenhaClick()
 bool TForm_Configura_Opcoes::saveLotteryPage(const LotteryPage& p)
 {
     ConfigFile config(m_configPath);
-    const QString dnl = updates();
-    auto key = [&p](const char* name) { return p.prefix + QLatin1String(name); };
+    auto setting = [&p](const char* name, const QString& value) {
+        return ConfigFile::Setting{updates(), p.prefix + QLatin1String(name), value};
+    };
     QString days = QStringLiteral("0000000");
     for (int i = 0; i < 6; ++i)
         if (p.dia[i]->isChecked())
             days[i + 1] = QLatin1Char('1');
-    return config.writeString(dnl, key("Update"),
-                              p.atualiza->isChecked() ? QStringLiteral("1")
-                                                      : QStringLiteral("0")) &&
-           config.writeString(dnl, key("Dias_Sorteio"), days) &&
-           config.writeString(dnl, key("Ultimo_Concurso"), p.numeroSorteio->text()) &&
-           config.writeString(dnl, key("Data_Concurso"), DataTexto(p.dataSorteio->date())) &&
-           config.writeString(dnl, key("Servidor_FTP"), p.servidorFTP->text()) &&
-           config.writeString(dnl, key("Nome_Usuario"), p.usuarioFTP->text()) &&
-           config.writeString(dnl, key("Senha_Usuario"), p.senhaFTP->text()) &&
-           config.writeString(dnl, key("Nome_Arquivo"), p.arquivoFTP->text());
+    const bool saved = config.writeStrings({
+        setting("Update", p.atualiza->isChecked() ? QStringLiteral("1") : QStringLiteral("0")),
+        setting("Dias_Sorteio", days),
+        setting("Ultimo_Concurso", p.numeroSorteio->text()),
+        setting("Data_Concurso", DataTexto(p.dataSorteio->date())),
+        setting("Servidor_FTP", p.servidorFTP->text()),
+        setting("Nome_Usuario", p.usuarioFTP->text()),
+        setting("Senha_Usuario", p.senhaFTP->text()),
+        setting("Nome_Arquivo", p.arquivoFTP->text()),
+    });
+    if (!saved)
+        MessageService::error(config.lastError());
+    return saved;
 }
 
 bool TForm_Configura_Opcoes::saveAccessPage()
 {
+    // The login compares the typed password trimmed: a login asked with no password could
+    // never be passed again.
+    if (CKB_LoginPrompt->isChecked() && trimBlanksAndControls(LED_SenhaUsuario->text()).isEmpty()) {
+        MessageService::instance().show(
+            QString::fromUtf8("Atenção"), MessageService::Icon::Warning,
+            QString::fromUtf8("Para solicitar a senha de acesso, informe a senha do usuário."),
+            {MessageService::Answer::Ok});
+        PGC_Configuracoes->setCurrentWidget(TBS_Senha);
+        LED_SenhaUsuario->setFocus();
+        return false;
+    }
     ConfigFile config(m_configPath);
-    return config.writeString(access(), QStringLiteral("LoginPrompt"),
-                              CKB_LoginPrompt->isChecked() ? QStringLiteral("1")
-                                                           : QStringLiteral("0")) &&
-           config.writeString(access(), QStringLiteral("UserKey"), LED_ChaveUsuario->text()) &&
-           config.writeString(access(), QStringLiteral("UserName"), LED_NomeUsuario->text()) &&
-           config.writeString(
-               access(), QStringLiteral("Password"),
-               QString::fromLatin1(CodificaTexto(Win1252::encode(LED_SenhaUsuario->text()))));
+    auto setting = [](const char* name, const QString& value) {
+        return ConfigFile::Setting{access(), QLatin1String(name), value};
+    };
+    const bool saved = config.writeStrings({
+        setting("LoginPrompt",
+                CKB_LoginPrompt->isChecked() ? QStringLiteral("1") : QStringLiteral("0")),
+        setting("UserKey", LED_ChaveUsuario->text()),
+        setting("UserName", LED_NomeUsuario->text()),
+        setting("Password",
+                QString::fromLatin1(CodificaTexto(Win1252::encode(LED_SenhaUsuario->text())))),
+    });
+    if (!saved)
+        MessageService::error(config.lastError());
+    return saved;
 }
 
 void TForm_Configura_Opcoes::BIB_SalvarClick()
@@ -280,10 +312,6 @@ void TForm_Configura_Opcoes::BIB_SalvarClick()
         saved = saveLotteryPage(MS);
     else if (showing == TBS_Senha)
         saved = saveAccessPage();
-    if (!saved) {
-        MessageService::error(QString::fromUtf8("Não foi possível gravar %1")
-                                  .arg(QDir::toNativeSeparators(m_configPath)));
-        return;
-    }
-    accept();
+    if (saved)
+        accept();
 }

@@ -53,9 +53,9 @@ public slots:
 private:
     LotteryPage buildLotteryPage(const QString& code, const QString& caption);
     QWidget* buildAccessPage();
-    // False after a date that does not convert was reported.
-    bool fillLotteryPage(const LotteryPage& page);
+    void fillLotteryPage(const LotteryPage& page);
     void fillAccessPage();
+    // False when nothing was written; the reason was shown.
     bool saveLotteryPage(const LotteryPage& page);
     bool saveAccessPage();
 

@@ -2,6 +2,7 @@
 
 #include "shell/Unid_Ajuda.h"
 #include "shell/Unid_Sobre.h"
+#include "shell/accessibility.h"
 #include "shell/hints.h"
 #include "shell/message_area.h"
 #include "shell/window_openers.h"
@@ -205,6 +206,7 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
     }
+    Accessibility::showsData(panel1, QString::fromUtf8("Área de Mensagens"));
     STB_Principal->addWidget(panel0);
     STB_Principal->addWidget(panel1);
     setStatusBar(STB_Principal);
@@ -234,7 +236,8 @@ QAction* TForm_Principal::action(const QString& name) const
 void TForm_Principal::setMessageText(const QString& text)
 {
     panel1->setText(text);
-    STB_Principal->repaint();
+    if (m_repaints.due())
+        STB_Principal->repaint();
 }
 
 QString TForm_Principal::messageText() const

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/message_area.h"
+
 #include <QMainWindow>
 
 class QAction;
@@ -16,7 +18,7 @@ public:
     ~TForm_Principal() override;
 
     // The rest of the program writes the message area through MessageArea::set(), which lands
-    // here: panel 1 gets the text and the status bar repaints at once.
+    // here: panel 1 gets the text and the status bar repaints at once, at most every 50 ms.
     void setMessageText(const QString& text);
     QString messageText() const;
 
@@ -42,4 +44,5 @@ protected:
 private:
     QString m_programFolder;
     bool m_ending = false;
+    RepaintThrottle m_repaints;
 };

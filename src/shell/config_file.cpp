@@ -3,10 +3,10 @@
 #include "build_settings.h"
 #include "data/win1252.h"
 #include "shell/password_codec.h"
+#include "shell/safe_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -68,9 +68,79 @@ bool isKeyLine(const QByteArray& line, QString* key, QString* value)
     return true;
 }
 
+// The blanks QByteArray::trimmed() removes around a value.
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\xA0';
+}
+
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Replaces the value of a key, adding the key (and its section) at the end when it is not
+// there. An unchanged value leaves the line untouched; a changed one keeps the blanks around it.
+void setValue(QList<Line>& lines, const QString& section, const QString& key, const QString& value)
+{
+    QByteArray lineEnd = "\r\n";
+    for (const Line& line : lines)
+        if (!line.end.isEmpty()) {
+            lineEnd = line.end;
+            break;
+        }
+
+    int sectionLine = -1;
+    int lastContentLine = -1; // last non-blank line of the section
+    int keyLine = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString name = sectionName(lines[i].text);
+        if (!name.isNull()) {
+            if (sectionLine >= 0)
+                break;
+            if (sameName(name, section)) {
+                sectionLine = i;
+                lastContentLine = i;
+            }
+            continue;
+        }
+        if (sectionLine < 0)
+            continue;
+        if (!lines[i].text.trimmed().isEmpty())
+            lastContentLine = i;
+        QString name2, oldValue;
+        if (isKeyLine(lines[i].text, &name2, &oldValue) && sameName(name2, key)) {
+            if (oldValue == value)
+                return;
+            keyLine = i;
+            break;
+        }
+    }
+
+    const QByteArray encodedValue = Win1252::encode(value);
+    if (keyLine >= 0) {
+        QByteArray& text = lines[keyLine].text;
+        const int valueStart = text.indexOf('=') + 1;
+        int first = valueStart;
+        while (first < text.size() && isBlank(text[first]))
+            ++first;
+        int last = text.size();
+        while (last > first && isBlank(text[last - 1]))
+            --last;
+        text = text.left(first) + encodedValue + text.mid(last);
+        return;
+    }
+    const Line newLine{Win1252::encode(key) + '=' + encodedValue, lineEnd};
+    if (sectionLine < 0) {
+        if (!lines.isEmpty() && lines.last().end.isEmpty())
+            lines.last().end = lineEnd;
+        lines.append(Line{'[' + Win1252::encode(section) + ']', lineEnd});
+        lines.append(newLine);
+    } else {
+        if (lines[lastContentLine].end.isEmpty())
+            lines[lastContentLine].end = lineEnd;
+        lines.insert(lastContentLine + 1, newLine);
+    }
 }
 
 } // namespace
@@ -121,70 +191,45 @@ ConfigFile::Pairs ConfigFile::readSection(const QString& section) const
 
 bool ConfigFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    bool existed = false;
-    const QByteArray data = readAll(m_path, &existed);
+    return writeStrings({Setting{section, key, value}});
+}
+
+bool ConfigFile::checkReadable()
+{
+    if (!exists())
+        return true;
+    QByteArray data;
+    const SafeFile::Outcome read = SafeFile::read(m_path, &data);
+    if (!read.ok)
+        m_lastError = SafeFile::readFailure(m_path, read.cause);
+    return read.ok;
+}
+
+bool ConfigFile::writeStrings(const QList<Setting>& settings)
+{
+    QByteArray data;
+    if (exists()) {
+        // A file that cannot be read is never replaced by the few keys being written.
+        const SafeFile::Outcome read = SafeFile::read(m_path, &data);
+        if (!read.ok) {
+            m_lastError = SafeFile::readFailure(m_path, read.cause);
+            return false;
+        }
+    }
     QList<Line> lines = splitLines(data);
-
-    QByteArray lineEnd = "\r\n";
-    for (const Line& line : lines)
-        if (!line.end.isEmpty()) {
-            lineEnd = line.end;
-            break;
-        }
-
-    int sectionLine = -1;
-    int lastContentLine = -1; // last non-blank line of the section
-    int keyLine = -1;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString name = sectionName(lines[i].text);
-        if (!name.isNull()) {
-            if (sectionLine >= 0)
-                break;
-            if (sameName(name, section)) {
-                sectionLine = i;
-                lastContentLine = i;
-            }
-            continue;
-        }
-        if (sectionLine < 0)
-            continue;
-        if (!lines[i].text.trimmed().isEmpty())
-            lastContentLine = i;
-        QString name2, oldValue;
-        if (isKeyLine(lines[i].text, &name2, &oldValue) && sameName(name2, key)) {
-            keyLine = i;
-            break;
-        }
-    }
-
-    const QByteArray encodedValue = Win1252::encode(value);
-    if (keyLine >= 0) {
-        QByteArray& text = lines[keyLine].text;
-        text = text.left(text.indexOf('=') + 1) + encodedValue;
-    } else {
-        const Line newLine{Win1252::encode(key) + '=' + encodedValue, lineEnd};
-        if (sectionLine < 0) {
-            if (!lines.isEmpty() && lines.last().end.isEmpty())
-                lines.last().end = lineEnd;
-            lines.append(Line{'[' + Win1252::encode(section) + ']', lineEnd});
-            lines.append(newLine);
-        } else {
-            if (lines[lastContentLine].end.isEmpty())
-                lines[lastContentLine].end = lineEnd;
-            lines.insert(lastContentLine + 1, newLine);
-        }
-    }
+    for (const Setting& setting : settings)
+        setValue(lines, setting.section, setting.key, setting.value);
 
     QByteArray out;
     out.reserve(data.size() + 64);
     for (const Line& line : lines)
         out += line.text + line.end;
-
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(out);
-    return file.commit();
+    if (out == data)
+        return true;
+    const SafeFile::Outcome written = SafeFile::replace(m_path, out);
+    if (!written.ok)
+        m_lastError = SafeFile::writeFailure(m_path, written.cause);
+    return written.ok;
 }
 
 bool ConfigFile::writeDefaults()
@@ -195,56 +240,49 @@ bool ConfigFile::writeDefaults()
     const QString dbPassword =
         QString::fromLatin1(CodificaTexto(QByteArray(BuildSettings::DbPassword)));
 
-    struct Setting
-    {
-        const char* section;
-        const char* key;
-        QString value;
+    const auto setting = [](const char* section, const char* key, const QString& value) {
+        return Setting{QString::fromLatin1(section), QString::fromLatin1(key), value};
     };
-    const QList<Setting> settings = {
-        {"DBCONFIG", "ConnectionName", "Zephano"},
-        {"DBCONFIG", "DriverName", "UIB FireBird200"},
-        {"DBCONFIG", "GetDriverFunc", "getSQLDriverINTERBASE"},
-        {"DBCONFIG", "LibraryName", "dbexpUIBfire20.dll"},
-        {"DBCONFIG", "VendorLib", "fbclient.dll"},
-        {"DBPARAMS", "DriverName", "UIB FireBird200"},
-        {"DBPARAMS", "BlobSize", "-1"},
-        {"DBPARAMS", "CommitRetain", "False"},
-        {"DBPARAMS", "Database", "dados\\zephano.fdb"},
-        {"DBPARAMS", "ErrorResourceFile", ""},
-        {"DBPARAMS", "LocaleCode", "000"},
-        {"DBPARAMS", "Password", dbPassword},
-        {"DBPARAMS", "RoleName", "Admin"},
-        {"DBPARAMS", "ServerCharSet", "Win1252"},
-        {"DBPARAMS", "SQLDialect", "3"},
-        {"DBPARAMS", "Interbase TransIsolation", "ReadCommited"},
-        {"DBPARAMS", "User_Name", QString::fromUtf8(BuildSettings::DbUser)},
-        {"DBPARAMS", "WaitOnLocks", "True"},
-        {"ACCESS", "LoginPrompt", "0"},
-        {"ACCESS", "UserKey", "ZEPHANO"},
-        {"ACCESS", "UserName", "ZEPHANO"},
-        {"ACCESS", "Password", ""},
-        {"UPDATES", "DS_Update", "0"},
-        {"UPDATES", "DS_Dias_Sorteio", "0010010"},
-        {"UPDATES", "DS_Ultimo_Concurso", "000"},
-        {"UPDATES", "DS_Data_Concurso", "19010101"},
-        {"UPDATES", "DS_Servidor_FTP", ftpHost},
-        {"UPDATES", "DS_Nome_Usuario", ftpUser},
-        {"UPDATES", "DS_Senha_Usuario", ftpPassword},
-        {"UPDATES", "DS_Nome_Arquivo", "dsresult.rsx"},
-        {"UPDATES", "MS_Update", "0"},
-        {"UPDATES", "MS_Dias_Sorteio", "0001001"},
-        {"UPDATES", "MS_Ultimo_Concurso", "000"},
-        {"UPDATES", "MS_Data_Concurso", "19010101"},
-        {"UPDATES", "MS_Servidor_FTP", ftpHost},
-        {"UPDATES", "MS_Nome_Usuario", ftpUser},
-        {"UPDATES", "MS_Senha_Usuario", ftpPassword},
-        {"UPDATES", "MS_Nome_Arquivo", "msresult.rsx"},
-    };
-    for (const Setting& s : settings)
-        if (!writeString(QString::fromLatin1(s.section), QString::fromLatin1(s.key), s.value))
-            return false;
-    return true;
+    return writeStrings({
+        setting("DBCONFIG", "ConnectionName", "Zephano"),
+        setting("DBCONFIG", "DriverName", "UIB FireBird200"),
+        setting("DBCONFIG", "GetDriverFunc", "getSQLDriverINTERBASE"),
+        setting("DBCONFIG", "LibraryName", "dbexpUIBfire20.dll"),
+        setting("DBCONFIG", "VendorLib", "fbclient.dll"),
+        setting("DBPARAMS", "DriverName", "UIB FireBird200"),
+        setting("DBPARAMS", "BlobSize", "-1"),
+        setting("DBPARAMS", "CommitRetain", "False"),
+        setting("DBPARAMS", "Database", "dados\\zephano.fdb"),
+        setting("DBPARAMS", "ErrorResourceFile", ""),
+        setting("DBPARAMS", "LocaleCode", "000"),
+        setting("DBPARAMS", "Password", dbPassword),
+        setting("DBPARAMS", "RoleName", "Admin"),
+        setting("DBPARAMS", "ServerCharSet", "Win1252"),
+        setting("DBPARAMS", "SQLDialect", "3"),
+        setting("DBPARAMS", "Interbase TransIsolation", "ReadCommited"),
+        setting("DBPARAMS", "User_Name", QString::fromUtf8(BuildSettings::DbUser)),
+        setting("DBPARAMS", "WaitOnLocks", "True"),
+        setting("ACCESS", "LoginPrompt", "0"),
+        setting("ACCESS", "UserKey", "ZEPHANO"),
+        setting("ACCESS", "UserName", "ZEPHANO"),
+        setting("ACCESS", "Password", ""),
+        setting("UPDATES", "DS_Update", "0"),
+        setting("UPDATES", "DS_Dias_Sorteio", "0010010"),
+        setting("UPDATES", "DS_Ultimo_Concurso", "000"),
+        setting("UPDATES", "DS_Data_Concurso", "19010101"),
+        setting("UPDATES", "DS_Servidor_FTP", ftpHost),
+        setting("UPDATES", "DS_Nome_Usuario", ftpUser),
+        setting("UPDATES", "DS_Senha_Usuario", ftpPassword),
+        setting("UPDATES", "DS_Nome_Arquivo", "dsresult.rsx"),
+        setting("UPDATES", "MS_Update", "0"),
+        setting("UPDATES", "MS_Dias_Sorteio", "0001001"),
+        setting("UPDATES", "MS_Ultimo_Concurso", "000"),
+        setting("UPDATES", "MS_Data_Concurso", "19010101"),
+        setting("UPDATES", "MS_Servidor_FTP", ftpHost),
+        setting("UPDATES", "MS_Nome_Usuario", ftpUser),
+        setting("UPDATES", "MS_Senha_Usuario", ftpPassword),
+        setting("UPDATES", "MS_Nome_Arquivo", "msresult.rsx"),
+    });
 }
 
 QString ConfigFile::absentLoginPassword()

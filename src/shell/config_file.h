@@ -7,7 +7,9 @@
 // ZEPHANO.CFG: an INI text file in Windows-1252. Sections and keys match without regard to
 // case; a value is the text after the equals sign without surrounding blanks. The file is
 // opened for every use and closed afterwards, so a value just written is seen by the next
-// reader. Writing one key leaves every other line byte for byte as it was.
+// reader. Writing leaves every other line byte for byte as it was, and a key whose value does
+// not change keeps its bytes too. Every write replaces the whole file at once (SafeFile): a
+// failed write leaves the previous file as it was.
 class ConfigFile
 {
 public:
@@ -22,10 +24,21 @@ public:
     const QString& path() const { return m_path; }
     bool exists() const;
 
-    QString readString(const QString& section, const QString& key,
-                       const QString& whenAbsent) const;
-    // False when the file cannot be written.
+    QString readString(const QString& section, const QString& key, const QString& whenAbsent) const;
+    struct Setting
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // False when the file cannot be read or written; lastError() then says why.
     bool writeString(const QString& section, const QString& key, const QString& value);
+    // Every setting in one replacement of the file: all of them are written or none.
+    bool writeStrings(const QList<Setting>& settings);
+    // The message of the last failed write or check, naming the file and the cause.
+    const QString& lastError() const { return m_lastError; }
+    // False when the file exists but cannot be read; lastError() then says why.
+    bool checkReadable();
     // Name and value pairs of a section in file order; empty when the section is absent.
     Pairs readSection(const QString& section) const;
 
@@ -37,4 +50,5 @@ public:
 
 private:
     QString m_path;
+    QString m_lastError;
 };

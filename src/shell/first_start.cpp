@@ -3,15 +3,21 @@
 #include "data/shared_routines.h"
 #include "shell/config_file.h"
 #include "shell/message_service.h"
+#include "shell/safe_file.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
-void markerFailure()
+QString shown(const QString& path)
 {
-    MessageService::plain(QString::fromUtf8("Não foi possível abrir o regedit!"));
+    return QDir::toNativeSeparators(path);
 }
 } // namespace
 
@@ -22,39 +28,51 @@ QString FirstStart::markerPath(const QString& programFolder)
 
 FirstStart::Result FirstStart::check(const QString& programFolder)
 {
-    QFile marker(markerPath(programFolder));
+    const QString markerFile = markerPath(programFolder);
     QByteArray version;
-    const bool present = marker.exists();
+    const bool present = QFileInfo::exists(markerFile);
     if (present) {
-        // The registry key is opened for reading and writing.
-        if (!marker.open(QIODevice::ReadWrite)) {
-            markerFailure();
+        // The marker must be readable and writable, as the registry key it stands for.
+        const SafeFile::Outcome read = SafeFile::read(markerFile, &version);
+        const int writable =
+            read.ok ? open(QFile::encodeName(markerFile).constData(), O_WRONLY | O_CLOEXEC) : -1;
+        const QString cause =
+            read.ok ? (writable < 0 ? SafeFile::describeError(errno) : QString()) : read.cause;
+        if (writable >= 0)
+            close(writable);
+        if (!cause.isEmpty()) {
+            MessageService::plain(
+                QStringLiteral("Não foi possível abrir o arquivo de primeira execução %1: %2.")
+                    .arg(shown(markerFile), cause));
             return Result::Failed;
         }
-        version = marker.readAll().trimmed();
+        version = version.trimmed();
     }
 
     ConfigFile config(ConfigFile::pathIn(programFolder));
     if (present && version == FreshInstallation) {
-        const QByteArray today = DataTexto(QDate::currentDate()).toLatin1();
-        if (!marker.seek(0) || !marker.resize(0) || marker.write(today) != today.size() ||
-            !marker.flush()) {
-            markerFailure();
+        // The configuration first: a start that cannot write it stays a first start.
+        if (!config.writeDefaults()) {
+            MessageService::error(config.lastError());
             return Result::Failed;
         }
-        marker.close();
-        if (!config.writeDefaults()) {
-            MessageService::error(QString::fromUtf8("Não foi possível gravar %1")
-                                      .arg(QDir::toNativeSeparators(config.path())));
+        const SafeFile::Outcome marked =
+            SafeFile::replace(markerFile, DataTexto(QDate::currentDate()).toLatin1());
+        if (!marked.ok) {
+            MessageService::error(SafeFile::writeFailure(markerFile, marked.cause));
             return Result::Failed;
         }
         return Result::FirstStart;
     }
-    marker.close();
     if (!config.exists()) {
         MessageService::plain(
             QString::fromUtf8("O arquivo de configuração (ZEPHANO.CFG) não foi localizado.\rFavor, "
                               "entrar em contato com o suporte técnico."));
+        return Result::Failed;
+    }
+    if (!config.checkReadable()) {
+        MessageService::plain(QStringLiteral("O arquivo de configuração não pode ser lido.\r") +
+                              config.lastError());
         return Result::Failed;
     }
     return Result::Existing;

@@ -3,10 +3,11 @@
 
 // The first-start marker, in place of the registry value "Versão": a small file beside
 // ZEPHANO.CFG. The installer (the run command) leaves "20100900" in it, which means a fresh
-// installation: the first start replaces it by the date of that start, "YYYYMMDD", and writes
-// the default configuration file. A marker file that is absent is an absent value (not a
-// first start); one that exists but cannot be opened for reading and writing is the key that
-// cannot be opened.
+// installation: the first start writes the default configuration file and only once that is
+// safely on disk replaces the marker by the date of that start, "YYYYMMDD", so a start that
+// cannot write the configuration stays a first start. A marker file that is absent is an
+// absent value (not a first start); one that exists but cannot be read and written ends the
+// start with a message naming the file and the cause.
 namespace FirstStart {
 constexpr const char* MarkerFileName = "ZEPHANO.VER";
 constexpr const char* FreshInstallation = "20100900";

@@ -1,10 +1,15 @@
 #include "shell/hints.h"
 
+#include "data/win1252.h"
+#include "shell/message_service.h"
+
 #include <QHash>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProxyStyle>
 #include <QValidator>
+
+#include <memory>
 
 namespace {
 
@@ -70,4 +75,29 @@ void Hints::setPasswordCharacter(QLineEdit* edit, QChar character)
 void Hints::forceUpperCase(QLineEdit* edit)
 {
     edit->setValidator(new UpperCaseValidator(edit));
+}
+
+void Hints::acceptWindows1252Only(QLineEdit* edit)
+{
+    // The last text that fits: a text that does not fit can only come from typing or pasting.
+    auto accepted = std::make_shared<QString>(edit->text());
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, accepted](const QString& text) {
+        QString refused;
+        for (const QChar c : text)
+            if (Win1252::decode(Win1252::encode(QString(c))) != QString(c) && !refused.contains(c))
+                refused += c;
+        if (refused.isEmpty()) {
+            *accepted = text;
+            return;
+        }
+        const int cursor = edit->cursorPosition() - int(text.size() - accepted->size());
+        edit->setText(*accepted);
+        edit->setCursorPosition(qMax(0, cursor));
+        MessageService::instance().show(
+            QString::fromUtf8("Atenção"), MessageService::Icon::Warning,
+            QString::fromUtf8("O caractere \"%1\" não pode ser usado neste campo.\rUse letras, "
+                              "números e sinais do português (conjunto Windows-1252).")
+                .arg(refused),
+            {MessageService::Answer::Ok});
+    });
 }

@@ -17,4 +17,7 @@ void set(QWidget* widget, const QString& hint);
 void setPasswordCharacter(QLineEdit* edit, QChar character);
 // Makes an edit turn every typed letter into upper case.
 void forceUpperCase(QLineEdit* edit);
+// Refuses, with a message, characters the configuration file cannot hold (it is Windows-1252:
+// any other character would be stored as "?" and a password holding it never match again).
+void acceptWindows1252Only(QLineEdit* edit);
 } // namespace Hints

@@ -1,4 +1,5 @@
 // Apurador: splash, configuration, login, data module, main window, results matrix.
+#include "common/quit_signals.h"
 #include "data/Unid_Dados.h"
 #include "shell/Unid_Acesso.h"
 #include "shell/Unid_Principal.h"
@@ -39,6 +40,10 @@ int main(int argc, char** argv)
     WidgetMessageService messages;
     MessageService::install(&messages);
     registerWindowOpeners();
+    // SIGTERM or SIGINT: every event loop (the main one and any modal window's) ends, and the
+    // program then ends as below, with exit code 0.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::requested, &app, [] { QApplication::exit(0); });
 
     const QString programFolder = folder.folder;
     if (folder.perUser) {
@@ -64,7 +69,10 @@ int main(int argc, char** argv)
     };
     steps.createDataModule = [&] {
         dados = std::make_unique<TForm_Dados>(programFolder);
-        return dados->create() != TForm_Dados::Startup::Fatal;
+        const bool created = dados->create() != TForm_Dados::Startup::Fatal;
+        // The engine took the signals over when it attached.
+        QuitSignals::reinstall();
+        return created;
     };
     steps.runAutomaticUpdate = [] {
         WindowOpeners::open(QString::fromLatin1(WindowOpeners::StartupAutomaticUpdate), nullptr);
@@ -80,12 +88,20 @@ int main(int argc, char** argv)
     };
     steps.freeSplash = [&] { splash.reset(); };
 
+    // A signal during start-up makes every modal window return at once and ends it too.
     Startup startup(programFolder);
-    if (!startup.run(steps))
-        return 1;
+    int result = 1;
+    if (startup.run(steps) && !quitSignals.received()) {
+        principal->show();
+        result = app.exec();
+    }
+    if (quitSignals.received())
+        result = 0;
 
-    principal->show();
-    const int result = app.exec();
+    // Windows first; then what is still open is rolled back and the database detached.
     principal.reset();
+    if (dados && dados->isConnected())
+        dados->database().rollback();
+    dados.reset();
     return result;
 }

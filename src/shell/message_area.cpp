@@ -23,3 +23,11 @@ QString MessageArea::text()
 {
     return currentText;
 }
+
+bool RepaintThrottle::due()
+{
+    if (m_lastRepaint.isValid() && m_lastRepaint.elapsed() < IntervalMs)
+        return false;
+    m_lastRepaint.start();
+    return true;
+}

@@ -1,5 +1,6 @@
 // Every window that the main window or the start-up opens: one line per window. A window of a
 // later issue adds its line here (and its header above); its action is enabled from then on.
+#include "bets/Unid_Filtros.h"
 #include "pools/Unid_Jogadores.h"
 #include "pools/Unid_Jogos.h"
 #include "printing/Unid_Impressao.h"
@@ -34,6 +35,12 @@ void registerWindowOpeners()
     // Pools (F3) and players (F4).
     WindowOpeners::set(QStringLiteral("ACT_Jogos"), abreJogos);
     WindowOpeners::set(QStringLiteral("ACT_Jogadores"), abreJogadores);
+
+    // Filters (F6).
+    WindowOpeners::set(QStringLiteral("ACT_Filtros"), [](QWidget* parent) {
+        TForm_Filtros dialog(parent);
+        dialog.exec();
+    });
 
     // Printing (F7): slips, pool reports and listings.
     WindowOpeners::set(QStringLiteral("ACT_Impressao"), [](QWidget* parent) {

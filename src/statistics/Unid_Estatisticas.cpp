@@ -57,6 +57,7 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent) : QDialog(parent)
     PAN_Processa->setFrameShadow(QFrame::Sunken);
     PAN_Processa->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     PAN_Processa->setAccessibleName(QStringLiteral("Andamento do processamento"));
+    PAN_Processa->setAccessibleDescription(PAN_Processa->text());
 
     CKB_Recria = new QCheckBox(QStringLiteral("&Recriar tabela."), this);
     CKB_Recria->setObjectName(QStringLiteral("CKB_Recria"));
@@ -65,10 +66,14 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent) : QDialog(parent)
 
     BIB_Cancela = new QPushButton(QStringLiteral("Cancelar"), this);
     BIB_Cancela->setObjectName(QStringLiteral("BIB_Cancela"));
+    BIB_Cancela->setAutoDefault(false);
     BIB_Processa = new QPushButton(QStringLiteral("Processa"), this);
     BIB_Processa->setObjectName(QStringLiteral("BIB_Processa"));
     BIB_Processa->setEnabled(false);
+    // Enter runs the service once the three choices are made; until then it does nothing (it
+    // never closes the window: that is Esc or "Cancelar").
     BIB_Processa->setAutoDefault(false);
+    BIB_Processa->setDefault(true);
     connect(BIB_Cancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(BIB_Processa, &QPushButton::clicked, this, &TForm_Estatisticas::BIB_ProcessaClick);
 
@@ -96,7 +101,8 @@ QGroupBox* TForm_Estatisticas::radioGroup(const QString& caption, const QStringL
         buttons->addButton(button, i);
         grid->addWidget(button, i / columns, i % columns);
     }
-    connect(buttons, &QButtonGroup::idClicked, this, &TForm_Estatisticas::ValidaOpcoes);
+    // Toggled, not clicked: a choice by keyboard or by an accessibility action counts too.
+    connect(buttons, &QButtonGroup::idToggled, this, &TForm_Estatisticas::ValidaOpcoes);
     return group;
 }
 
@@ -107,10 +113,13 @@ void TForm_Estatisticas::ValidaOpcoes()
     CKB_Recria->setEnabled(m_servico->checkedId() == MontarTabela);
 }
 
-void TForm_Estatisticas::showProgress(const QString& text)
+void TForm_Estatisticas::showProgress(const QString& text, Repaint repaint)
 {
     PAN_Processa->setText(text);
-    PAN_Processa->repaint();
+    // Screen readers read the status line through its description.
+    PAN_Processa->setAccessibleDescription(text);
+    if (repaint == Repaint::Now || m_repaints.due())
+        PAN_Processa->repaint();
 }
 
 bool TForm_Estatisticas::buildTable(int size, int lottery)
@@ -120,8 +129,8 @@ bool TForm_Estatisticas::buildTable(int size, int lottery)
     showProgress(QStringLiteral("Montanto tabela: ") + table +
                  (size == 2 ? QString() : QStringLiteral(".")));
     if (CKB_Recria->isChecked())
-        return Frequencias::recreateTable(size, lottery,
-                                          [this](const QString& text) { showProgress(text); });
+        return Frequencias::recreateTable(
+            size, lottery, [this](const QString& text) { showProgress(text, Repaint::Throttled); });
     return Frequencias::resetTable(size, lottery);
 }
 

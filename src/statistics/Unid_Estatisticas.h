@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/message_area.h"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -30,12 +32,18 @@ public:
 private:
     QGroupBox* radioGroup(const QString& caption, const QStringList& items, int columns,
                           QButtonGroup*& buttons);
-    void showProgress(const QString& text);
+    enum class Repaint
+    {
+        Now,      // a step of the run: shown before the work that follows
+        Throttled // progress within a step: at most every 50 ms
+    };
+    void showProgress(const QString& text, Repaint repaint = Repaint::Now);
     bool buildTable(int size, int lottery);
 
     QButtonGroup* m_tabelas;
     QButtonGroup* m_loteria;
     QButtonGroup* m_servico;
+    RepaintThrottle m_repaints;
 };
 
 // Opens the statistics window modally; the main window's "Estatísticas" action calls it.

@@ -127,20 +127,30 @@ std::vector<Draw> readDraws(Fb::Transaction& transaction, int first, int last,
     return draws;
 }
 
-// The remark is the same on every row of a run: one parameter per statement, the first.
-// Then per row: occurrences, contest, date, the numbers and the draw code.
+// Parameters per row: occurrences, contest, date, the numbers and the draw code.
 int parametersPerRow(int size)
 {
     return 4 + size;
 }
 
-// The update of one row; observ names the remark, parameter(i) the i-th parameter of the row.
-QString updateText(int size, const QString& observ, const std::function<QString(int)>& parameter)
+// How OBSERV is written: the run's last contest on every row (a count over a range), or each
+// row's own last contest (what one count per imported contest leaves).
+enum class Remark
+{
+    RunLast,
+    RowLast
+};
+
+// The update of one row; parameter(i) names the i-th parameter of the row.
+QString updateText(int size, Remark remark, const std::function<QString(int)>& parameter)
 {
     QStringList numbers;
     for (int i = 0; i < size; ++i)
         numbers << QStringLiteral("D%1 = %2").arg(i + 1).arg(parameter(3 + i));
     const QString code = parameter(3 + size);
+    const QString observ = remark == Remark::RunLast
+                               ? QStringLiteral(":OBS")
+                               : QStringLiteral("LPAD(%1, 6, '0')").arg(parameter(1));
     return QStringLiteral("UPDATE %1 SET QUANT = QUANT + %2, ULT_CONC = %3, SORTEIO = %4, "
                           "DTA_ULT = %5, OBSERV = %6 WHERE %7 AND SORTEIO = %8")
         .arg(Frequencias::tableName(size), parameter(0), parameter(1), code, parameter(2), observ,
@@ -148,11 +158,13 @@ QString updateText(int size, const QString& observ, const std::function<QString(
 }
 
 // One block updating `rows` rows per execution, so that the statement overhead is paid once
-// per block instead of once per row.
-QString updateBlock(int size, int rows)
+// per block instead of once per row. With Remark::RunLast the remark is the first parameter.
+QString updateBlock(int size, int rows, Remark remark)
 {
     static const char* const types[] = {"INTEGER", "INTEGER", "DATE", "SMALLINT"};
-    QStringList parameters{QStringLiteral("OBS VARCHAR(6) = ?")};
+    QStringList parameters;
+    if (remark == Remark::RunLast)
+        parameters << QStringLiteral("OBS VARCHAR(6) = ?");
     QStringList statements;
     for (int row = 0; row < rows; ++row) {
         for (int i = 0; i < parametersPerRow(size); ++i) {
@@ -160,7 +172,7 @@ QString updateBlock(int size, int rows)
             parameters
                 << QStringLiteral("R%1_%2 %3 = ?").arg(row).arg(i).arg(QString::fromLatin1(type));
         }
-        statements << updateText(size, QStringLiteral(":OBS"), [row](int i) {
+        statements << updateText(size, remark, [row](int i) {
                           return QStringLiteral(":R%1_%2").arg(row).arg(i);
                       }) + QLatin1Char(';');
     }
@@ -179,30 +191,40 @@ void bindRow(Fb::Statement& statement, int first, int size, const TouchedRow& ro
 }
 
 // Writes the rows from `next` on in blocks of rowsPerBlock rows, as long as a whole block
-// remains.
+// remains. `observ` is the run's remark for Remark::RunLast.
 void writeBlocks(Fb::Transaction& transaction, int size, int rowsPerBlock,
-                 const std::vector<TouchedRow>& rows, std::size_t& next, const QString& observ)
+                 const std::vector<TouchedRow>& rows, std::size_t& next, Remark remark,
+                 const QString& observ)
 {
     const auto remaining = [&] { return rows.size() - next; };
     if (rowsPerBlock == 0 || remaining() < static_cast<std::size_t>(rowsPerBlock))
         return;
-    Fb::Statement block(transaction, updateBlock(size, rowsPerBlock));
-    block.setText(0, observ);
+    Fb::Statement block(transaction, updateBlock(size, rowsPerBlock, remark));
+    const int firstRowParameter = remark == Remark::RunLast ? 1 : 0;
+    if (remark == Remark::RunLast)
+        block.setText(0, observ);
     while (remaining() >= static_cast<std::size_t>(rowsPerBlock)) {
         for (int row = 0; row < rowsPerBlock; ++row)
-            bindRow(block, 1 + row * parametersPerRow(size), size, rows[next++]);
+            bindRow(block, firstRowParameter + row * parametersPerRow(size), size, rows[next++]);
         block.execute();
     }
 }
 
 void writeRows(Fb::Transaction& transaction, int size, const std::vector<TouchedRow>& rows,
-               const QString& observ)
+               Remark remark, const QString& observ)
 {
     constexpr int RowsPerBlock = 32;
     std::size_t next = 0;
-    writeBlocks(transaction, size, RowsPerBlock, rows, next, observ);
+    writeBlocks(transaction, size, RowsPerBlock, rows, next, remark, observ);
     // The last few rows go in one block of their own size.
-    writeBlocks(transaction, size, static_cast<int>(rows.size() - next), rows, next, observ);
+    writeBlocks(transaction, size, static_cast<int>(rows.size() - next), rows, next, remark,
+                observ);
+}
+
+void showProgress(qint64 contest, const QString& lastText)
+{
+    MessageArea::set(QStringLiteral("Processando registro: ") + ZerosEsquerda(contest, 6) +
+                     QStringLiteral(" de ") + lastText);
 }
 
 } // namespace
@@ -219,17 +241,40 @@ bool atualizaFrequencias(int size, int first, int last, int lottery)
         Counter counter(size, codes);
         auto next = draws.begin();
         for (qint64 contest = first; contest <= last; ++contest) {
-            MessageArea::set(QStringLiteral("Processando registro: ") + ZerosEsquerda(contest, 6) +
-                             QStringLiteral(" de ") + lastText);
+            showProgress(contest, lastText);
             for (; next != draws.end() && next->contest == contest; ++next)
                 counter.add(*next);
         }
-        writeRows(transaction, size, counter.rowsInKeyOrder(), lastText);
+        writeRows(transaction, size, counter.rowsInKeyOrder(), Remark::RunLast, lastText);
         transaction.commit();
         return true;
     } catch (const Fb::Error& error) {
         MessageService::error(error.message());
         return false;
+    }
+}
+
+void countImportedContests(Fb::Transaction& transaction, const std::vector<int>& contests,
+                           int lottery)
+{
+    if (contests.empty())
+        return;
+    const std::vector<int> codes = Frequencias::drawCodes(lottery);
+    const std::vector<Draw> inRange =
+        readDraws(transaction, contests.front(), contests.back(), codes);
+    std::vector<Draw> draws;
+    for (const Draw& draw : inRange)
+        if (std::binary_search(contests.begin(), contests.end(), draw.contest))
+            draws.push_back(draw);
+    for (int size = 1; size <= 4; ++size) {
+        Counter counter(size, codes);
+        auto next = draws.begin();
+        for (int contest : contests) {
+            showProgress(contest, ZerosEsquerda(contest, 6));
+            for (; next != draws.end() && next->contest == contest; ++next)
+                counter.add(*next);
+        }
+        writeRows(transaction, size, counter.rowsInKeyOrder(), Remark::RowLast, QString());
     }
 }
 

@@ -1,4 +1,9 @@
 #pragma once
+#include <vector>
+
+namespace Fb {
+class Transaction;
+}
 
 // Adds the draws of contests first..last to a frequency table: every row whose combination a
 // draw of the range holds gets QUANT raised by the number of such draws, ULT_CONC/DTA_ULT of
@@ -16,3 +21,12 @@ bool AtualizaQuadras(int first, int last, int lottery);
 
 // The same for the table of combinations of size 1 to 4 (TAB_110 .. TAB_140).
 bool atualizaFrequencias(int size, int first, int last, int lottery);
+
+// Counts the draws of the contests an import has just stored (ascending, each once) into the
+// four tables within the import's own transaction, so that the contests and their counts are
+// committed together or not at all. Each touched row ends as one call of the four routines per
+// contest, in ascending order, leaves it: ULT_CONC/DTA_ULT of its latest contest and OBSERV
+// that contest as six digits. Progress as the routines show it, once per table and contest.
+// Throws Fb::Error; nothing is committed or rolled back here.
+void countImportedContests(Fb::Transaction& transaction, const std::vector<int>& contests,
+                           int lottery);

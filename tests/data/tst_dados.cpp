@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <malloc.h>
+
 class TestDados : public QObject
 {
     Q_OBJECT
@@ -28,8 +30,12 @@ private slots:
     void failedStatementShowsServerTextAndClosesTheQuery();
     void batchTransactionRollsBackAsAWhole();
     void fastPathBatchIsAllOrNothing();
+    void textLongerThanItsColumnIsRefusedNamingTheField_data();
+    void textLongerThanItsColumnIsRefusedNamingTheField();
+    void failedFetchIsAnErrorNotTheEndOfTheRows();
     void rewritingRowsAgainWritesNoPageTwice();
     void rowSetFetchesInBatchesAndSorts();
+    void largeRowSetKeepsFewRowsAndGivesMemoryBack();
 
 private:
     struct Connected
@@ -383,6 +389,109 @@ void TestDados::fastPathBatchIsAllOrNothing()
     QCOMPARE(d.SQQ_Aux.value(1).toInt(), 1);
 }
 
+void TestDados::textLongerThanItsColumnIsRefusedNamingTheField_data()
+{
+    QTest::addColumn<bool>("clientApi");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("stored");
+    for (const bool clientApi : {true, false}) {
+        const char* path = clientApi ? "client API" : "driver";
+        // Accented letters take two bytes on the driver's UTF8 connection: the limit is in
+        // characters.
+        QTest::addRow("%s: column size", path) << clientApi << 100 << true;
+        QTest::addRow("%s: one more", path) << clientApi << 101 << false;
+        QTest::addRow("%s: over 16 bits signed", path) << clientApi << 32756 << false;
+        QTest::addRow("%s: over 16 bits", path) << clientApi << 65574 << false;
+    }
+}
+
+void TestDados::textLongerThanItsColumnIsRefusedNamingTheField()
+{
+    QFETCH(bool, clientApi);
+    QFETCH(int, length);
+    QFETCH(bool, stored);
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    const QString text = QString("é").repeated(length);
+    QString refusal;
+    if (clientApi) {
+        try {
+            Fb::Transaction transaction(d.fastPath());
+            Fb::Statement insert(transaction, "INSERT INTO TAB_100 (CONCURSO, SORTEIO, OBSERV) "
+                                              "VALUES (1, 60, ?)");
+            insert.setText(0, text);
+            insert.execute();
+            transaction.commit();
+        } catch (const Fb::Error& error) {
+            refusal = error.message();
+        }
+    } else {
+        d.SQQ_Aux.setSql(
+            {"INSERT INTO TAB_100 (CONCURSO, SORTEIO, OBSERV)", "VALUES (1, 60, :P_OBSERV)"});
+        d.SQQ_Aux.setParam("P_OBSERV", text);
+        if (!d.SQQ_Aux.execSql()) {
+            refusal = d.SQQ_Aux.lastError();
+            QCOMPARE(c->messages.texts(), QStringList{refusal});
+        }
+    }
+    d.SQQ_Aux.setSql({"SELECT OBSERV FROM TAB_100"});
+    QVERIFY(d.SQQ_Aux.open());
+    if (stored) {
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QCOMPARE(d.SQQ_Aux.value(0).toString(), text);
+    } else {
+        QVERIFY(d.SQQ_Aux.eof());
+        QVERIFY2(refusal.contains("OBSERV") && refusal.contains(QString::number(length)) &&
+                     refusal.contains("100"),
+                 qPrintable(refusal.left(300)));
+    }
+}
+
+// A row the engine cannot produce (here a division by zero in the third row) ends the read
+// with an error; the rows before it are not taken for the whole answer.
+void TestDados::failedFetchIsAnErrorNotTheEndOfTheRows()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    for (int contest = 1; contest <= 5; ++contest) {
+        d.SQQ_Aux.setSql({"INSERT INTO TAB_100 (CONCURSO, SORTEIO) VALUES (:P_CONC, 60)"});
+        d.SQQ_Aux.setParam("P_CONC", contest);
+        QVERIFY(d.SQQ_Aux.execSql());
+    }
+
+    SqlQuery& q = d.SQQ_Con_Res;
+    q.setSql({"SELECT 1 / (CONCURSO - 3) FROM TAB_100 ORDER BY CONCURSO"});
+    QVERIFY(q.open());
+    int rows = 0;
+    for (; !q.eof(); q.next())
+        ++rows;
+    QCOMPARE(rows, 2);
+    QVERIFY(!q.lastError().isEmpty());
+    QCOMPARE(c->messages.texts(), QStringList{q.lastError()});
+
+    // A failure on the first row fails the open itself.
+    q.setSql({"SELECT MAX(1 / (CONCURSO - CONCURSO)) FROM TAB_100"});
+    QVERIFY(!q.open());
+    QVERIFY(q.eof());
+    QCOMPARE(c->messages.messages.size(), 2);
+
+    try {
+        Fb::Transaction transaction(d.fastPath());
+        Fb::Statement select(transaction,
+                             "SELECT 1 / (CONCURSO - 3) FROM TAB_100 ORDER BY CONCURSO");
+        select.execute();
+        rows = 0;
+        while (select.fetch())
+            ++rows;
+        QFAIL("the third row must fail");
+    } catch (const Fb::Error& error) {
+        QCOMPARE(rows, 2);
+        QVERIFY2(error.message().contains("divide", Qt::CaseInsensitive) ||
+                     error.message().contains("zero"),
+                 qPrintable(error.message()));
+    }
+}
+
 // Old record versions are removed by the statement that meets them. With the engine's default
 // policy a background collector also visits the pages and each of them is written twice.
 void TestDados::rewritingRowsAgainWritesNoPageTwice()
@@ -439,13 +548,14 @@ void TestDados::rowSetFetchesInBatchesAndSorts()
     bets.setParam("P_NR_JOGO", 1);
     bets.setParam("P_NR_APOSTA", 0);
     QVERIFY(bets.open());
-    QCOMPARE(bets.rowCount(), 140);
-    QVERIFY(bets.canFetchMore({}));
+    // Every row counts at once; the values of a row are read with its page.
+    QCOMPARE(bets.rowCount(), 300);
     QCOMPARE(bets.data(bets.index(0, 1)).toString(), QString("01"));
     QCOMPARE(bets.data(bets.index(1, 7)).toString(), QString("2,51"));
+    QCOMPARE(bets.data(bets.index(299, 7)).toString(), QString("5,49"));
     bets.sortBy({"D1"});
     QCOMPARE(bets.rowCount(), 300);
-    // The rest of the set came through the client API: same value types per column.
+    // Pages came through the client API: same value types per column.
     for (int row = 0; row < 300; ++row)
         for (int column = 0; column < bets.columnCount(); ++column)
             QCOMPARE(bets.value(row, column).typeId(), bets.value(0, column).typeId());
@@ -465,6 +575,45 @@ void TestDados::rowSetFetchesInBatchesAndSorts()
     d.SDS_Jogos->setColumnTitle("DESCRICAO", "Descrição");
     QCOMPARE(d.SDS_Jogos->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
              QString("Descrição"));
+}
+
+void TestDados::largeRowSetKeepsFewRowsAndGivesMemoryBack()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    QVERIFY(addPool(d, 60));
+    constexpr int Bets = 20000;
+    {
+        Fb::Transaction transaction(d.fastPath());
+        Fb::Statement insert(transaction, "INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, "
+                                          "D5, D6, VAL_APOSTA) VALUES (1, 1, 2, 3, 4, 5, ?, 2)");
+        for (int i = 0; i < Bets; ++i) {
+            insert.setInt(0, 6 + i % 54);
+            insert.execute();
+        }
+        transaction.commit();
+    }
+    // Memory in use through the allocator.
+    const auto inUseBytes = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    RowSet& bets = *d.SDS_Apostas;
+    bets.setParam("P_NR_JOGO", 1);
+    bets.setParam("P_NR_APOSTA", 0);
+    const qint64 before = inUseBytes();
+    QVERIFY(bets.open());
+    // Every row shown once, as scrolling to the end would.
+    qint64 sum = 0;
+    for (int row = 0; row < bets.rowCount(); ++row)
+        sum += bets.value(row, "D6").toInt();
+    QVERIFY(sum > 0);
+    // All the rows' values would take several megabytes; the pages kept take far less.
+    const qint64 grown = inUseBytes() - before;
+    QVERIFY2(grown < 3 * 1024 * 1024, qPrintable(QString::number(grown)));
+    bets.close();
+    QVERIFY2(inUseBytes() - before < 1024 * 1024,
+             qPrintable(QString::number(inUseBytes() - before)));
 }
 
 QTEST_GUILESS_MAIN(TestDados)

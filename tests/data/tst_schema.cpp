@@ -1,7 +1,9 @@
 // The database objects as the program's user sees them through the data module.
 #include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
 #include "support/test_support.h"
 
+#include <QProcess>
 #include <QTest>
 
 class TestSchema : public QObject
@@ -20,6 +22,7 @@ private slots:
     void uniqueKeysRefuseDuplicates_data();
     void uniqueKeysRefuseDuplicates();
     void deletingAPoolIsNotBlockedByItsHits();
+    void upgradeReplacesThePoolProcedure();
 
 private:
     bool run(const QString& sql);
@@ -155,13 +158,25 @@ void TestSchema::poolProcedure_data()
     QTest::addColumn<QString>("expected"); // bets players shares pool share prize
     QTest::newRow("no participants") << QList<int>{} << QStringList{"3.50", "3.50"}
                                      << QStringList{"0", "0"} << "2 0 0 7.00 0.00 0.00";
-    QTest::newRow("no bets, no participants") << QList<int>{} << QStringList{} << QStringList{}
-                                              << "0 0 0 0.00 0.00 0.00";
+    QTest::newRow("no bets, no participants")
+        << QList<int>{} << QStringList{} << QStringList{} << "0 0 0 0.00 0.00 0.00";
     QTest::newRow("share rounded up to the cent")
         << QList<int>{1, 2} << QStringList{"5.00", "5.00"} << QStringList{"1234.56", "0.01"}
         << "2 2 3 10.00 3.34 1234.57";
     QTest::newRow("exact share") << QList<int>{4} << QStringList{"6.00"} << QStringList{"0"}
                                  << "1 1 4 6.00 1.50 0.00";
+    // More than 100 shares: a quotient cut to two decimals before rounding up came out short.
+    QTest::newRow("414.08 over 4140 shares") << QList<int>{4000, 140} << QStringList{"414.08"}
+                                             << QStringList{"0"} << "1 2 4140 414.08 0.11 0.00";
+    QTest::newRow("100.01 over 200 shares") << QList<int>{200} << QStringList{"100.01"}
+                                            << QStringList{"0"} << "1 1 200 100.01 0.51 0.00";
+    QTest::newRow("one cent over 101 shares")
+        << QList<int>{101} << QStringList{"0.01"} << QStringList{"0"} << "1 1 101 0.01 0.01 0.00";
+    QTest::newRow("exact over 250 shares") << QList<int>{250} << QStringList{"1000.00"}
+                                           << QStringList{"0"} << "1 1 250 1000.00 4.00 0.00";
+    QTest::newRow("large pool over 30000 shares")
+        << QList<int>{30000} << QStringList{"1187550.00"} << QStringList{"0"}
+        << "1 1 30000 1187550.00 39.59 0.00";
 }
 
 void TestSchema::poolProcedure()
@@ -191,8 +206,8 @@ void TestSchema::poolProcedure()
     SqlQuery& q = m_dados->SQQ_Jog_Cons;
     q.setParam("PARM_NUR", 1);
     QVERIFY(q.open());
-    const QString actual = QStringList{q.value(6).toString(), q.value(7).toString(),
-                                       q.value(8).toString(), q.money(9).toDecimalText(),
+    const QString actual = QStringList{q.value(6).toString(),       q.value(7).toString(),
+                                       q.value(8).toString(),       q.money(9).toDecimalText(),
                                        q.money(10).toDecimalText(), q.money(11).toDecimalText()}
                                .join(' ');
     QCOMPARE(actual, expected);
@@ -234,6 +249,61 @@ void TestSchema::deletingAPoolIsNotBlockedByItsHits()
     QVERIFY(run("DELETE FROM TAB_230 WHERE FK_TAB_220_NUR = 1"));
     QVERIFY(run("DELETE FROM TAB_220 WHERE PK_TAB_220_NUR = 1"));
     QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_250").toInt(), 1);
+}
+
+void TestSchema::upgradeReplacesThePoolProcedure()
+{
+    // A file made by an earlier version: its procedure cut the quotient to two decimals
+    // before rounding up, and a pool holds totals computed by it.
+    insertPool();
+    QVERIFY(run("INSERT INTO TAB_210 (NOME) VALUES ('A')"));
+    QVERIFY(run("INSERT INTO TAB_230 (FK_TAB_220_NUR, FK_TAB_210_NUR, QTD_COTAS, IND_PAGTO) "
+                "VALUES (1, 1, 4140, 1)"));
+    QVERIFY(run("INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, D5, D6, VAL_APOSTA) "
+                "VALUES (1, 1, 2, 3, 4, 5, 6, 414.08)"));
+    QVERIFY(run("INSERT INTO TAB_220 (DESCRICAO, TIP_JOGO) VALUES ('Nunca somado', 26)"));
+    m_dados.reset();
+    {
+        Fb::ConnectParams params;
+        params.database = m_folder->databasePath();
+        params.user = QStringLiteral("SYSDBA");
+        auto owner = Fb::Database::attach(params);
+        owner->executeImmediate(
+            "ALTER PROCEDURE PROC_TAB_220 (P_ACAO CHAR(3), P_NUM_BOLAO INTEGER) AS\n"
+            "DECLARE VARIABLE V_BOLAO NUMERIC(18,2);\n"
+            "DECLARE VARIABLE V_COTAS INTEGER;\n"
+            "BEGIN\n"
+            "  SELECT SUM(VAL_APOSTA) FROM TAB_240 WHERE FK_TAB_220_NUR = :P_NUM_BOLAO\n"
+            "    INTO :V_BOLAO;\n"
+            "  SELECT SUM(QTD_COTAS) FROM TAB_230 WHERE FK_TAB_220_NUR = :P_NUM_BOLAO\n"
+            "    INTO :V_COTAS;\n"
+            "  UPDATE TAB_220 SET QTD_COTAS = :V_COTAS, VAL_BOLAO = :V_BOLAO,\n"
+            "    VAL_COTA = CEILING(:V_BOLAO * 100 / :V_COTAS) / 100.00\n"
+            "    WHERE PK_TAB_220_NUR = :P_NUM_BOLAO;\n"
+            "END");
+        owner->executeImmediate("EXECUTE PROCEDURE PROC_TAB_220('UPD', 1)");
+    }
+
+    QProcess upgrade;
+    upgrade.start(QStringLiteral(CRIABASE_PROGRAM), {"--atualiza", m_folder->databasePath()});
+    QVERIFY(upgrade.waitForFinished(60000));
+    QVERIFY2(upgrade.exitCode() == 0, upgrade.readAllStandardError().constData());
+
+    m_dados = std::make_unique<TForm_Dados>(m_folder->path());
+    QCOMPARE(m_dados->create(), TForm_Dados::Startup::Connected);
+    QCOMPARE(scalar("SELECT VAL_COTA FROM TAB_220 WHERE PK_TAB_220_NUR = 1").toString(),
+             QString("0.11"));
+    QVERIFY(scalar("SELECT VAL_COTA FROM TAB_220 WHERE PK_TAB_220_NUR = 2").isNull());
+    // The program's user still runs the replaced procedure.
+    QVERIFY(run("UPDATE TAB_240 SET VAL_APOSTA = 100.01"));
+    QVERIFY(run("UPDATE TAB_230 SET QTD_COTAS = 200"));
+    SqlQuery& procedure = m_dados->STP_Atualiza;
+    procedure.setParam("P_ACAO", QString("UPD"));
+    procedure.setParam("P_NUM_BOLAO", 1);
+    QVERIFY(procedure.execSql());
+    QCOMPARE(scalar("SELECT VAL_COTA FROM TAB_220 WHERE PK_TAB_220_NUR = 1").toString(),
+             QString("0.51"));
+    QVERIFY(m_messages->messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

@@ -62,8 +62,9 @@ private slots:
         QTest::addColumn<Protocol>("protocol");
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("expected");
+        // The server of this machine through the loopback network, never the embedded engine.
         QTest::newRow("local, host ignored") << Protocol::LocalHost << "servidor"
-                                             << "service_mgr";
+                                             << "localhost:service_mgr";
         QTest::newRow("tcp/ip") << Protocol::TCPIP << "127.0.0.1"
                                 << "127.0.0.1:service_mgr";
         QTest::newRow("tcp/ip, port") << Protocol::TCPIP << "srv/3051"
@@ -158,6 +159,12 @@ private slots:
         QTest::newRow("client library missing")
             << dba << password << Protocol::TCPIP << host << "libfbclient-ausente.so.9"
             << "libfbclient-ausente.so.9";
+        QTest::newRow("client library not named")
+            << dba << password << Protocol::TCPIP << host << "  "
+            << "Informe o nome da biblioteca cliente do Firebird";
+        QTest::newRow("wrong administrator password, local server")
+            << dba << password + QLatin1String("-errada") << Protocol::LocalHost << host << library
+            << "Your user name and password are not defined";
         QTest::newRow("no right to add users")
             << kGuest << kGuestPassword << Protocol::TCPIP << host << library << "no permission";
     }

@@ -5,6 +5,8 @@
 #include "test_server.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +169,16 @@ private slots:
         auto* group = child<QGroupBox>(window, QStringLiteral("RDG_Protocolo"));
         QCOMPARE(group->title(), QStringLiteral(" Protocolo: "));
         QCOMPARE(group->accessibleName(), QStringLiteral("Protocolo:"));
+
+        // At the default font the caption shows whole beside the title bar's icon and buttons,
+        // and the 32-character fields show as many capitals.
+        const QFontMetrics font(QApplication::font());
+        QVERIFY(window.width() >= font.horizontalAdvance(window.windowTitle()) + 4 * 32);
+        for (const char* name : {"LED_AdmName", "LED_AdmPassWord"}) {
+            auto* edit = child<QLineEdit>(window, QLatin1String(name));
+            QVERIFY(edit->width() - 8 >= edit->fontMetrics().horizontalAdvance(
+                                             QString(edit->maxLength(), QLatin1Char('X'))));
+        }
     }
 
     void closing_data()

@@ -48,6 +48,8 @@ private slots:
     void threeWrongPasswordsEndWithCancel();
     void storedPasswordWithBlanksMatches();
     void changedKeyDisablesOk();
+    void enterInTheKeyFieldChecksTheKey();
+    void passwordOutsideWindows1252IsRefusedWhenTyped();
 };
 
 void TestAcesso::lowerCaseKeyIsAcceptedAndShowsTheName()
@@ -156,6 +158,48 @@ void TestAcesso::changedKeyDisablesOk()
     QTest::keyClick(dialog.EditChave, Qt::Key_Tab);
     QVERIFY(dialog.EditChave->hasFocus());
     QCOMPARE(messages.messages.size(), 1);
+}
+
+void TestAcesso::enterInTheKeyFieldChecksTheKey()
+{
+    RecordingMessageService messages;
+    TForm_Acesso dialog(settings(QStringLiteral("segredo")));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    typeKey(dialog, QStringLiteral("ZEPHANO"));
+    QTest::keyClicks(dialog.EditSenha, QStringLiteral("segredo"));
+    QTest::keyClick(dialog.EditSenha, Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(dialog.EditChave->hasFocus());
+    dialog.EditChave->selectAll();
+    QTest::keyClicks(dialog.EditChave, QStringLiteral("INTRUSO"));
+    QTest::keyClick(dialog.EditChave, Qt::Key_Return);
+
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
+    QCOMPARE(messages.texts(), QStringList{WrongKey});
+    QVERIFY(!dialog.BIB_OK->isEnabled());
+    QCOMPARE(dialog.EditChave->text(), QString());
+    QCOMPARE(TForm_Acesso::attempt(), 1);
+}
+
+void TestAcesso::passwordOutsideWindows1252IsRefusedWhenTyped()
+{
+    RecordingMessageService messages;
+    TForm_Acesso dialog(settings(QStringLiteral("senha123")));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    typeKey(dialog, QStringLiteral("ZEPHANO"));
+    QTest::keyClicks(dialog.EditSenha, QStringLiteral("senha"));
+    // Typed as a keyboard layout that has it sends it: a key with that text.
+    QTest::sendKeyEvent(QTest::Click, dialog.EditSenha, Qt::Key_unknown, QString::fromUtf8("Ł"),
+                        Qt::NoModifier);
+    QTest::keyClicks(dialog.EditSenha, QStringLiteral("123"));
+    QCOMPARE(dialog.EditSenha->text(), QStringLiteral("senha123"));
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY2(messages.messages.first().text.contains(QString::fromUtf8("\"Ł\"")),
+             qPrintable(messages.messages.first().text));
+    QTest::keyClick(dialog.EditSenha, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TestAcesso)

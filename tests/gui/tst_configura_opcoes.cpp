@@ -4,11 +4,13 @@
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/config_file.h"
 #include "shell/password_codec.h"
+#include "shell/startup.h"
 
 #include "build_settings.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,7 +42,7 @@ void changeEverything(TForm_Configura_Opcoes& dialog)
         page->senhaFTP->setText(QStringLiteral("segredo"));
     }
     dialog.LED_ChaveUsuario->setText(QStringLiteral("JOAO"));
-    dialog.CKB_LoginPrompt->setChecked(true);
+    dialog.CKB_LoginPrompt->setChecked(false);
     dialog.LED_SenhaUsuario->setText(QString());
     dialog.LED_NomeUsuario->setText(QString::fromUtf8("JOÃO DA SILVA"));
 }
@@ -57,6 +59,11 @@ private slots:
     void fileWithoutUpdatesShowsTheDefaults();
     void badDateIsReportedAndTheDialogStillOpens();
     void showPasswordToggles();
+    void loginAskedWithoutPasswordIsRefused_data();
+    void loginAskedWithoutPasswordIsRefused();
+    void characterOutsideWindows1252IsRefusedWhenTyped();
+    void untouchedKeysKeepTheirBytes();
+    void accessPageIsCompact();
 };
 
 void TestConfiguraOpcoes::savingOnePageLeavesEveryOtherLine_data()
@@ -81,10 +88,10 @@ void TestConfiguraOpcoes::savingOnePageLeavesEveryOtherLine_data()
                                                  "MS_Nome_Usuario=anonimo",
                                                  "MS_Senha_Usuario=segredo",
                                                  "MS_Nome_Arquivo=resultado.rsx"};
-    // An empty password is written empty; the name in Windows-1252.
+    // An empty password is written empty when no login is asked; the name in Windows-1252.
     QTest::newRow("Senha Acesso") << 2
-                                  << QByteArrayList{"LoginPrompt=1", "UserKey=JOAO",
-                                                    "UserName=JO\xC3O DA SILVA", "Password="};
+                                  << QByteArrayList{"UserKey=JOAO", "UserName=JO\xC3O DA SILVA",
+                                                    "Password="};
 }
 
 void TestConfiguraOpcoes::savingOnePageLeavesEveryOtherLine()
@@ -181,19 +188,141 @@ void TestConfiguraOpcoes::badDateIsReportedAndTheDialogStillOpens()
     TestProgramFolder folder;
     folder.writeDefaultConfig();
     const QString path = ConfigFile::pathIn(folder.path());
-    ConfigFile(path).writeString(QStringLiteral("UPDATES"), QStringLiteral("MS_Data_Concurso"),
-                                 QStringLiteral("2010091"));
+    ConfigFile config(path);
+    QVERIFY(config.writeString(QStringLiteral("UPDATES"), QStringLiteral("DS_Data_Concurso"),
+                               QStringLiteral("2024031")));
+    QVERIFY(config.writeString(QStringLiteral("UPDATES"), QStringLiteral("MS_Servidor_FTP"),
+                               QStringLiteral("ftp.mega.example")));
+    QVERIFY(config.writeString(QStringLiteral("ACCESS"), QStringLiteral("UserKey"),
+                               QStringLiteral("JOAO")));
     TForm_Configura_Opcoes dialog(path);
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages.first().icon, MessageService::Icon::Error);
-    QVERIFY(messages.messages.first().text.contains(QStringLiteral("2010091")));
-    // Filled before the date: the whole Dupla Sena page, the Mega Sena boxes.
+    for (const QString& part : {QStringLiteral("2024031"), QStringLiteral("DS_Data_Concurso"),
+                                QDir::toNativeSeparators(path)})
+        QVERIFY2(messages.messages.first().text.contains(part),
+                 qPrintable(messages.messages.first().text));
+    // Only the date keeps the value of an absent key; every other field is loaded.
+    QCOMPARE(dialog.DS.dataSorteio->date(), QDate(1900, 1, 1));
     QCOMPARE(dialog.DS.arquivoFTP->text(), QStringLiteral("dsresult.rsx"));
-    QCOMPARE(days(dialog.MS), QStringLiteral("001001"));
-    // After it: nothing.
-    QCOMPARE(dialog.MS.arquivoFTP->text(), QString());
-    QCOMPARE(dialog.LED_ChaveUsuario->text(), QString());
+    QCOMPARE(dialog.MS.dataSorteio->date(), QDate(1901, 1, 1));
+    QCOMPARE(dialog.MS.servidorFTP->text(), QStringLiteral("ftp.mega.example"));
+    QCOMPARE(dialog.MS.senhaFTP->text(), QString::fromUtf8(BuildSettings::FtpPassword));
+    QCOMPARE(dialog.LED_ChaveUsuario->text(), QStringLiteral("JOAO"));
+    QCOMPARE(dialog.LED_NomeUsuario->text(), QStringLiteral("ZEPHANO"));
     QCOMPARE(dialog.PGC_Configuracoes->currentIndex(), 0);
+
+    // Saving the other lottery's page writes its fields back as they were.
+    const QByteArray before = readFileBytes(path);
+    dialog.PGC_Configuracoes->setCurrentIndex(1);
+    QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(readFileBytes(path), before);
+}
+
+void TestConfiguraOpcoes::loginAskedWithoutPasswordIsRefused_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks only") << QStringLiteral("   ");
+}
+
+void TestConfiguraOpcoes::loginAskedWithoutPasswordIsRefused()
+{
+    QFETCH(QString, password);
+    RecordingMessageService messages;
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    const QString path = ConfigFile::pathIn(folder.path());
+    const QByteArray before = readFileBytes(path);
+    TForm_Configura_Opcoes dialog(path);
+    dialog.show();
+    dialog.PGC_Configuracoes->setCurrentWidget(dialog.TBS_Senha);
+    dialog.CKB_LoginPrompt->setChecked(true);
+    dialog.LED_SenhaUsuario->setText(password);
+    QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
+
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(readFileBytes(path), before);
+    QCOMPARE(messages.texts(),
+             QStringList{QString::fromUtf8(
+                 "Para solicitar a senha de acesso, informe a senha do usuário.")});
+
+    // With a password it is saved.
+    dialog.LED_SenhaUsuario->setText(QStringLiteral("segredo1"));
+    QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(Startup::readLoginSettings(path).password, QStringLiteral("segredo1"));
+    QCOMPARE(Startup::readLoginSettings(path).loginPrompt, QStringLiteral("1"));
+}
+
+void TestConfiguraOpcoes::characterOutsideWindows1252IsRefusedWhenTyped()
+{
+    RecordingMessageService messages;
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    TForm_Configura_Opcoes dialog(ConfigFile::pathIn(folder.path()));
+    dialog.show();
+    dialog.PGC_Configuracoes->setCurrentWidget(dialog.TBS_Senha);
+    dialog.LED_SenhaUsuario->setFocus();
+    QTest::keyClicks(dialog.LED_SenhaUsuario, QStringLiteral("senha"));
+    // Typed as a keyboard layout that has it sends it: a key with that text.
+    QTest::sendKeyEvent(QTest::Click, dialog.LED_SenhaUsuario, Qt::Key_unknown,
+                        QString::fromUtf8("Ł"), Qt::NoModifier);
+    QTest::keyClicks(dialog.LED_SenhaUsuario, QStringLiteral("123"));
+    QCOMPARE(dialog.LED_SenhaUsuario->text(), QStringLiteral("senha123"));
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY(messages.messages.first().text.contains(QString::fromUtf8("\"Ł\"")));
+    // Every character of Windows-1252 goes in.
+    dialog.LED_NomeUsuario->setFocus();
+    for (const QChar c : QString::fromUtf8("JOSÉ Ç €"))
+        QTest::sendKeyEvent(QTest::Click, dialog.LED_NomeUsuario, Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    QCOMPARE(dialog.LED_NomeUsuario->text(), QString::fromUtf8("ZEPHANOJOSÉ Ç €"));
+    QCOMPARE(messages.messages.size(), 1);
+}
+
+void TestConfiguraOpcoes::untouchedKeysKeepTheirBytes()
+{
+    RecordingMessageService messages;
+    TestProgramFolder folder;
+    const QString path = ConfigFile::pathIn(folder.path());
+    const QByteArray before = "[ACCESS]\r\nloginprompt = 0\r\nUserKey = ZEPHANO \r\n"
+                              "UserName=ZEPHANO\r\nPassword=\r\n";
+    writeFileBytes(path, before);
+    TForm_Configura_Opcoes dialog(path);
+    dialog.PGC_Configuracoes->setCurrentWidget(dialog.TBS_Senha);
+    QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(readFileBytes(path), before);
+
+    // A changed key keeps the blanks around its value.
+    TForm_Configura_Opcoes again(path);
+    again.PGC_Configuracoes->setCurrentWidget(again.TBS_Senha);
+    again.LED_ChaveUsuario->setText(QStringLiteral("JOAO"));
+    QTest::mouseClick(again.BIB_Salvar, Qt::LeftButton);
+    QCOMPARE(readFileBytes(path), QByteArray(before).replace("= ZEPHANO ", "= JOAO "));
+}
+
+void TestConfiguraOpcoes::accessPageIsCompact()
+{
+    RecordingMessageService messages;
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    TForm_Configura_Opcoes dialog(ConfigFile::pathIn(folder.path()));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.PGC_Configuracoes->setCurrentWidget(dialog.TBS_Senha);
+    const int pageHeight = dialog.TBS_Senha->height();
+    int top = pageHeight;
+    int bottom = 0;
+    for (QWidget* child : dialog.TBS_Senha->findChildren<QWidget*>()) {
+        top = qMin(top, child->geometry().top());
+        bottom = qMax(bottom, child->geometry().bottom());
+    }
+    // The fields sit in the middle of the page: no empty half below them.
+    QVERIFY2(qAbs(top - (pageHeight - bottom)) <= pageHeight / 10,
+             qPrintable(QStringLiteral("%1..%2 of %3").arg(top).arg(bottom).arg(pageHeight)));
 }
 
 void TestConfiguraOpcoes::showPasswordToggles()

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -34,6 +35,7 @@ private slots:
     void actionWithoutWindowStaysDisabled();
     void escapeEndsTheProgram();
     void messageArea();
+    void messageAreaRepaintsAtMostEvery50Ms();
     void splashPicture_data();
     void splashPicture();
     void aboutBox();
@@ -147,6 +149,44 @@ void TestPrincipal::messageArea()
     QCoreApplication::sendEvent(window.buttons[7], &tip);
     QCOMPARE(window.panel1->text(), QString::fromUtf8("Informações sobre o produto e o autor."));
     QVERIFY(window.STB_Principal->currentMessage().isEmpty());
+}
+
+void TestPrincipal::messageAreaRepaintsAtMostEvery50Ms()
+{
+    TestProgramFolder folder;
+    TForm_Principal window(folder.path());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int paints = 0;
+    struct Counter : QObject
+    {
+        int* paints;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            *paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    counter.paints = &paints;
+    window.panel1->installEventFilter(&counter);
+
+    // A progress text per contest of a long range, written as fast as a loop writes them.
+    QElapsedTimer clock;
+    clock.start();
+    int contest = 0;
+    while (clock.elapsed() < 300)
+        MessageArea::set(QStringLiteral("Processando registro: %1 de 999999").arg(++contest));
+    const qint64 elapsed = clock.elapsed();
+
+    QVERIFY2(paints <= elapsed / RepaintThrottle::IntervalMs + 1,
+             qPrintable(QStringLiteral("%1 repaints for %2 texts in %3 ms")
+                            .arg(paints)
+                            .arg(contest)
+                            .arg(elapsed)));
+    // The text is always the latest; the events of the window paint it.
+    QCOMPARE(window.panel1->text(),
+             QStringLiteral("Processando registro: %1 de 999999").arg(contest));
+    window.panel1->removeEventFilter(&counter);
 }
 
 void TestPrincipal::splashPicture_data()

@@ -1,4 +1,5 @@
 // The start-up sequence: first start, configuration check, login, data module, update question.
+#include "support/full_disk.h"
 #include "support/test_support.h"
 
 #include "data/Unid_Dados.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+Q_DECLARE_METATYPE(FullDisk::Kind)
 
 namespace {
 
@@ -78,6 +81,8 @@ private slots:
     void startFailuresEndWithTheirMessage_data();
     void startFailuresEndWithTheirMessage();
     void loginSettingsAreDecodedAndTrimmed();
+    void firstStartThatCannotWriteStaysFirstStart_data();
+    void firstStartThatCannotWriteStaysFirstStart();
 
 private:
     QString m_cwd;
@@ -229,28 +234,36 @@ void TestStartup::updateQuestion()
 
 void TestStartup::startFailuresEndWithTheirMessage_data()
 {
-    QTest::addColumn<QString>("marker"); // "dir": the marker cannot be opened
-    QTest::addColumn<bool>("config");
-    QTest::addColumn<QString>("message");
-    const QString regedit = QString::fromUtf8("Não foi possível abrir o regedit!");
-    QTest::newRow("marker cannot be opened") << "dir" << true << regedit;
-    QTest::newRow("dated marker, no file") << "20100915" << false << ConfigMissing;
-    QTest::newRow("no marker, no file") << QString() << false << ConfigMissing;
+    QTest::addColumn<QString>("marker");      // "dir": the marker cannot be read
+    QTest::addColumn<QString>("config");      // "file", "dir" (cannot be read) or none
+    QTest::addColumn<QStringList>("message"); // what the message says
+    QTest::newRow("marker cannot be read")
+        << "dir"
+        << "file" << QStringList{"ZEPHANO.VER", "o nome é de uma pasta"};
+    QTest::newRow("dated marker, no file") << "20100915" << QString() << QStringList{ConfigMissing};
+    QTest::newRow("no marker, no file") << QString() << QString() << QStringList{ConfigMissing};
+    QTest::newRow("configuration cannot be read")
+        << "20100915"
+        << "dir"
+        << QStringList{"O arquivo de configuração não pode ser lido", "ZEPHANO.CFG",
+                       "o nome é de uma pasta"};
 }
 
 void TestStartup::startFailuresEndWithTheirMessage()
 {
     QFETCH(QString, marker);
-    QFETCH(bool, config);
-    QFETCH(QString, message);
+    QFETCH(QString, config);
+    QFETCH(QStringList, message);
     RecordingMessageService messages;
     TestProgramFolder folder;
     if (marker == QLatin1String("dir"))
         QVERIFY(QDir(folder.path()).mkdir(QString::fromLatin1(FirstStart::MarkerFileName)));
     else if (!marker.isNull())
         writeMarker(folder, marker.toLatin1());
-    if (config)
+    if (config == QLatin1String("file"))
         folder.writeDefaultConfig();
+    else if (config == QLatin1String("dir"))
+        QVERIFY(QDir(folder.path()).mkdir(QString::fromLatin1(ConfigFile::FileName)));
 
     Startup startup(folder.path());
     RecordedStart run;
@@ -260,7 +273,48 @@ void TestStartup::startFailuresEndWithTheirMessage()
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages.first().caption, QStringLiteral("Zephano 2010"));
     QCOMPARE(messages.messages.first().icon, MessageService::Icon::None);
-    QCOMPARE(messages.messages.first().text, message);
+    for (const QString& part : message)
+        QVERIFY2(messages.messages.first().text.contains(part),
+                 qPrintable(messages.messages.first().text));
+}
+
+void TestStartup::firstStartThatCannotWriteStaysFirstStart_data()
+{
+    QTest::addColumn<FullDisk::Kind>("kind");
+    QTest::newRow("full file system") << FullDisk::Kind::FileSystem;
+    QTest::newRow("file size limit") << FullDisk::Kind::FileSizeLimit;
+}
+
+void TestStartup::firstStartThatCannotWriteStaysFirstStart()
+{
+    QFETCH(FullDisk::Kind, kind);
+    FullDisk disk(kind);
+    if (!disk.isAvailable())
+        QSKIP("no small file system can be mounted here");
+    RecordingMessageService messages;
+    const QString markerPath = FirstStart::markerPath(disk.path());
+    writeFileBytes(markerPath, FirstStart::FreshInstallation);
+
+    disk.fill();
+    Startup failed(disk.path());
+    RecordedStart failedRun;
+    failedRun.run(failed);
+    disk.release();
+    QVERIFY(!failedRun.result);
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY2(messages.messages.first().text.contains(QStringLiteral("ZEPHANO.CFG")),
+             qPrintable(messages.messages.first().text));
+    QCOMPARE(readBytes(markerPath), QByteArray(FirstStart::FreshInstallation));
+    QVERIFY(!QFile::exists(ConfigFile::pathIn(disk.path())));
+
+    // With room again the next start is the first start.
+    Startup next(disk.path());
+    RecordedStart nextRun;
+    nextRun.run(next);
+    QVERIFY(nextRun.result);
+    QVERIFY(next.wasFirstStart());
+    QCOMPARE(readBytes(markerPath), DataTexto(QDate::currentDate()).toLatin1());
+    QVERIFY(ConfigFile(ConfigFile::pathIn(disk.path())).readSection("UPDATES").size() == 16);
 }
 
 void TestStartup::loginSettingsAreDecodedAndTrimmed()

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Unid_Dados.h"
+#include "support/results_history.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -22,12 +23,19 @@ public:
     int addParticipant(int pool, int player, int shares, bool paid);
     void addBet(int pool, const std::array<int, 6>& numbers, qint64 cents = 100,
                 std::optional<int> hits = std::nullopt);
+    // `count` bets of every combination in turn, each worth a different amount (1,00 up),
+    // stored together.
+    void addBets(int pool, int count);
     // Pools numbered 1 to `highest` of which only `kept` remain.
     void keepPools(int highest, const QList<int>& kept);
 
     // The rows of a statement, columns joined by "|".
     QStringList rows(const QString& sql);
 };
+
+// A result row for ResultsHistory::insert, with the prize of four, five and six hits in cents.
+HistoryDraw resultDraw(int contest, int drawCode, const std::array<int, 6>& numbers,
+                       qint64 four = 0, qint64 five = 0, qint64 six = 0);
 
 // Runs `act` on the next modal dialog of type T once it is shown (the caller then opens it).
 template <typename T> void whenModal(std::function<void(T*)> act)

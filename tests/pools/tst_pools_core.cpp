@@ -48,6 +48,9 @@ private slots:
     void betLines();
     void importReportsAndRejectsBesideTheInput();
     void importOfAnUnknownPoolLeavesNothing();
+    void importLineEnds_data();
+    void importLineEnds();
+    void importFailsWhenTheRejectFileCannotBeWritten();
 };
 
 void TestPoolsCore::cpfStored_data()
@@ -309,6 +312,63 @@ void TestPoolsCore::importOfAnUnknownPoolLeavesNothing()
     writeFile(input, lines);
     QVERIFY(!Apostas::importa(input, "77", 26, "1,00", {}));
     QCOMPARE(db.messages.messages.size(), 1);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), 0);
+}
+
+void TestPoolsCore::importLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<QByteArray>("rejected");
+    QTest::newRow("CR only") << QByteArray("010203040506\r070809101112\r0102\r") << 2
+                             << QByteArray("0102\n");
+    QTest::newRow("LF, last line unended")
+        << QByteArray("010203040506\n\n070809101112") << 2 << QByteArray("000000000061\n");
+    QTest::newRow("CR LF with an empty line")
+        << QByteArray("010203040506\r\n\r\n070809101112\r\n") << 2 << QByteArray("000000000061\n");
+    QTest::newRow("mixed") << QByteArray("010203040506\r\n0102\r070809101112\n\r\n") << 2
+                           << QByteArray("0102\n000000000061\n");
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                         "010203040506\r\n070809101112\r\n")
+                                           << 2 << QByteArray();
+    // Text after the numbers is ignored, whatever its encoding; a refused line is kept as is.
+    QTest::newRow("UTF-8 and Windows-1252 remarks")
+        << QByteArray("010203040506 Jo\xC3\xA3o\n070809101112 Jo\xE3o\nJo\xE3o\n") << 2
+        << QByteArray("Jo\xE3o\n");
+}
+
+void TestPoolsCore::importLineEnds()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, imported);
+    QFETCH(QByteArray, rejected);
+    PoolsDatabase db;
+    const int pool = db.addPool(26);
+    QTemporaryDir folder;
+    const QString input = folder.filePath("apostas.txt");
+    writeFile(input, text);
+    const std::optional<Apostas::Resultado> result =
+        Apostas::importa(input, QString::number(pool), 26, "1,00", {});
+    QVERIFY(result);
+    QCOMPARE(result->importadas, imported);
+    QCOMPARE(fileText(Apostas::arquivoRejeitados(input)), rejected);
+    QCOMPARE(result->rejeitadas(), int(rejected.count('\n')));
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), imported);
+    QCOMPARE(db.rows("SELECT D1 FROM TAB_240 ORDER BY PK_TAB_240_NUR"), (QStringList{"1", "7"}));
+}
+
+void TestPoolsCore::importFailsWhenTheRejectFileCannotBeWritten()
+{
+    PoolsDatabase db;
+    const int pool = db.addPool(26);
+    QTemporaryDir folder;
+    const QString input = folder.filePath("c.txt");
+    writeFile(input, "010203040506\nxx\n");
+    // A full disk: the rejected line fits the write buffer and fails when it is flushed.
+    QVERIFY(QFile::link("/dev/full", Apostas::arquivoRejeitados(input)));
+    QVERIFY(!Apostas::importa(input, QString::number(pool), 26, "1,00", {}));
+    QCOMPARE(db.messages.messages.size(), 1);
+    QVERIFY(db.messages.messages[0].text.contains("REJEITADOS_c.txt"));
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), 0);
 }
 

@@ -12,13 +12,18 @@
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/current_pool.h"
+#include "pools/pool_widgets.h"
 #include "pools_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +78,15 @@ private slots:
     void emptyShareChangeStoresZero();
     void betsSortByAllNumbersAndChangeValueWithCents();
     void importDialogSwitchesTheLottery();
+    void betsGridKnowsEveryRowAndReachesTheLast();
+    void betsListKeepsOrderAndPlaceAfterActions();
+    void betColumnsShowLargeAmountsWhole();
+    void poolFieldsAreReadOnlyAndReadable();
+    void emptyDatesShowBlank();
+    void cpfKeepsTheDigitsOfWhatIsPasted_data();
+    void cpfKeepsTheDigitsOfWhatIsPasted();
+    void gaugePercentageIsApartFromThePie_data();
+    void gaugePercentageIsApartFromThePie();
 };
 
 void TestPoolsWindows::alterarOnAnEmptyListInserts()
@@ -245,8 +259,8 @@ void TestPoolsWindows::totalsShownAfterTheBetsWindowCloses()
     int rowsShown = -1;
     whenModal<TForm_Apostas>([&](TForm_Apostas* bets) {
         rowsShown = bets->DBG_Apostas->model()->rowCount();
-        QVERIFY(!bets->BIB_Incluir->isEnabled());
-        QVERIFY(!bets->BIB_Conferir->isEnabled());
+        QVERIFY(bets->BIB_Incluir->isEnabled());
+        QVERIFY(bets->BIB_Conferir->isEnabled());
         bets->BIB_Sair->click();
     });
     window.ACT_Apostas->trigger();
@@ -397,6 +411,259 @@ void TestPoolsWindows::importDialogSwitchesTheLottery()
                             "Rejeitados: 0"));
     QCOMPARE(db.rows("SELECT D6, VAL_APOSTA FROM TAB_240"), QStringList{"51|2.00"});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+namespace {
+
+// The bets of a pool in the data module's list, and the bets window over it.
+struct BetsWindow
+{
+    explicit BetsWindow(PoolsDatabase& db, int pool) : apostas(*db.dados().SDS_Apostas)
+    {
+        JogoAtual::set(pool, JogoAtual::MegaSena);
+        apostas.setParam("P_NR_JOGO", pool);
+        apostas.setParam("P_NR_APOSTA", 1);
+        apostas.sortBy({});
+        apostas.open();
+        window = std::make_unique<TForm_Apostas>();
+        window->show();
+    }
+    ~BetsWindow()
+    {
+        window.reset();
+        apostas.close();
+    }
+    QTableView* grid() const { return window->DBG_Apostas; }
+    int currentRow() const { return grid()->currentIndex().row(); }
+    void goTo(int row) const { grid()->setCurrentIndex(grid()->model()->index(row, 0)); }
+    bool sortedByValue() const
+    {
+        for (int row = 1; row < apostas.rowCount(); ++row)
+            if (apostas.money(row - 1, "VAL_APOSTA").cents() >
+                apostas.money(row, "VAL_APOSTA").cents())
+                return false;
+        return true;
+    }
+
+    RowSet& apostas;
+    std::unique_ptr<TForm_Apostas> window;
+};
+
+} // namespace
+
+void TestPoolsWindows::betsGridKnowsEveryRowAndReachesTheLast()
+{
+    PoolsDatabase db;
+    const int pool = db.addPool(60);
+    db.addBets(pool, 1000);
+    BetsWindow bets(db, pool);
+    // Every bet counts from the start: far more than one page of rows.
+    QCOMPARE(bets.grid()->model()->rowCount(), 1000);
+    bets.grid()->setFocus();
+    QTest::keyClick(bets.grid(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(bets.currentRow(), 999);
+    const QString last = db.rows("SELECT MAX(PK_TAB_240_NUR) FROM TAB_240").value(0);
+    QCOMPARE(bets.grid()->model()->index(999, 0).data().toString(), last);
+    QCOMPARE(bets.grid()->model()->index(999, bets.apostas.fieldIndex("D6")).data().toString(),
+             db.rows("SELECT D6 FROM TAB_240 WHERE PK_TAB_240_NUR = " + last).value(0));
+    QTest::keyClick(bets.grid(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(bets.grid()->model()->index(0, bets.apostas.fieldIndex("D6")).data().toString(),
+             QString("06"));
+}
+
+void TestPoolsWindows::betsListKeepsOrderAndPlaceAfterActions()
+{
+    PoolsDatabase db;
+    const int pool = db.addPool(60);
+    db.addBets(pool, 500);
+    BetsWindow bets(db, pool);
+    bets.window->DBG_ApostasTitleClick(bets.apostas.fieldIndex("VAL_APOSTA"));
+    QVERIFY(bets.sortedByValue());
+    bets.goTo(300);
+    const int chosen = bets.window->apostaAtual();
+
+    // A cancelled change leaves the list as it was.
+    whenModal<TForm_Apostas_Altera>([](TForm_Apostas_Altera* dialog) { dialog->reject(); });
+    bets.window->BIB_AlterarClick();
+    QCOMPARE(bets.currentRow(), 300);
+    QCOMPARE(bets.window->apostaAtual(), chosen);
+
+    // A new value moves the bet to its place in the order, the cursor with it.
+    whenModal<TForm_Apostas_Altera>([](TForm_Apostas_Altera* dialog) {
+        QTest::keyClicks(dialog->LED_Valor, "0,5");
+        dialog->BIB_Salvar->click();
+    });
+    bets.window->BIB_AlterarClick();
+    QCOMPARE(bets.window->apostaAtual(), chosen);
+    QCOMPARE(bets.currentRow(), 0);
+    QVERIFY(bets.grid()->selectionModel()->isRowSelected(0, {}));
+    QCOMPARE(bets.grid()->model()->index(0, bets.apostas.fieldIndex("VAL_APOSTA")).data(),
+             QVariant("0,50"));
+    QCOMPARE(bets.apostas.rowCount(), 500);
+    QVERIFY(bets.sortedByValue());
+
+    // A deleted bet leaves its place to the next one.
+    bets.goTo(250);
+    const int next = int(bets.apostas.keyAt(251));
+    db.messages.answers = {Answer::Yes};
+    bets.window->BIB_ExcluirClick();
+    QCOMPARE(bets.apostas.rowCount(), 499);
+    QCOMPARE(bets.currentRow(), 250);
+    QCOMPARE(bets.window->apostaAtual(), next);
+
+    // Imported bets join the list at their place; the cursor stays on its bet.
+    QTemporaryDir folder;
+    const QString input = folder.filePath("novas.txt");
+    writeFileBytes(input, "515253545556\n515253545557\n");
+    whenModal<TForm_Apostas_Importa>([&](TForm_Apostas_Importa* dialog) {
+        dialog->LED_Arquivo->setText(input);
+        dialog->LED_Valor->setText("0,01");
+        dialog->ValidaArquivo();
+        db.messages.answers = {Answer::Ok};
+        dialog->BIB_Processar->click();
+    });
+    bets.window->BIB_ImportarClick();
+    QCOMPARE(bets.apostas.rowCount(), 501);
+    QCOMPARE(bets.window->apostaAtual(), next);
+    QCOMPARE(bets.currentRow(), 252);
+    QVERIFY(bets.sortedByValue());
+    QCOMPARE(bets.grid()->model()->index(0, bets.apostas.fieldIndex("D1")).data(), QVariant("51"));
+}
+
+void TestPoolsWindows::betColumnsShowLargeAmountsWhole()
+{
+    PoolsDatabase db;
+    const int pool = db.addPool(60);
+    db.addBet(pool, {1, 2, 3, 4, 5, 6}, 12345678900);
+    db.execute("UPDATE TAB_240 SET CONF_PREMIO = 999999999.99");
+    BetsWindow bets(db, pool);
+    for (const char* column : {"VAL_APOSTA", "CONF_PREMIO"}) {
+        const int section = bets.apostas.fieldIndex(column);
+        const QString shown = bets.grid()->model()->index(0, section).data().toString();
+        QVERIFY2(bets.grid()->fontMetrics().horizontalAdvance(shown) <
+                     bets.grid()->columnWidth(section),
+                 qPrintable(shown));
+    }
+    QVERIFY(bets.grid()->horizontalHeader()->length() <= bets.grid()->viewport()->width());
+}
+
+void TestPoolsWindows::poolFieldsAreReadOnlyAndReadable()
+{
+    PoolsDatabase db;
+    const int pool = db.addPool(26);
+    db.execute("UPDATE TAB_220 SET VAL_COTA = 1.5 WHERE PK_TAB_220_NUR = ?", {pool});
+    TForm_Jogos window;
+    window.show();
+    const QList<QLineEdit*> edits =
+        window.PAN_Apostas->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(edits.size(), 11);
+    for (QLineEdit* edit : edits) {
+        // Enabled, so drawn in the normal colours, and still not editable.
+        QVERIFY(edit->isEnabled());
+        QVERIFY(edit->isReadOnly());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        QVERIFY(accessible->state().readOnly);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(window.LED_Valor_Cota)->text(QAccessible::Value),
+             QString("1,50"));
+    QTest::keyClicks(window.LED_Valor_Cota, "9");
+    QCOMPARE(window.LED_Valor_Cota->text(), QString("1,50"));
+    QVERIFY(window.DTP_Data_Bolao->isEnabled());
+    QVERIFY(window.DTP_Data_Bolao->isReadOnly());
+    auto* megaSena = window.RDG_Tipo_Jogo->findChildren<QRadioButton*>().value(1);
+    QVERIFY(megaSena->isEnabled());
+    megaSena->click();
+    QVERIFY(!megaSena->isChecked());
+    QVERIFY(window.RDG_Tipo_Jogo->findChildren<QRadioButton*>().value(0)->isChecked());
+}
+
+void TestPoolsWindows::emptyDatesShowBlank()
+{
+    PoolsDatabase db;
+    {
+        db.messages.answers = {Answer::Ok};
+        TForm_Jogos window;
+        window.show();
+        QVERIFY(window.DTP_Data_Bolao->text().trimmed().isEmpty());
+    }
+    db.addPool(26);
+    {
+        TForm_Jogos window;
+        window.show();
+        QCOMPARE(window.DTP_Data_Bolao->text(), QString("01/05/2010"));
+        db.messages.answers = {Answer::Yes};
+        window.ACT_Excluir->trigger();
+        QCOMPARE(window.menor(), 0);
+        QVERIFY(window.DTP_Data_Bolao->text().trimmed().isEmpty());
+    }
+    // A new player's birth date starts empty and is stored as none.
+    TForm_Jogadores_Cad dialog(0);
+    QVERIFY(dialog.DTP_Nascimento->text().trimmed().isEmpty());
+    QTest::keyClicks(dialog.LED_Nome, "ze");
+    dialog.BIB_Salvar->click();
+    QCOMPARE(db.rows("SELECT NOME, IIF(DTA_NASC IS NULL, 'nenhuma', 'data') FROM TAB_210"),
+             QStringList{"ZE|nenhuma"});
+}
+
+void TestPoolsWindows::cpfKeepsTheDigitsOfWhatIsPasted_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("formatted") << "529.982.247-25"
+                               << "52998224725";
+    QTest::newRow("with blanks") << " 529 982 247 25 "
+                                 << "52998224725";
+    QTest::newRow("more than eleven digits") << "529.982.247-2599"
+                                             << "52998224725";
+    QTest::newRow("no digit") << "abc"
+                              << "";
+}
+
+void TestPoolsWindows::cpfKeepsTheDigitsOfWhatIsPasted()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    PoolsDatabase db;
+    TForm_Jogadores_Cad dialog(0);
+    QGuiApplication::clipboard()->setText(pasted);
+    dialog.LED_CPF->setFocus();
+    dialog.LED_CPF->paste();
+    QCOMPARE(dialog.LED_CPF->text(), shown);
+    // Typing still keeps digits only, eleven at most.
+    dialog.LED_CPF->clear();
+    QTest::keyClicks(dialog.LED_CPF, "1a2.3-456789012345");
+    QCOMPARE(dialog.LED_CPF->text(), QString("12345678901"));
+}
+
+void TestPoolsWindows::gaugePercentageIsApartFromThePie_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::newRow("50%") << 50;
+    QTest::newRow("58%") << 58;
+    QTest::newRow("65%") << 65;
+    QTest::newRow("100%") << 100;
+}
+
+void TestPoolsWindows::gaugePercentageIsApartFromThePie()
+{
+    QFETCH(int, percent);
+    PieGauge gauge;
+    gauge.setFixedSize(100, 100);
+    gauge.setMaxValue(100);
+    gauge.setProgress(percent);
+    const QImage image = gauge.grab().toImage();
+    const QRect text = gauge.textRect().toAlignedRect().intersected(image.rect());
+    QVERIFY(!gauge.pieRect().intersects(gauge.textRect()));
+    // The text is drawn in the window's text colour over the window, never over the slice.
+    int written = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            QVERIFY(pixel != QColor(0, 0, 128));
+            written += pixel != gauge.palette().color(QPalette::Window);
+        }
+    QVERIFY(written > 0);
 }
 
 QTEST_MAIN(TestPoolsWindows)

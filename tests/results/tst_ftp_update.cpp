@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -113,6 +114,9 @@ private slots:
     void downloadsAndStoresTheNewContests();
     void failedDownloadUsesTheLocalCopy_data();
     void failedDownloadUsesTheLocalCopy();
+    void failureSaysWhyAndKeepsTheOldCopy_data();
+    void failureSaysWhyAndKeepsTheOldCopy();
+    void failedCountStoresNothing();
     void updateFileCases_data();
     void updateFileCases();
     void forcedLotteryJoinsTheSwitchedOne_data();
@@ -195,6 +199,103 @@ void TestFtpUpdate::failedDownloadUsesTheLocalCopy()
     QCOMPARE(log.mid(log.size() - 3), ClosingLines);
 }
 
+void TestFtpUpdate::failureSaysWhyAndKeepsTheOldCopy_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("remoteFile");
+    QTest::addColumn<int>("diskRoom");
+    QTest::addColumn<bool>("connectionFails");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << "closed"
+                             << "dsresult.rsx" << 0 << true
+                             << QString::fromUtf8("conexão recusada pelo servidor (");
+    QTest::newRow("name not found")
+        << "servidor-inexistente.invalid"
+        << "dsresult.rsx" << 0 << true << QString::fromUtf8("nome do servidor não encontrado (");
+    QTest::newRow("timed out") << "silent"
+                               << "dsresult.rsx" << 0 << true
+                               << QString::fromUtf8("tempo de espera esgotado");
+    QTest::newRow("remote file missing")
+        << "ftp"
+        << "outro.rsx" << 0 << false << QString::fromUtf8("arquivo não encontrado no servidor (");
+    QTest::newRow("disk full") << "ftp"
+                               << "dsresult.rsx" << 64 * 1024 << false
+                               << QString::fromUtf8("Não foi possível gravar %1: arquivo maior "
+                                                    "que o permitido (");
+}
+
+// A failed download says why in Portuguese, with libcurl's or the system's text after it,
+// and the copy of the last run stays whole.
+void TestFtpUpdate::failureSaysWhyAndKeepsTheOldCopy()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, remoteFile);
+    QFETCH(int, diskRoom);
+    QFETCH(bool, connectionFails);
+    QFETCH(QString, reason);
+    FtpServer ftp(FtpUser, FtpPassword);
+    ftp.put("dsresult.rsx", ImportFixtures::updateFile(dupla(1, 1052)));
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const QString address = server == "closed" ? unreachable()
+                            : server == "silent"
+                                ? QStringLiteral("127.0.0.1:%1").arg(silent.serverPort())
+                            : server == "ftp" ? ftp.address()
+                                              : server;
+    QTemporaryDir folder;
+    const QString local = QDir(folder.path()).filePath("dsresult.rsx");
+    writeFile(local, "antiga");
+    FtpClient::Request request{address, FtpUser, FtpPassword, remoteFile, local};
+    request.timeoutSeconds = 2;
+
+    FtpClient::Result result;
+    {
+        std::optional<FileSizeLimit> room;
+        if (diskRoom)
+            room.emplace(diskRoom);
+        result = FtpClient::download(request, [](const QString&) {});
+    }
+
+    QCOMPARE(result.outcome, connectionFails ? FtpClient::Outcome::ConnectionFailed
+                                             : FtpClient::Outcome::TransferFailed);
+    if (reason.contains("%1"))
+        reason = reason.arg(local);
+    QVERIFY2(result.error.startsWith(reason), qPrintable(result.error));
+    QCOMPARE(readFile(local), QByteArray("antiga"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"dsresult.rsx"});
+}
+
+// The contests of a lottery and their counts are one transaction: when counting fails,
+// nothing is stored and the configuration keeps its last contest.
+void TestFtpUpdate::failedCountStoresNothing()
+{
+    ImportDatabase db;
+    for (int size : {1, 2})
+        QVERIFY(Frequencias::recreateTable(size, 26, [](const QString&) {}));
+    db.executeAsOwner({"CREATE EXCEPTION E_PAR_RECUSADO 'par recusado'",
+                       "GRANT USAGE ON EXCEPTION E_PAR_RECUSADO TO PUBLIC",
+                       "CREATE TRIGGER T_PAR_RECUSADO FOR TAB_120 BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.ULT_CONC = 1052) THEN EXCEPTION E_PAR_RECUSADO; END"});
+    writeFile(localCopy(db), ImportFixtures::updateFile(dupla(1, 1052)));
+    configure(db, "DS_", unreachable(), FtpPassword, "1050");
+
+    const QStringList log = run(db);
+
+    QVERIFY2(log.join('\n').contains("par recusado"), qPrintable(log.join('\n')));
+    QVERIFY(log.contains(QString::fromUtf8("> Nenhum registro da: DUPLA SENA... foi gravado.")));
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_100"), 0);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110 WHERE QUANT <> 0"), 0);
+    QCOMPARE(db.config("DS_Ultimo_Concurso"), QStringLiteral("1050"));
+    // Once the cause is gone the same run stores both contests with their counts.
+    db.executeAsOwner({"DROP TRIGGER T_PAR_RECUSADO"});
+    run(db);
+    QCOMPARE(db.rows(26), updateRows(dupla(1051, 1052)));
+    QCOMPARE(db.frequencyMismatches(26, 1), QStringList());
+    QCOMPARE(db.frequencyMismatches(26, 2), QStringList());
+    QCOMPARE(db.config("DS_Ultimo_Concurso"), QStringLiteral("001052"));
+}
+
 void TestFtpUpdate::updateFileCases_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -231,6 +332,34 @@ void TestFtpUpdate::updateFileCases_data()
 
     QStringList bad = QString::fromLatin1(whole).split("\r\n", Qt::SkipEmptyParts);
     bad.last().replace(9, 8, "20101332");
+    QStringList cut = QString::fromLatin1(whole).split("\r\n", Qt::SkipEmptyParts);
+    cut.last().truncate(70);
+    QTest::newRow("last line cut inside a prize")
+        << cut.join("\r\n").toLatin1() << "1050" << 0 << QStringList() << "1050"
+        << QString::fromUtf8("> ATENÇÃO - Registro inválido na linha %1: linha cortada com 70 "
+                             "caracteres, antes do fim do campo prêmio da quina (posições 62 a "
+                             "75)")
+               .arg(cut.size());
+    QStringList cutInside = QString::fromLatin1(whole).split("\r\n", Qt::SkipEmptyParts);
+    cutInside[cutInside.size() - 2].truncate(40);
+    QTest::newRow("line of the range cut inside the winners")
+        << cutInside.join("\r\n").toLatin1() << "1050" << 0 << QStringList() << "1050"
+        << QString::fromUtf8("> ATENÇÃO - Registro inválido na linha %1: linha cortada com 40 "
+                             "caracteres, antes do fim do campo ganhadores da quadra (posições "
+                             "39 a 47)")
+               .arg(cutInside.size() - 1);
+    QTest::newRow("configured contest negative")
+        << whole << "-5" << 0 << QStringList() << "-5"
+        << QString::fromUtf8("> ATENÇÃO - Último concurso da configuração inválido "
+                             "(DS_Ultimo_Concurso = -5): deve estar entre 0 e 9999.");
+    QStringList beyond = QString::fromLatin1(whole).split("\r\n", Qt::SkipEmptyParts);
+    beyond.last().replace(0, 6, "010000");
+    QTest::newRow("contest beyond 9999")
+        << beyond.join("\r\n").toLatin1() << "1050" << 0 << QStringList() << "1050"
+        << QString::fromUtf8("> ATENÇÃO - Registro inválido na linha %1: concurso 10000 fora "
+                             "do intervalo de 1 a 9999")
+               .arg(beyond.size());
+
     QTest::newRow("malformed date")
         << bad.join("\r\n").toLatin1() << "1050" << 0 << QStringList() << "1050"
         << QStringLiteral("> ATENÇÃO - Registro inválido na linha %1: data inválida "

@@ -49,6 +49,8 @@ private slots:
     void storesPrizeTexts_data();
     void storesPrizeTexts();
     void countsTheContestIntoTheFrequencyTables();
+    void refusedSaveStoresNothing_data();
+    void refusedSaveStoresNothing();
 };
 
 void TestResultEntry::marksAtMostSixInAscendingOrder()
@@ -203,6 +205,45 @@ void TestResultEntry::countsTheContestIntoTheFrequencyTables()
     QCOMPARE(db.count(counted.arg("TAB_140")), 30);
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110 WHERE D1 = 3 AND SORTEIO = 1 AND QUANT = 1"),
              1);
+}
+
+void TestResultEntry::refusedSaveStoresNothing_data()
+{
+    QTest::addColumn<QString>("observ");
+    QTest::addColumn<bool>("countFails");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("count refused") << "Estimativa: R$ " << true << "par recusado";
+    QTest::newRow("remark longer than its column")
+        << QString(150, QLatin1Char('9')) << false
+        << "Valor Acumulado: o texto tem 150 caracteres; cabem 100. Nada foi gravado.";
+}
+
+// The rows of a contest and its counts are one transaction: a refusal leaves neither.
+void TestResultEntry::refusedSaveStoresNothing()
+{
+    QFETCH(QString, observ);
+    QFETCH(bool, countFails);
+    QFETCH(QString, message);
+    ResultsDatabase db;
+    for (int size : {1, 2})
+        QVERIFY(Frequencias::recreateTable(size, 26, [](const QString&) {}));
+    if (countFails)
+        db.executeAsOwner({"CREATE EXCEPTION E_PAR_RECUSADO 'par recusado'",
+                           "GRANT USAGE ON EXCEPTION E_PAR_RECUSADO TO PUBLIC",
+                           "CREATE TRIGGER T_PAR_RECUSADO FOR TAB_120 BEFORE UPDATE AS BEGIN "
+                           "EXCEPTION E_PAR_RECUSADO; END"});
+    ContestEntry entry = contest(26, 1, QDate(2013, 1, 5), {draw(First), draw(Second)});
+    entry.observ = observ;
+    entry.updateStatistics = true;
+
+    QCOMPARE(saveContest(entry), SaveOutcome::Failed);
+
+    QCOMPARE(db.messages.messages.size(), 1);
+    QVERIFY2(db.messages.messages[0].text.contains(message),
+             qPrintable(db.messages.messages[0].text));
+    QCOMPARE(db.rows(), QStringList());
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110 WHERE QUANT <> 0"), 0);
+    QCOMPARE(ResultsBrowser::state().lastContest, 0);
 }
 
 QTEST_GUILESS_MAIN(TestResultEntry)

@@ -6,80 +6,29 @@
 #include "results/Unid_Resultado_Internet.h"
 #include "results/Unid_Resultado_Tabela.h"
 #include "results/operator_page.h"
+#include "results/zip_extract.h"
 #include "statistics/frequency_tables.h"
 #include "tst_result_import_support.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBrowser>
+#include <QTableView>
 #include <QToolButton>
 #include <QUrl>
 
-namespace {
+#include <algorithm>
+#include <random>
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-// TAB_100 rows as ImportDatabase::rows() shows them, expected from the history.
-QStringList expectedRows(int lottery, const std::vector<HistoryDraw>& draws)
-{
-    auto tier = [](const std::optional<HistoryDraw::Tier>& t) {
-        return QString::number(t ? t->winners : 0) + QLatin1Char(' ') +
-               (t ? t->prize : Money()).toDisplayText();
-    };
-    QStringList rows;
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-        const HistoryDraw& draw = draws[i];
-        const HistoryDraw& first = draw.drawCode == 2 ? draws[i - 1] : draw;
-        const HistoryDraw& second =
-            lottery == 60 ? draw : (draw.drawCode == 1 ? draws[i + 1] : draw);
-        QStringList numbers;
-        for (int n : draw.numbers)
-            numbers << QString::number(n);
-        const QString estimate =
-            second.estimate ? second.estimate->toDisplayText() : QStringLiteral("0,00");
-        rows << QStringList{QString::number(draw.contest),
-                            QString::number(draw.drawCode),
-                            draw.date.toString(Qt::ISODate),
-                            numbers.join(' '),
-                            tier(first.six),
-                            tier(draw.six),
-                            tier(second.five),
-                            tier(second.four),
-                            QStringLiteral("Estimativa: ") + estimate}
-                    .join('|');
-    }
-    return rows;
-}
-
-QStringList pageCells(int lottery, const std::vector<HistoryDraw>& draws)
-{
-    QStringList cells;
-    for (std::size_t i = 0; i < draws.size(); i += lottery == 60 ? 1 : 2)
-        cells << ImportFixtures::contestCells(lottery, draws[i],
-                                              lottery == 60 ? nullptr : &draws[i + 1]);
-    return cells;
-}
-
-QStringList asLines(const QStringList& cells)
-{
-    QStringList lines;
-    for (const QString& cell : cells)
-        lines << QStringLiteral("<td>%1</td>").arg(cell);
-    return lines;
-}
-
-} // namespace
+using ImportFixtures::asLines;
+using ImportFixtures::expectedRows;
+using ImportFixtures::pageCells;
+using ImportFixtures::writeFile;
 
 class TestResultImport : public QObject
 {
@@ -95,8 +44,17 @@ private slots:
     void onlyContestsAboveTheStoredOneWithStatistics();
     void badCellStoresNothing_data();
     void badCellStoresNothing();
+    void pageInAnyOrderCountsItsContests_data();
+    void pageInAnyOrderCountsItsContests();
+    void refusalNamesLineContestAndField_data();
+    void refusalNamesLineContestAndField();
+    void failedCountStoresNothing();
     void unpackBesideTheArchive_data();
     void unpackBesideTheArchive();
+    void unpackNeverWritesThroughALink_data();
+    void unpackNeverWritesThroughALink();
+    void failedUnpackKeepsTheOldFiles_data();
+    void failedUnpackKeepsTheOldFiles();
     void buttonsFollowTheFiles();
     void tableShowsThePageOfTheLottery();
     void webPageAddressBar();
@@ -287,7 +245,9 @@ void TestResultImport::unpackBesideTheArchive_data()
     QTest::addColumn<bool>("damaged");
     QTest::addColumn<QString>("firstMessage");
     QTest::newRow("page") << "D_MEGASC.HTM" << false << "Arquivo Descompactado com Sucesso!";
-    QTest::newRow("damaged archive") << "D_MEGASC.HTM" << true << "Not a zip archive";
+    QTest::newRow("damaged archive")
+        << "D_MEGASC.HTM" << true
+        << QString::fromUtf8("O arquivo não é um arquivo ZIP (Not a zip archive)");
     QTest::newRow("climbs out") << "../evil.htm" << false
                                 << "caminho inseguro, recusado: ../evil.htm";
     QTest::newRow("climbs out, backslash")
@@ -332,6 +292,183 @@ void TestResultImport::unpackBesideTheArchive()
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/evil.htm")));
 }
 
+void TestResultImport::pageInAnyOrderCountsItsContests_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::newRow("newest first") << "descending";
+    QTest::newRow("shuffled") << "shuffled";
+}
+
+// Whatever the order of the page, the frequency tables end as a count of the stored
+// contests from the lowest to the highest.
+void TestResultImport::pageInAnyOrderCountsItsContests()
+{
+    QFETCH(QString, order);
+    ImportDatabase db;
+    std::vector<HistoryDraw> history = ImportFixtures::contests(ResultsHistory::load(60), 1, 50);
+    if (order == QLatin1String("descending"))
+        std::reverse(history.begin(), history.end());
+    else
+        std::shuffle(history.begin(), history.end(), std::mt19937(2010));
+    for (int size : {1, 2})
+        QVERIFY(Frequencias::recreateTable(size, 60, [](const QString&) {}));
+    const QString page = db.folder().filePath(QStringLiteral("mega.htm"));
+    writeFile(page, ImportFixtures::operatorPage(60, history));
+
+    const ResultImport::PageImport result = ResultImport::importOperatorPage(page, true);
+
+    QCOMPARE(result.stored, 50);
+    QCOMPARE(db.count("SELECT SUM(QUANT) FROM TAB_110"), 300);
+    QCOMPARE(db.frequencyMismatches(60, 1), QStringList());
+    QCOMPARE(db.frequencyMismatches(60, 2), QStringList());
+}
+
+void TestResultImport::refusalNamesLineContestAndField_data()
+{
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    // Cells of the stream of contests 1 to 5; a record's first cell is on line 8 + 19 * index.
+    QTest::newRow("estimate longer than its column")
+        << 2 * 19 + 19 << QString(150, QLatin1Char('9'))
+        << QString::fromUtf8("Linha 46 (concurso 0003, estimativa): o texto tem 162 caracteres; "
+                             "cabem 100.");
+    QTest::newRow("contest repeated")
+        << 3 * 19 + 1 << "3"
+        << QString::fromUtf8("Linha 65 (concurso 0003, célula 1, número do "
+                             "concurso): o concurso 3 (sorteio 60) já está "
+                             "gravado ou aparece duas vezes.");
+}
+
+void TestResultImport::refusalNamesLineContestAndField()
+{
+    QFETCH(int, cell);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    ImportDatabase db;
+    QStringList cells = pageCells(60, ImportFixtures::contests(ResultsHistory::load(60), 1, 5));
+    cells[cell - 1] = text;
+    const QString page = db.folder().filePath(QStringLiteral("recusa.htm"));
+    writeFile(page, ImportFixtures::pageWithCells("Resultado da Mega-sena", asLines(cells)));
+
+    TForm_Resultado_Importa window;
+    window.LED_Arq_Res->setText(page);
+    window.BIB_Importar->click();
+
+    QCOMPARE(db.messages.texts().size(), 1);
+    QVERIFY2(db.messages.texts().first().startsWith(message),
+             qPrintable(db.messages.texts().first()));
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_100"), 0);
+}
+
+// The contests and their counts are one transaction: a count that fails leaves neither.
+void TestResultImport::failedCountStoresNothing()
+{
+    ImportDatabase db;
+    for (int size : {1, 2})
+        QVERIFY(Frequencias::recreateTable(size, 60, [](const QString&) {}));
+    db.executeAsOwner({"CREATE EXCEPTION E_PAR_RECUSADO 'par recusado'",
+                       "GRANT USAGE ON EXCEPTION E_PAR_RECUSADO TO PUBLIC",
+                       "CREATE TRIGGER T_PAR_RECUSADO FOR TAB_120 BEFORE UPDATE AS BEGIN "
+                       "EXCEPTION E_PAR_RECUSADO; END"});
+    const QString page = db.folder().filePath(QStringLiteral("mega.htm"));
+    writeFile(page, ImportFixtures::operatorPage(
+                        60, ImportFixtures::contests(ResultsHistory::load(60), 1, 5)));
+
+    const ResultImport::PageImport result = ResultImport::importOperatorPage(page, true);
+
+    QCOMPARE(result.outcome, ResultImport::PageImport::Outcome::Failed);
+    QVERIFY2(result.failure.contains(QStringLiteral("par recusado")), qPrintable(result.failure));
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_100"), 0);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110 WHERE QUANT <> 0"), 0);
+}
+
+void TestResultImport::unpackNeverWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("file is a link") << "D_MEGASC.HTM"
+                                    << "D_MEGASC.HTM";
+    QTest::newRow("folder is a link") << "zs/D_MEGASC.HTM"
+                                      << "zs";
+}
+
+void TestResultImport::unpackNeverWritesThroughALink()
+{
+    QFETCH(QString, member);
+    QFETCH(QString, link);
+    ImportDatabase db;
+    const QDir archiveFolder(db.folder().filePath(QStringLiteral("baixados")));
+    const QDir outside(db.folder().filePath(QStringLiteral("fora")));
+    QDir().mkpath(archiveFolder.path());
+    QDir().mkpath(outside.path());
+    writeFile(outside.filePath(QStringLiteral("alvo.htm")), "original");
+    const QString target =
+        link == member ? outside.filePath(QStringLiteral("alvo.htm")) : outside.path();
+    QVERIFY(QFile::link(target, archiveFolder.filePath(link)));
+    const QString archive = archiveFolder.filePath(QStringLiteral("D_MEGASC.ZIP"));
+    ImportFixtures::writeZip(archive, {{QStringLiteral("LEIA.TXT"), "leia"}, {member, "nova"}});
+
+    TForm_Resultado_Importa window;
+    window.LED_Arq_Zip->setText(archive);
+    window.BIB_Descompactar->click();
+
+    const QStringList texts = db.messages.texts();
+    QVERIFY2(texts.first().contains(QString::fromUtf8("é um link simbólico")),
+             qPrintable(texts.join(" / ")));
+    QCOMPARE(texts.last(), QString::fromUtf8("Erro na Descompactação do Arquivo!"));
+    QCOMPARE(readFileBytes(outside.filePath(QStringLiteral("alvo.htm"))), QByteArray("original"));
+    QCOMPARE(outside.entryList(QDir::Files | QDir::Hidden), QStringList({"alvo.htm"}));
+    QVERIFY(!archiveFolder.exists(QStringLiteral("LEIA.TXT")));
+}
+
+void TestResultImport::failedUnpackKeepsTheOldFiles_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<qint64>("diskRoom");
+    QTest::addColumn<QString>("message");
+    const qint64 megabyte = 1024 * 1024;
+    QTest::newRow("expands past the limit")
+        << megabyte << qint64(0)
+        << QString::fromUtf8("O arquivo ZIP descompactado passaria de 1 MB, o limite por "
+                             "arquivo: recusado.");
+    QTest::newRow("disk full") << ZipExtract::DefaultLimitBytes << megabyte
+                               << QString::fromUtf8("Não foi possível gravar %1: arquivo maior "
+                                                    "que o permitido (");
+}
+
+// A failed extraction leaves every old file as it was and no stray file beside them.
+void TestResultImport::failedUnpackKeepsTheOldFiles()
+{
+    QFETCH(qint64, limit);
+    QFETCH(qint64, diskRoom);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    writeFile(dir.filePath(QStringLiteral("LEIA.TXT")), "antigo");
+    writeFile(dir.filePath(QStringLiteral("D_MEGASC.HTM")), "antiga");
+    const QString archive = dir.filePath(QStringLiteral("D_MEGASC.ZIP"));
+    ImportFixtures::writeZip(archive, {{QStringLiteral("LEIA.TXT"), "novo"},
+                                       {QStringLiteral("D_MEGASC.HTM"), QByteArray(3 << 20, '0')}});
+
+    ZipExtract::Result result;
+    {
+        std::optional<FileSizeLimit> room;
+        if (diskRoom)
+            room.emplace(diskRoom);
+        result = ZipExtract::extractAll(archive, folder.path(), limit);
+    }
+
+    QVERIFY(!result.ok);
+    if (message.contains(QStringLiteral("%1")))
+        message = message.arg(dir.filePath(QStringLiteral("D_MEGASC.HTM")));
+    QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
+    QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("LEIA.TXT"))), QByteArray("antigo"));
+    QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("D_MEGASC.HTM"))), QByteArray("antiga"));
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden),
+             QStringList({"D_MEGASC.HTM", "D_MEGASC.ZIP", "LEIA.TXT"}));
+}
+
 void TestResultImport::buttonsFollowTheFiles()
 {
     ImportDatabase db;
@@ -363,7 +500,8 @@ void TestResultImport::tableShowsThePageOfTheLottery()
     QCOMPARE(mega.windowTitle(), QStringLiteral(".: Tabela de Resultados :."));
     mega.BIB_Carrega->click();
     QCOMPARE(mega.windowTitle(), QStringLiteral(".: Resultado da Mega-sena :."));
-    QVERIFY(mega.FRV_Resultado->toPlainText().contains(QStringLiteral("11/03/1996")));
+    QCOMPARE(mega.FRV_Resultado->model()->index(0, 1).data().toString(),
+             QStringLiteral("11/03/1996"));
     QVERIFY(mega.PGB_Carga->isHidden());
 
     TForm_Resultado_Tabela dupla(db.folder().path(), 26);
@@ -376,9 +514,13 @@ void TestResultImport::tableShowsThePageOfTheLottery()
 
 void TestResultImport::webPageAddressBar()
 {
+    RecordingMessageService messages;
     QList<QUrl> opened;
-    const auto previous =
-        TForm_Resultado_Internet::setNavigator([&opened](const QUrl& url) { opened << url; });
+    bool browserStarts = true;
+    const auto previous = TForm_Resultado_Internet::setNavigator([&](const QUrl& url) {
+        opened << url;
+        return browserStarts;
+    });
     {
         TForm_Resultado_Internet window;
         window.show();
@@ -394,6 +536,24 @@ void TestResultImport::webPageAddressBar()
         window.BIB_Home->click();
         QCOMPARE(window.EDT_Endereco->text(), QString(TForm_Resultado_Internet::HomeAddress));
         QCOMPARE(opened.size(), 3);
+        QVERIFY(messages.messages.isEmpty());
+
+        // No browser: the window and a box say so, with the address to copy.
+        browserStarts = false;
+        window.EDT_Endereco->setFocus();
+        window.EDT_Endereco->selectAll();
+        QTest::keyClicks(window.EDT_Endereco, QStringLiteral("loterias.caixa.gov.br/x"));
+        QTest::keyClick(window.EDT_Endereco, Qt::Key_Return);
+        QCOMPARE(opened.size(), 4);
+        const QString address = QStringLiteral("http://loterias.caixa.gov.br/x");
+        QCOMPARE(messages.texts(),
+                 QStringList{QString::fromUtf8("Não foi possível abrir o navegador do sistema."
+                                               "\rEndereço: ") +
+                             address});
+        QVERIFY(window.PAN_Cliente->text().contains(
+            QString::fromUtf8("Não foi possível abrir o navegador do sistema.")));
+        QVERIFY(window.PAN_Cliente->text().endsWith(address));
+        QVERIFY(window.PAN_Cliente->textInteractionFlags() & Qt::TextSelectableByKeyboard);
     }
     TForm_Resultado_Internet::setNavigator(previous);
 }

@@ -3,13 +3,19 @@
 #include "data/firebird_client.h"
 #include "data/win1252.h"
 #include "shell/config_file.h"
+#include "statistics/combinations.h"
+#include "statistics/frequency_tables.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+
+#include <csignal>
+#include <map>
 
 #include <zip.h>
 
@@ -145,6 +151,62 @@ void ImportFixtures::writeZip(const QString& path, const QList<QPair<QString, QB
     QCOMPARE(zip_close(archive), 0);
 }
 
+void ImportFixtures::writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// TAB_100 rows as ImportDatabase::rows() shows them, expected from the history.
+QStringList ImportFixtures::expectedRows(int lottery, const std::vector<HistoryDraw>& draws)
+{
+    auto tier = [](const std::optional<HistoryDraw::Tier>& t) {
+        return QString::number(t ? t->winners : 0) + QLatin1Char(' ') +
+               (t ? t->prize : Money()).toDisplayText();
+    };
+    QStringList rows;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const HistoryDraw& draw = draws[i];
+        const HistoryDraw& first = draw.drawCode == 2 ? draws[i - 1] : draw;
+        const HistoryDraw& second =
+            lottery == 60 ? draw : (draw.drawCode == 1 ? draws[i + 1] : draw);
+        QStringList numbers;
+        for (int n : draw.numbers)
+            numbers << QString::number(n);
+        const QString estimate =
+            second.estimate ? second.estimate->toDisplayText() : QStringLiteral("0,00");
+        rows << QStringList{QString::number(draw.contest),
+                            QString::number(draw.drawCode),
+                            draw.date.toString(Qt::ISODate),
+                            numbers.join(' '),
+                            tier(first.six),
+                            tier(draw.six),
+                            tier(second.five),
+                            tier(second.four),
+                            QStringLiteral("Estimativa: ") + estimate}
+                    .join('|');
+    }
+    return rows;
+}
+
+QStringList ImportFixtures::pageCells(int lottery, const std::vector<HistoryDraw>& draws)
+{
+    QStringList cells;
+    for (std::size_t i = 0; i < draws.size(); i += lottery == 60 ? 1 : 2)
+        cells << contestCells(lottery, draws[i], lottery == 60 ? nullptr : &draws[i + 1]);
+    return cells;
+}
+
+QStringList ImportFixtures::asLines(const QStringList& cells)
+{
+    QStringList lines;
+    for (const QString& cell : cells)
+        lines << QStringLiteral("<td>%1</td>").arg(cell);
+    return lines;
+}
+
 QStringList ImportDatabase::rows(int lottery, int first, int last)
 {
     Fb::Transaction transaction(dados().fastPath());
@@ -185,6 +247,72 @@ void ImportDatabase::setConfig(const QString& key, const QString& value)
 {
     QVERIFY(ConfigFile(ConfigFile::pathIn(folder().path()))
                 .writeString(QStringLiteral("UPDATES"), key, value));
+}
+
+QStringList ImportDatabase::frequencyMismatches(int lottery, int size)
+{
+    return ::frequencyMismatches(dados(), lottery, size);
+}
+
+QStringList frequencyMismatches(TForm_Dados& dados, int lottery, int size)
+{
+    const std::vector<int> codes = Frequencias::drawCodes(lottery);
+    const QString codeList = codes.size() == 1 ? QStringLiteral("60") : QStringLiteral("1, 2");
+    Fb::Transaction transaction(dados.fastPath());
+    std::map<QString, QString> expected;
+    {
+        Fb::Statement draws(transaction,
+                            QStringLiteral("SELECT CONCURSO, SORTEIO, DTA_SORTEIO, D1, D2, D3, D4, "
+                                           "D5, D6 FROM TAB_100 WHERE SORTEIO IN (%1) "
+                                           "ORDER BY CONCURSO, SORTEIO")
+                                .arg(codeList));
+        draws.execute();
+        std::map<QString, std::pair<int, QString>> counted;
+        while (draws.fetch()) {
+            const int contest = static_cast<int>(draws.intAt(0));
+            const QString last = QStringLiteral("%1|%2|%3")
+                                     .arg(contest)
+                                     .arg(draws.dateAt(2).toString(Qt::ISODate))
+                                     .arg(contest, 6, 10, QLatin1Char('0'));
+            Combinations::forEach(6, size, [&](const Combinations::Tuple& positions) {
+                QStringList numbers;
+                for (int i = 0; i < size; ++i)
+                    numbers << QString::number(draws.intAt(3 + positions[i] - 1));
+                auto& entry = counted[numbers.join(' ') + '|' + QString::number(draws.intAt(1))];
+                ++entry.first;
+                entry.second = last;
+            });
+        }
+        for (const auto& [key, value] : counted)
+            expected[key] = key + '|' + QString::number(value.first) + '|' + value.second;
+    }
+    std::map<QString, QString> found;
+    QStringList numberColumns;
+    for (int i = 1; i <= size; ++i)
+        numberColumns << QStringLiteral("D%1").arg(i);
+    Fb::Statement rows(transaction,
+                       QStringLiteral("SELECT %1, SORTEIO, QUANT, ULT_CONC, DTA_ULT, OBSERV FROM "
+                                      "%2 WHERE QUANT <> 0 AND SORTEIO IN (%3)")
+                           .arg(numberColumns.join(", "), Frequencias::tableName(size), codeList));
+    rows.execute();
+    while (rows.fetch()) {
+        QStringList numbers;
+        for (int i = 0; i < size; ++i)
+            numbers << QString::number(rows.intAt(i));
+        const QString key = numbers.join(' ') + '|' + QString::number(rows.intAt(size));
+        found[key] = QStringList{key, QString::number(rows.intAt(size + 1)),
+                                 QString::number(rows.intAt(size + 2)),
+                                 rows.dateAt(size + 3).toString(Qt::ISODate), rows.textAt(size + 4)}
+                         .join('|');
+    }
+    QStringList mismatches;
+    for (const auto& [key, row] : expected)
+        if (found.count(key) == 0 || found[key] != row)
+            mismatches << "expected " + row;
+    for (const auto& [key, row] : found)
+        if (expected.count(key) == 0 || expected[key] != row)
+            mismatches << "found " + row;
+    return mismatches;
 }
 
 int closedPort()
@@ -229,4 +357,18 @@ void FtpServer::put(const QString& name, const QByteArray& content)
     QFile file(QDir(m_dir.path()).filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_previous);
+    rlimit limit = m_previous;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_previous);
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 // Files of the operator built from the real result history, as the import reads them.
@@ -34,6 +35,13 @@ std::vector<HistoryDraw> contests(const std::vector<HistoryDraw>& draws, int fir
 // A ZIP archive holding the named members.
 void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members);
 
+void writeFile(const QString& path, const QByteArray& content);
+// TAB_100 rows as ImportDatabase::rows() shows them, expected from the history.
+QStringList expectedRows(int lottery, const std::vector<HistoryDraw>& draws);
+// The cell stream of the contests and the one-cell lines holding it.
+QStringList pageCells(int lottery, const std::vector<HistoryDraw>& draws);
+QStringList asLines(const QStringList& cells);
+
 } // namespace ImportFixtures
 
 // A program folder with a new database and the data module connected to it.
@@ -44,7 +52,14 @@ public:
     QStringList rows(int lottery, int first = 0, int last = 1 << 30);
     QString config(const QString& key);
     void setConfig(const QString& key, const QString& value);
+    // Rows of the lottery's frequency table of `size` that differ from a recount of TAB_100
+    // as imports leave them (QUANT, ULT_CONC, DTA_ULT, OBSERV = ULT_CONC as six digits), as
+    // "expected ..." / "found ..." texts; empty when the table matches.
+    QStringList frequencyMismatches(int lottery, int size);
 };
+
+// The same on any connected data module.
+QStringList frequencyMismatches(TForm_Dados& dados, int lottery, int size);
 
 // A real FTP server on 127.0.0.1 (pyftpdlib) serving a folder to one user; stopped when
 // destroyed.
@@ -65,3 +80,16 @@ private:
 
 // A port on 127.0.0.1 where nothing listens.
 int closedPort();
+
+// Files written past `bytes` fail with EFBIG while it lives: a full disk for this process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+};

@@ -56,6 +56,8 @@ private slots:
     void matrixWithoutResultsWarnsAndDisables();
     void matrixDeletesTheLastContest();
     void matrixEnablesTheRegisteredWindows();
+    void matrixEmptiedEditsWaitForTyping_data();
+    void matrixEmptiedEditsWaitForTyping();
     void entryEnablesSalvarWithSixInEveryGrid();
     void entryStoresEmptyEditsAsZeros_data();
     void entryStoresEmptyEditsAsZeros();
@@ -169,6 +171,56 @@ void TestResultadoWindows::matrixEnablesTheRegisteredWindows()
     QCOMPARE(ResultsBrowser::state().lastContest, 2); // the update is followed by a refresh
     ResultsWindows::setUpdater(nullptr);
     ResultsWindows::setImporter(nullptr);
+}
+
+void TestResultadoWindows::matrixEmptiedEditsWaitForTyping_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QList<int>>("clearKeys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("contest");
+    QTest::newRow("End, Backspace at the first")
+        << "first" << QList<int>{Qt::Key_End, Qt::Key_Backspace} << "1500"
+        << "1500";
+    QTest::newRow("Ctrl+A, Delete at the last")
+        << "last" << QList<int>{Qt::Key_A, Qt::Key_Delete} << "777"
+        << "777";
+}
+
+void TestResultadoWindows::matrixEmptiedEditsWaitForTyping()
+{
+    QFETCH(QString, start);
+    QFETCH(QList<int>, clearKeys);
+    QFETCH(QString, typed);
+    QFETCH(QString, contest);
+    ResultsDatabase db;
+    db.addContests(26, {1, 7, 15, 77, 150, 777, 1150, 1500, 2998});
+    TForm_Resultado_Matriz window;
+    window.show();
+    if (start == QStringLiteral("last"))
+        window.ACT_Ultimo->trigger();
+    window.LED_Conc->setFocus();
+    for (int key : clearKeys)
+        QTest::keyClick(window.LED_Conc, Qt::Key(key),
+                        key == Qt::Key_A ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(window.LED_Conc->text(), QString());
+
+    QTest::keyClicks(window.LED_Conc, typed);
+
+    QCOMPARE(window.LED_Conc->text(), contest);
+    QCOMPARE(window.navigator().contest(), contest.toInt());
+    QCOMPARE(redCells(window), listOf(ResultsDatabase::numbersOf(contest.toInt(), 1)));
+
+    // The draw edit: emptied it stays empty; it takes one digit.
+    window.LED_Sorteio->setFocus();
+    QTest::keyClick(window.LED_Sorteio, Qt::Key_End);
+    QTest::keyClick(window.LED_Sorteio, Qt::Key_Backspace);
+    QCOMPARE(window.LED_Sorteio->text(), QString());
+    QTest::keyClicks(window.LED_Sorteio, QStringLiteral("22"));
+    QCOMPARE(window.LED_Sorteio->text(), QStringLiteral("2"));
+    QCOMPARE(window.LED_Conc->text(), contest);
+    QCOMPARE(redCells(window), listOf(ResultsDatabase::numbersOf(contest.toInt(), 2)));
+    QVERIFY(db.messages.messages.isEmpty());
 }
 
 void TestResultadoWindows::entryEnablesSalvarWithSixInEveryGrid()

@@ -3,11 +3,48 @@
 #include "build_settings.h"
 #include "shell/config_file.h"
 #include "shell/password_codec.h"
+#include "support/full_disk.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(FullDisk::Kind)
+
+namespace {
+
+QFileDevice::Permissions ownerReadWrite()
+{
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+           QFileDevice::WriteUser;
+}
+
+// Runs a check in a child process without the rights of root (the folder and file modes the
+// check relies on bind root to nothing); as another user it runs in this process.
+bool withoutRootRights(const std::function<bool()>& check)
+{
+    if (geteuid() != 0)
+        return check();
+    const pid_t child = fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        const bool dropped = setgid(nobody) == 0 && setuid(nobody) == 0;
+        _exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+} // namespace
 
 class TestConfigFile : public QObject
 {
@@ -19,6 +56,11 @@ private slots:
     void namesMatchWithoutRegardToCase();
     void absentFileSectionOrKeyGivesTheDefault();
     void valuesAreWindows1252();
+    void fullDiskKeepsTheFileAndSaysWhy_data();
+    void fullDiskKeepsTheFileAndSaysWhy();
+    void newFileIsPrivateAndRewritesKeepTheMode();
+    void lockedFolderWritesInPlace();
+    void unreadableFileIsNeverReplaced();
     void codecKnownIndexes();
     void codecRoundTrip_data();
     void codecRoundTrip();
@@ -92,8 +134,14 @@ void TestConfigFile::writingOneKeyLeavesEveryOtherByte_data()
         << mixed << "UPDATES"
         << "MS_Update"
         << "1"
-        << QByteArray("; hand-made\n[updates]\r\n  ms_update =1\r\nOutro=x\n\n[ACCESS]\r\n"
+        << QByteArray("; hand-made\n[updates]\r\n  ms_update = 1 \r\nOutro=x\n\n[ACCESS]\r\n"
                       "LoginPrompt=0");
+    QTest::newRow("an unchanged value keeps its bytes") << mixed << "UPDATES"
+                                                        << "MS_Update"
+                                                        << "0" << mixed;
+    QTest::newRow("a value put where there was none") << QByteArray("[A]\r\nk = \r\n") << "A"
+                                                      << "k"
+                                                      << "v" << QByteArray("[A]\r\nk = v\r\n");
     QTest::newRow("new key goes after the section's last line")
         << mixed << "Updates"
         << "MS_Nome_Arquivo"
@@ -161,6 +209,100 @@ void TestConfigFile::valuesAreWindows1252()
              QByteArray("[ACCESS]\r\nUserName=Corvane Inform\xe1tica \x80\r\n"));
     QCOMPARE(config.readString("ACCESS", "UserName", ""),
              QString::fromUtf8("Corvane Informática €"));
+}
+
+void TestConfigFile::fullDiskKeepsTheFileAndSaysWhy_data()
+{
+    QTest::addColumn<FullDisk::Kind>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("full file system") << FullDisk::Kind::FileSystem << "disco cheio";
+    QTest::newRow("file size limit") << FullDisk::Kind::FileSizeLimit << "arquivo maior";
+}
+
+void TestConfigFile::fullDiskKeepsTheFileAndSaysWhy()
+{
+    QFETCH(FullDisk::Kind, kind);
+    QFETCH(QString, cause);
+    FullDisk disk(kind);
+    if (!disk.isAvailable())
+        QSKIP("no small file system can be mounted here");
+    ConfigFile config(ConfigFile::pathIn(disk.path()));
+    QVERIFY(config.writeDefaults());
+    const QByteArray before = readFileBytes(config.path());
+
+    disk.fill();
+    QVERIFY(!config.writeString("UPDATES", "DS_Servidor_FTP", QString(300, QLatin1Char('h'))));
+    disk.release();
+
+    QCOMPARE(readFileBytes(config.path()), before);
+    QVERIFY2(config.lastError().contains(QDir::toNativeSeparators(config.path())),
+             qPrintable(config.lastError()));
+    QVERIFY2(config.lastError().contains(cause), qPrintable(config.lastError()));
+    // No half-written temporary file is left beside it.
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QString::fromLatin1(ConfigFile::FileName)});
+    // With room again the same write succeeds.
+    QVERIFY(config.writeString("UPDATES", "DS_Servidor_FTP", "ftp.example.com"));
+    QCOMPARE(config.readString("UPDATES", "DS_Servidor_FTP", ""), QString("ftp.example.com"));
+}
+
+void TestConfigFile::newFileIsPrivateAndRewritesKeepTheMode()
+{
+    QTemporaryDir dir;
+    ConfigFile config(ConfigFile::pathIn(dir.path()));
+    const mode_t oldMask = umask(022);
+    const bool written = config.writeDefaults();
+    umask(oldMask);
+    QVERIFY(written);
+    // It holds the FTP password: readable by its owner only.
+    QCOMPARE(QFile::permissions(config.path()), ownerReadWrite());
+
+    const auto shared = ownerReadWrite() | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(config.path(), shared));
+    QVERIFY(config.writeString("ACCESS", "LoginPrompt", "1"));
+    QCOMPARE(QFile::permissions(config.path()), shared);
+}
+
+void TestConfigFile::lockedFolderWritesInPlace()
+{
+    QTemporaryDir dir;
+    const QString path = ConfigFile::pathIn(dir.path());
+    QVERIFY(ConfigFile(path).writeDefaults());
+    // The file may be written by anyone, its folder by no one.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x6666)));
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x5555)));
+    const bool saved = withoutRootRights([&path] {
+        ConfigFile config(path);
+        return config.writeString("UPDATES", "DS_Servidor_FTP", QString(200, QLatin1Char('h'))) &&
+               config.writeString("ACCESS", "UserName", "X");
+    });
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7700)));
+    QVERIFY(saved);
+    const ConfigFile config(path);
+    QCOMPARE(config.readString("UPDATES", "DS_Servidor_FTP", ""), QString(200, QLatin1Char('h')));
+    QCOMPARE(config.readString("ACCESS", "UserName", ""), QString("X"));
+    QCOMPARE(config.readString("UPDATES", "MS_Nome_Arquivo", ""), QString("msresult.rsx"));
+}
+
+void TestConfigFile::unreadableFileIsNeverReplaced()
+{
+    QTemporaryDir dir;
+    const QString path = ConfigFile::pathIn(dir.path());
+    QVERIFY(ConfigFile(path).writeDefaults());
+    const QByteArray before = readFileBytes(path);
+    // Written by anyone, read by no one; the folder open to all.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x2222)));
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    const bool refused = withoutRootRights([&path] {
+        ConfigFile config(path);
+        return !config.writeString("ACCESS", "LoginPrompt", "1") && !config.checkReadable() &&
+               config.lastError().contains(QStringLiteral("Não foi possível ler")) &&
+               config.lastError().contains(QStringLiteral("permissão negada"));
+    });
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7700)));
+    QVERIFY(QFile::setPermissions(path, ownerReadWrite()));
+    QVERIFY(refused);
+    QCOMPARE(readFileBytes(path), before);
 }
 
 void TestConfigFile::codecKnownIndexes()

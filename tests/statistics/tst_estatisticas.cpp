@@ -4,7 +4,10 @@
 #include "statistics/frequency_update.h"
 #include "statistics_fixture.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +22,31 @@ void choose(QGroupBox* group, int index)
     if (index >= 0)
         group->findChildren<QRadioButton*>().at(index)->click();
 }
+
+// Chooses item `index` of a radio group the way a screen reader does: its toggle action.
+void chooseByAccessibility(QGroupBox* group, int index)
+{
+    QAccessibleInterface* item =
+        QAccessible::queryAccessibleInterface(group->findChildren<QRadioButton*>().at(index));
+    QVERIFY(item && item->actionInterface());
+    item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+// Counts the paint events a widget receives while it lives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 bool hasChoice(QGroupBox* group)
 {
@@ -39,6 +67,8 @@ private slots:
     void runEndsWithTheServiceCleared_data();
     void runEndsWithTheServiceCleared();
     void refusedRecreateKeepsItsProgressText();
+    void keyboardAndScreenReaderRunTheService();
+    void recreateProgressRepaintsAtMostEvery50Ms();
 };
 
 void TestEstatisticas::processaNeedsAllThreeChoices_data()
@@ -154,6 +184,66 @@ void TestEstatisticas::refusedRecreateKeepsItsProgressText()
     QCOMPARE(window.PAN_Processa->text(), QString("Montando TAB_110 - Registro: 01 de 50"));
     QVERIFY(!hasChoice(window.RDG_Servico));
     QVERIFY(!window.BIB_Processa->isEnabled());
+}
+
+void TestEstatisticas::keyboardAndScreenReaderRunTheService()
+{
+    StatisticsDatabase db;
+    TForm_Estatisticas window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto description = [&] {
+        return QAccessible::queryAccessibleInterface(window.PAN_Processa)
+            ->text(QAccessible::Description);
+    };
+    QCOMPARE(description(), QString::fromUtf8("Estatística de Resultados"));
+
+    // Enter with nothing chosen leaves the window open.
+    QTest::keyClick(&window, Qt::Key_Return);
+    QVERIFY(window.isVisible());
+
+    chooseByAccessibility(window.RDG_Tabelas, 0);
+    chooseByAccessibility(window.RDG_Loteria, 1);
+    QVERIFY(!window.BIB_Processa->isEnabled());
+    chooseByAccessibility(window.RDG_Servico, 0);
+    QVERIFY(window.BIB_Processa->isEnabled());
+    QVERIFY(window.CKB_Recria->isEnabled());
+    QTest::keyClick(window.CKB_Recria, Qt::Key_Space);
+    QVERIFY(window.CKB_Recria->isChecked());
+
+    QTest::keyClick(&window, Qt::Key_Return);
+
+    QVERIFY(window.isVisible());
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110 WHERE SORTEIO = 60"), 60);
+    QCOMPARE(window.PAN_Processa->text(), QString::fromUtf8("Processamento Concluído!"));
+    QCOMPARE(description(), QString::fromUtf8("Processamento Concluído!"));
+    QVERIFY(!window.BIB_Processa->isEnabled());
+    QVERIFY(db.messages.messages.isEmpty());
+}
+
+void TestEstatisticas::recreateProgressRepaintsAtMostEvery50Ms()
+{
+    StatisticsDatabase db;
+    TForm_Estatisticas window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    choose(window.RDG_Tabelas, 1);
+    choose(window.RDG_Loteria, 0);
+    choose(window.RDG_Servico, 0);
+    window.CKB_Recria->setChecked(true);
+    PaintCounter counter(window.PAN_Processa);
+    QElapsedTimer clock;
+    clock.start();
+
+    // 50 progress texts, one per first number.
+    QTest::mouseClick(window.BIB_Processa, Qt::LeftButton);
+
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_120"), 2450);
+    // The two step texts at once, then one progress repaint per 50 ms at most.
+    const qint64 allowed = 2 + elapsed / RepaintThrottle::IntervalMs + 1;
+    QVERIFY2(counter.paints <= allowed,
+             qPrintable(QStringLiteral("%1 repaints in %2 ms").arg(counter.paints).arg(elapsed)));
 }
 
 QTEST_MAIN(TestEstatisticas)

@@ -1,0 +1,168 @@
+// Speed of "Análise Combinatória" of 30 numbers (593,775 bets) through the generator window,
+// without and with five active filters, against the plainest client-API loop storing the same
+// rows (one prepared insert, one transaction) in the same run. Prints the figures, then one
+// name=value line each.
+#include "bench_support.h"
+#include "bets/Unid_Apostas_Cad.h"
+#include "bets/filters.h"
+#include "bets/number_grid.h"
+#include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
+#include "pools/current_pool.h"
+#include "pools/pools.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+using Bench::peakRssMb;
+using Bench::require;
+using Bench::seconds;
+
+namespace {
+
+constexpr int Numbers = 30;
+
+// Processor seconds of the whole process (the embedded engine included) taken by the work:
+// beside the wall-clock time, what is left is waiting for the disk.
+double cpuSeconds(const std::function<void()>& work)
+{
+    const std::clock_t start = std::clock();
+    work();
+    return double(std::clock() - start) / CLOCKS_PER_SEC;
+}
+constexpr int Bets = 593775;
+
+int newPool(const char* description)
+{
+    Jogos::NovoJogo novo;
+    novo.descricao = QString::fromLatin1(description);
+    novo.tipoJogo = JogoAtual::MegaSena;
+    novo.data = QDate(2010, 1, 1);
+    require(Jogos::inclui(novo), "novo bolão");
+    return Jogos::maiorJogo();
+}
+
+int betsOf(TForm_Dados& dados, int pool)
+{
+    Fb::Transaction transaction(dados.fastPath());
+    Fb::Statement count(transaction,
+                        QStringLiteral("SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = ?"));
+    count.setInt(0, pool);
+    count.execute();
+    require(count.fetch(), "contagem");
+    return int(count.intAt(0));
+}
+
+// The window's way: option, 30 numbers, every number marked, "Processa".
+double generate(int pool, bool filtered)
+{
+    JogoAtual::set(pool, JogoAtual::MegaSena);
+    TForm_Apostas_Cad window;
+    window.show();
+    QApplication::processEvents();
+    window.escolheOpcao(TForm_Apostas_Cad::Combinatoria);
+    window.LED_Valor->setText(QStringLiteral("2,00"));
+    window.LED_Dezenas->setText(QString::number(Numbers));
+    window.LED_DezenasExit();
+    window.CKB_Filtro->setChecked(filtered);
+    window.BIB_NovoClick();
+    for (int number = 1; number <= Numbers; ++number)
+        window.PAN_Cartela->celula(number)->click();
+    require(window.marcadas() == Numbers, "dezenas marcadas");
+    return seconds([&] { window.BIB_ProcessaClick(); });
+}
+
+// Every combination through one prepared insert, one row per call, one transaction.
+double ceiling(TForm_Dados& dados, int pool)
+{
+    return seconds([&] {
+        Fb::Transaction transaction(dados.fastPath());
+        Fb::Statement insert(transaction,
+                             QStringLiteral("INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, "
+                                            "D5, D6, VAL_APOSTA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        insert.setInt(0, pool);
+        insert.setMoney(7, Money::fromCents(200));
+        int d[6];
+        for (d[0] = 1; d[0] <= Numbers; ++d[0])
+            for (d[1] = d[0] + 1; d[1] <= Numbers; ++d[1])
+                for (d[2] = d[1] + 1; d[2] <= Numbers; ++d[2])
+                    for (d[3] = d[2] + 1; d[3] <= Numbers; ++d[3])
+                        for (d[4] = d[3] + 1; d[4] <= Numbers; ++d[4])
+                            for (d[5] = d[4] + 1; d[5] <= Numbers; ++d[5]) {
+                                for (int i = 0; i < 6; ++i)
+                                    insert.setInt(i + 1, d[i]);
+                                insert.execute();
+                            }
+        transaction.commit();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Bench::ProgramFolder folder;
+    TForm_Dados& dados = folder.dados();
+
+    // Page writes of each run: with forced writes each is one synchronous write, the figure
+    // that tells the engine's share of the time from the program's.
+    qint64 writes = pageWrites(dados);
+    const auto writesSince = [&] {
+        const qint64 before = writes;
+        writes = pageWrites(dados);
+        return writes - before;
+    };
+    const int ceilingPool = newPool("LACO SIMPLES");
+    writesSince();
+    double ceilingSeconds = 0;
+    const double ceilingCpu = cpuSeconds([&] { ceilingSeconds = ceiling(dados, ceilingPool); });
+    const qint64 ceilingWrites = writesSince();
+    require(betsOf(dados, ceilingPool) == Bets, "laço simples");
+    std::printf("Laço simples da API: %d apostas em %.2f s (%.2f s de processador), %lld páginas "
+                "gravadas\n",
+                Bets, ceilingSeconds, ceilingCpu, static_cast<long long>(ceilingWrites));
+
+    const int plainPool = newPool("COMBINATORIA 30");
+    writesSince();
+    double plainSeconds = 0;
+    const double plainCpu = cpuSeconds([&] { plainSeconds = generate(plainPool, false); });
+    const qint64 plainWrites = writesSince();
+    require(betsOf(dados, plainPool) == Bets, "análise combinatória");
+    std::printf("Análise combinatória: %d apostas em %.2f s (%.2f s de processador), %lld páginas "
+                "gravadas\n",
+                Bets, plainSeconds, plainCpu, static_cast<long long>(plainWrites));
+
+    // Five filters a user might keep for Mega-Sena.
+    const QString none = QStringLiteral("0000000000");
+    for (const auto& [code, min, max] :
+         {std::array<int, 3>{1, 1, 20}, {2, 20, 60}, {4, 1, 3}, {16, 2, 6}, {64, 1, 3}})
+        require(Filtros::IncluiFiltro(60, code, min, QStringLiteral("60"), QStringLiteral("S"),
+                                      none, max),
+                "filtro");
+    const int filteredPool = newPool("COMBINATORIA 30 FILTRADA");
+    const double filteredSeconds = generate(filteredPool, true);
+    const int kept = betsOf(dados, filteredPool);
+    require(kept > 0 && kept < Bets, "filtros");
+    std::printf("Com cinco filtros: %d de %d apostas gravadas em %.2f s\n", kept, Bets,
+                filteredSeconds);
+
+    std::printf("gen_c30_s=%.2f\n", plainSeconds);
+    std::printf("gen_c30_filtered_s=%.2f\n", filteredSeconds);
+    std::printf("gen_ceiling_s=%.2f\n", ceilingSeconds);
+    std::printf("gen_ratio_vs_ceiling=%.2f\n", plainSeconds / ceilingSeconds);
+    std::printf("gen_c30_cpu_s=%.2f\n", plainCpu);
+    std::printf("gen_ceiling_cpu_s=%.2f\n", ceilingCpu);
+    std::printf("gen_c30_page_writes=%lld\n", static_cast<long long>(plainWrites));
+    std::printf("gen_ceiling_page_writes=%lld\n", static_cast<long long>(ceilingWrites));
+    std::printf("peak_rss_mb=%.0f\n", peakRssMb());
+    return 0;
+}

@@ -1,0 +1,78 @@
+// One user action on a program folder's database, in its own process, so that a fault test can
+// kill it with SIGKILL at a chosen moment (KilledRun). Prints "inicio" before the action,
+// "progresso <text>" as it advances and "concluido" after a success; the texts of the message
+// boxes go to stderr. Actions:
+//   recontagem <tamanho> <loteria>     counts every stored contest into TAB_1<tamanho>0
+//   importa-apostas <arquivo> <bolao>  imports a bet file into a Mega-Sena pool
+//   exclui-bolao <bolao>               deletes a pool with its bets and participants
+#include "data/Unid_Dados.h"
+#include "pools/bets.h"
+#include "pools/pools.h"
+#include "shell/message_area.h"
+#include "statistics/frequency_tables.h"
+#include "statistics/frequency_update.h"
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+void say(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+bool runAction(const QStringList& args)
+{
+    const QString action = args.value(0);
+    if (action == QLatin1String("recontagem") && args.size() == 3) {
+        const int size = args[1].toInt();
+        const int lottery = args[2].toInt();
+        const int highest = Frequencias::maiorConcurso(lottery);
+        say(QStringLiteral("inicio"));
+        return highest >= 0 && atualizaFrequencias(size, 1, highest, lottery);
+    }
+    if (action == QLatin1String("importa-apostas") && args.size() == 3) {
+        say(QStringLiteral("inicio"));
+        int reported = 0;
+        const auto imported = Apostas::importa(
+            args[1], args[2], Frequencias::MegaSena, QStringLiteral("2,00"), [&](int lidas, int) {
+                // Every 100000 lines read.
+                if (lidas / 100000 > reported) {
+                    reported = lidas / 100000;
+                    say(QStringLiteral("progresso lidas %1").arg(reported * 100000));
+                }
+            });
+        return imported.has_value();
+    }
+    if (action == QLatin1String("exclui-bolao") && args.size() == 2) {
+        say(QStringLiteral("inicio"));
+        return Jogos::exclui(args[1].toInt());
+    }
+    std::fprintf(stderr, "ação desconhecida: %s\n", qPrintable(args.join(' ')));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2)
+        return 2;
+    RecordingMessageService messages;
+    MessageArea::install(
+        [](const QString& text, void*) { say(QStringLiteral("progresso ") + text); }, nullptr);
+    TForm_Dados dados(args[0]);
+    bool done = dados.create() == TForm_Dados::Startup::Connected && runAction(args.mid(1));
+    for (const QString& text : messages.texts())
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    if (done)
+        say(QStringLiteral("concluido"));
+    return done ? 0 : 1;
+}

@@ -1,0 +1,291 @@
+// Actions killed with SIGKILL in the middle: afterwards the database opens, holds the whole
+// action or none of it, and the same action then succeeds.
+#include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
+#include "pools/bets.h"
+#include "pools/pools.h"
+#include "statistics/frequency_tables.h"
+#include "support/killed_run.h"
+#include "support/results_history.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QMap>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int BetNumbers = 30;
+constexpr int AllBetsOf30 = 593775; // every bet of six numbers out of 1..30
+
+// A program folder whose data module is opened and closed around the runs of the helper
+// program: an embedded database has one process at a time.
+class FaultFolder
+{
+public:
+    FaultFolder()
+    {
+        prepareTestEngine();
+        m_folder.writeDefaultConfig();
+        m_folder.createDatabase();
+    }
+
+    TForm_Dados& open()
+    {
+        if (!m_dados) {
+            m_dados = std::make_unique<TForm_Dados>(m_folder.path());
+            if (m_dados->create() != TForm_Dados::Startup::Connected)
+                qFatal("the database does not open: %s", qPrintable(messages.texts().join('\n')));
+        }
+        return *m_dados;
+    }
+    void close() { m_dados.reset(); }
+
+    QString filePath(const QString& name) const { return m_folder.filePath(name); }
+
+    KilledRun killAt(const QStringList& action, const QByteArray& marker, int delayMs)
+    {
+        close();
+        return KilledRun::killAt(FAULT_ACTION, QStringList{m_folder.path()} + action, marker,
+                                 delayMs);
+    }
+    KilledRun runToEnd(const QStringList& action)
+    {
+        close();
+        return KilledRun::toEnd(FAULT_ACTION, QStringList{m_folder.path()} + action);
+    }
+
+    // Rows of a statement, columns joined by "|".
+    QStringList rows(const QString& sql, const QVariantList& values = {})
+    {
+        Fb::Transaction transaction(open().fastPath());
+        Fb::Statement select(transaction, sql);
+        for (int i = 0; i < values.size(); ++i)
+            select.set(i, values[i]);
+        select.execute();
+        QStringList result;
+        while (select.fetch()) {
+            QStringList columns;
+            for (int c = 0; c < select.columnCount(); ++c)
+                columns << select.valueAt(c).toString();
+            result << columns.join('|');
+        }
+        return result;
+    }
+    int count(const QString& sql, const QVariantList& values = {})
+    {
+        return rows(sql, values).value(0).toInt();
+    }
+    void execute(const QString& sql, const QVariantList& values = {})
+    {
+        Fb::Transaction transaction(open().fastPath());
+        Fb::Statement statement(transaction, sql);
+        for (int i = 0; i < values.size(); ++i)
+            statement.set(i, values[i]);
+        statement.execute();
+        transaction.commit();
+    }
+
+    RecordingMessageService messages;
+
+private:
+    TestProgramFolder m_folder;
+    std::unique_ptr<TForm_Dados> m_dados;
+};
+
+// What a run's output says, for the failure messages.
+QByteArray describe(const KilledRun& run)
+{
+    return "killed=" + QByteArray::number(run.killed) +
+           " exit=" + QByteArray::number(run.exitCode) + "\n" + run.output.right(300) + "\n" +
+           run.errors.right(500);
+}
+
+// The triples of the Mega-Sena draws in TAB_100 counted from scratch, as TAB_130 rows
+// "D1|D2|D3|QUANT|ULT_CONC" in key order.
+QStringList triplesRecount(FaultFolder& folder)
+{
+    QMap<QString, QPair<int, int>> counts;
+    for (const QString& row :
+         folder.rows("SELECT CONCURSO, D1, D2, D3, D4, D5, D6 FROM TAB_100 WHERE SORTEIO = 60 "
+                     "ORDER BY CONCURSO")) {
+        const QStringList fields = row.split('|');
+        QList<int> numbers;
+        for (int i = 1; i <= 6; ++i)
+            numbers << fields[i].toInt();
+        std::sort(numbers.begin(), numbers.end());
+        for (int a = 0; a < 6; ++a)
+            for (int b = a + 1; b < 6; ++b)
+                for (int c = b + 1; c < 6; ++c) {
+                    const QString key =
+                        QString::asprintf("%02d|%02d|%02d", numbers[a], numbers[b], numbers[c]);
+                    counts[key].first += 1;
+                    counts[key].second = fields[0].toInt();
+                }
+    }
+    QStringList expected;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const QStringList numbers = it.key().split('|');
+        expected << QStringLiteral("%1|%2|%3|%4|%5")
+                        .arg(numbers[0].toInt())
+                        .arg(numbers[1].toInt())
+                        .arg(numbers[2].toInt())
+                        .arg(it.value().first)
+                        .arg(it.value().second);
+    }
+    return expected;
+}
+
+QStringList countedTriples(FaultFolder& folder)
+{
+    return folder.rows("SELECT D1, D2, D3, QUANT, ULT_CONC FROM TAB_130 WHERE SORTEIO = 60 AND "
+                       "(QUANT <> 0 OR ULT_CONC <> 0) ORDER BY D1, D2, D3");
+}
+
+// Every bet of six numbers out of 1..BetNumbers, one line each, numbers ascending.
+void writeAllBets(const QString& path)
+{
+    QByteArray text;
+    std::array<int, 6> bet{1, 2, 3, 4, 5, 6};
+    for (;;) {
+        for (int n : bet)
+            text += QByteArray::number(n).rightJustified(2, '0');
+        text += '\n';
+        int i = 5;
+        while (i >= 0 && bet[i] == BetNumbers - 5 + i)
+            --i;
+        if (i < 0)
+            break;
+        ++bet[i];
+        for (int k = i + 1; k < 6; ++k)
+            bet[k] = bet[k - 1] + 1;
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(text), text.size());
+}
+
+int newPool(FaultFolder& folder)
+{
+    folder.execute("INSERT INTO TAB_220 (DESCRICAO, TIP_JOGO, DTA_JOGO, CONC_INICIAL, CONC_FINAL) "
+                   "VALUES ('TODAS DE 01 A 30', 60, '2010-01-01', 1, 2)");
+    return folder.count("SELECT MAX(PK_TAB_220_NUR) FROM TAB_220");
+}
+
+} // namespace
+
+class TestFaultKills : public QObject
+{
+    Q_OBJECT
+private slots:
+    void recountKilledMidwayCountsAllOrNothing();
+    void betImportKilledMidwayImportsAllOrNothing();
+    void poolDeletionKilledMidwayDeletesAllOrNothing();
+};
+
+void TestFaultKills::recountKilledMidwayCountsAllOrNothing()
+{
+    FaultFolder folder;
+    folder.open();
+    ResultsHistory::insert(ResultsHistory::load(60));
+    QVERIFY(Frequencias::recreateTable(3, 60, [](const QString&) {}));
+    const QStringList recount = triplesRecount(folder);
+    QVERIFY(recount.size() > 10000);
+    const QStringList action{"recontagem", "3", "60"};
+
+    int killedMidway = 0;
+    for (const int delay : {0, 200, 600, 1200, 2500}) {
+        const KilledRun run = folder.killAt(action, "inicio", delay);
+        QVERIFY2(run.sawMarker, describe(run));
+        killedMidway += run.killed ? 1 : 0;
+        const QStringList counted = countedTriples(folder);
+        QVERIFY2(counted.isEmpty() || counted == recount,
+                 qPrintable(QString("after a kill %1 ms in: %2 rows counted of %3")
+                                .arg(delay)
+                                .arg(counted.size())
+                                .arg(recount.size())));
+        if (!counted.isEmpty())
+            QVERIFY(Frequencias::resetTable(3, 60)); // counted in full: start again from zero
+    }
+    QVERIFY2(killedMidway > 0, "every run ended before its kill: nothing was tested");
+
+    const KilledRun run = folder.runToEnd(action);
+    QVERIFY2(run.finished && run.exitCode == 0, describe(run));
+    QCOMPARE(countedTriples(folder), recount);
+}
+
+void TestFaultKills::betImportKilledMidwayImportsAllOrNothing()
+{
+    FaultFolder folder;
+    const int pool = newPool(folder);
+    const QString betFile = folder.filePath("apostas.txt");
+    writeAllBets(betFile);
+    const QStringList action{"importa-apostas", betFile, QString::number(pool)};
+    const QString bets = QStringLiteral("SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = ?");
+
+    int killedMidway = 0;
+    // Midway, and about when the last rows go in and the transaction commits.
+    const QList<QPair<QByteArray, int>> moments{
+        {"progresso lidas 300000", 0},
+        {"progresso lidas 500000", 1500},
+    };
+    for (const auto& [marker, delay] : moments) {
+        const KilledRun run = folder.killAt(action, marker, delay);
+        killedMidway += run.killed ? 1 : 0;
+        const int stored = folder.count(bets, {pool});
+        QVERIFY2(stored == 0 || stored == AllBetsOf30,
+                 qPrintable(QString("after a kill at %1 + %2 ms: %3 bets")
+                                .arg(QString::fromUtf8(marker))
+                                .arg(delay)
+                                .arg(stored)));
+        if (stored != 0)
+            folder.execute("DELETE FROM TAB_240 WHERE FK_TAB_220_NUR = ?", {pool});
+    }
+    QVERIFY2(killedMidway > 0, "every run ended before its kill: nothing was tested");
+
+    const KilledRun run = folder.runToEnd(action);
+    QVERIFY2(run.finished && run.exitCode == 0, describe(run));
+    QCOMPARE(folder.count(bets, {pool}), AllBetsOf30);
+}
+
+void TestFaultKills::poolDeletionKilledMidwayDeletesAllOrNothing()
+{
+    FaultFolder folder;
+    const int pool = newPool(folder);
+    const QString betFile = folder.filePath("apostas.txt");
+    writeAllBets(betFile);
+    const auto imported =
+        Apostas::importa(betFile, QString::number(pool), 60, QStringLiteral("2,00"), {});
+    QVERIFY(imported && imported->importadas == AllBetsOf30);
+    folder.execute("INSERT INTO TAB_210 (NOME, CPF, SEXO) VALUES ('JOGADOR', '', 'M')");
+    folder.execute("INSERT INTO TAB_230 (FK_TAB_220_NUR, FK_TAB_210_NUR, QTD_COTAS, IND_PAGTO) "
+                   "SELECT ?, MAX(PK_TAB_210_NUR), 1, 1 FROM TAB_210",
+                   {pool});
+    const QStringList action{"exclui-bolao", QString::number(pool)};
+    const QString state =
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM TAB_220 WHERE PK_TAB_220_NUR = ?), "
+                       "(SELECT COUNT(*) FROM TAB_230 WHERE FK_TAB_220_NUR = ?), "
+                       "(SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = ?) FROM RDB$DATABASE");
+    const QString whole = QStringLiteral("1|1|%1").arg(AllBetsOf30);
+
+    int killedMidway = 0;
+    for (const int delay : {0, 300, 1000, 2500}) {
+        const KilledRun run = folder.killAt(action, "inicio", delay);
+        killedMidway += run.killed ? 1 : 0;
+        const QString after = folder.rows(state, {pool, pool, pool}).value(0);
+        if (after != whole) {
+            QCOMPARE(after, QString("0|0|0"));
+            break; // deleted in full: nothing left to kill
+        }
+    }
+    QVERIFY2(killedMidway > 0, "every run ended before its kill: nothing was tested");
+
+    const KilledRun run = folder.runToEnd(action);
+    QVERIFY2(run.finished && run.exitCode == 0, describe(run));
+    QCOMPARE(folder.rows(state, {pool, pool, pool}).value(0), QString("0|0|0"));
+}
+
+QTEST_GUILESS_MAIN(TestFaultKills)
+#include "tst_fault_kills.moc"

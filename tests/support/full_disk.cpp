@@ -1,0 +1,67 @@
+#include "support/full_disk.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+constexpr const char* FillerName = "filler";
+constexpr rlim_t SmallestFile = 16;
+} // namespace
+
+FullDisk::FullDisk(Kind kind) : m_kind(kind)
+{
+    if (m_kind == Kind::FileSizeLimit) {
+        m_available = getrlimit(RLIMIT_FSIZE, &m_limit) == 0;
+        return;
+    }
+    m_available = m_dir.isValid() && mount("tmpfs", QFile::encodeName(m_dir.path()).constData(),
+                                           "tmpfs", 0, "size=256k,mode=0755") == 0;
+}
+
+FullDisk::~FullDisk()
+{
+    release();
+    if (m_kind == Kind::FileSystem && m_available)
+        umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+void FullDisk::fill()
+{
+    if (!m_available || m_full)
+        return;
+    m_full = true;
+    if (m_kind == Kind::FileSizeLimit) {
+        // Beyond the limit the kernel sends SIGXFSZ, whose default action ends the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_limit;
+        lowered.rlim_cur = SmallestFile;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+        return;
+    }
+    const int fd = open(QFile::encodeName(filePath(QLatin1String(FillerName))).constData(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const QByteArray block(4096, 'x');
+    // Big blocks first, then single bytes for what the last page still holds.
+    for (qsizetype size : {block.size(), qsizetype(1)})
+        while (write(fd, block.constData(), static_cast<size_t>(size)) == size) {
+        }
+    close(fd);
+}
+
+void FullDisk::release()
+{
+    if (!m_full)
+        return;
+    m_full = false;
+    if (m_kind == Kind::FileSizeLimit) {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        return;
+    }
+    QFile::remove(filePath(QLatin1String(FillerName)));
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+// A folder where writes fail for want of room, for the tests of what a full disk leaves behind.
+// FileSystem: a small tmpfs mounted on the folder and filled up (only where this process may
+// mount, i.e. as root); FileSizeLimit: the process's file-size limit lowered so that a file
+// cannot grow past a few bytes (writes fail with EFBIG), available everywhere.
+class FullDisk
+{
+public:
+    enum class Kind
+    {
+        FileSystem,
+        FileSizeLimit,
+    };
+
+    explicit FullDisk(Kind kind);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    // False when the kind is not available here (the test then skips).
+    bool isAvailable() const { return m_available; }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+    // From now on writes fail; files written before stay.
+    void fill();
+    // Room again.
+    void release();
+
+private:
+    Kind m_kind;
+    QTemporaryDir m_dir;
+    bool m_available = false;
+    bool m_full = false;
+    rlimit m_limit{};
+};
