@@ -23,6 +23,8 @@ namespace {
 // Pages kept in memory by a row set with a fetch size: enough for a few screens around the
 // rows shown, whatever the size of the list.
 constexpr int CachedPages = 16;
+// The longest page a reader walking the list in order gets.
+constexpr int LongestPage = 1024;
 
 // One column through the client API in the type Qt's driver gives for it (nulls included),
 // so that a row set holds one type per column whichever way its rows came.
@@ -219,23 +221,40 @@ RowSet::Row RowSet::readRow(const Fb::Statement& statement) const
 
 void RowSet::readPage(int viewRow) const
 {
-    const int first = viewRow - viewRow % m_fetchSize;
-    const int last = std::min(first + m_fetchSize, int(m_order.size()));
-    if (m_cache.size() + m_fetchSize > CachedPages * m_fetchSize)
+    // A reader walking the list in order (a report) gets longer and longer pages.
+    const bool following = viewRow == m_nextPage;
+    m_pageRows = following ? std::min(m_pageRows * 2, LongestPage) : m_fetchSize;
+    const int first = following ? viewRow : viewRow - viewRow % m_fetchSize;
+    int last = std::min(first + m_pageRows, int(m_order.size()));
+    bool ascending = true;
+    for (int r = first + 1; r < last && ascending; ++r)
+        ascending = m_keys[m_order[r]] > m_keys[m_order[r - 1]];
+    // Keys out of order are asked one by one: a page of them at most.
+    if (!ascending)
+        last = std::min(last, first + m_fetchSize);
+    m_nextPage = last;
+    if (m_cache.size() + (last - first) > std::max(CachedPages * m_fetchSize, 2 * LongestPage))
         m_cache.clear();
     QVariantList keys;
     QStringList markers;
     for (int r = first; r < last; ++r) {
         const qint64 key = m_keys[m_order[r]];
-        keys << key;
-        markers << QStringLiteral("?");
+        if (!ascending) {
+            keys << key;
+            markers << QStringLiteral("?");
+        }
         // A row the statement no longer gives shows empty rather than being asked again.
         m_cache.insert(key, Row(m_columns.size()));
     }
-    const QString condition =
-        QStringLiteral("WHERE %1 IN (%2)").arg(column(0), markers.join(QLatin1Char(',')));
-    select(QStringLiteral("*"), condition, keys,
-           [this](const Fb::Statement& s) { m_cache.insert(s.intAt(0), readRow(s)); });
+    const auto keep = [this](const Fb::Statement& s) { m_cache.insert(s.intAt(0), readRow(s)); };
+    if (ascending)
+        // Keys in order: one range; the rows of the list between them are the page.
+        select(QStringLiteral("*"), QStringLiteral("WHERE %1 BETWEEN ? AND ?").arg(column(0)),
+               {m_keys[m_order[first]], m_keys[m_order[last - 1]]}, keep);
+    else
+        select(QStringLiteral("*"),
+               QStringLiteral("WHERE %1 IN (%2)").arg(column(0), markers.join(QLatin1Char(','))),
+               keys, keep);
 }
 
 const RowSet::Row* RowSet::storedRow(int stored, int viewRow) const
@@ -532,8 +551,10 @@ bool RowSet::refreshNewRows()
 {
     if (!m_active)
         return false;
-    const qint64 highest = m_keys.empty() ? std::numeric_limits<qint64>::min()
-                                          : *std::max_element(m_keys.begin(), m_keys.end());
+    // An empty list has no position or selection to keep.
+    if (m_keys.empty())
+        return refresh();
+    const qint64 highest = *std::max_element(m_keys.begin(), m_keys.end());
     std::vector<std::pair<qint64, Row>> rows;
     const QString condition = QStringLiteral("WHERE %1 > ?").arg(column(0));
     bool read = false;

@@ -136,6 +136,9 @@ private:
     std::vector<Row> m_rows;
     // The pages read last, by key (a set with a fetch size).
     mutable QHash<qint64, Row> m_cache;
+    // The row after the last page read, and that page's length.
+    mutable int m_nextPage = -1;
+    mutable int m_pageRows = 0;
     // The stored row shown at each position: sorting reorders this, never the rows.
     std::vector<int> m_order;
     bool m_active = false;

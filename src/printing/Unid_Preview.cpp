@@ -119,6 +119,7 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
     SBPreview = new QScrollArea(this);
     SBPreview->setObjectName(QStringLiteral("SBPreview"));
     Hints::set(SBPreview, QString::fromUtf8("Visualizador de Relatórios"));
+    SBPreview->setAccessibleName(QString::fromUtf8("Página do relatório"));
     SBPreview->setAlignment(Qt::AlignCenter);
     SBPreview->setBackgroundRole(QPalette::Dark);
     m_pageView = new QLabel;

@@ -55,6 +55,28 @@ void markExtremes(const std::array<QLabel*, N>& panels, const int* counts, int s
         paint(panels[extremes.minimum], TForm_Resultado_Estat::minimumColour());
 }
 
+// What a count panel reads: its title, the count it shows and whether that is an extreme.
+void nameCount(QLabel* panel, const QString& title)
+{
+    const QColor colour = panel->palette().color(QPalette::Window);
+    QString name = title + QStringLiteral(": ") + panel->text();
+    if (colour == TForm_Resultado_Estat::maximumColour())
+        name += QString::fromUtf8(", máximo");
+    else if (colour == TForm_Resultado_Estat::minimumColour())
+        name += QString::fromUtf8(", mínimo");
+    panel->setAccessibleName(name);
+}
+
+QString columnTitle(int column)
+{
+    return QStringLiteral("Coluna %1").arg(column + 1);
+}
+
+QString lineTitle(int line)
+{
+    return QStringLiteral("Linha %1").arg(line + 1);
+}
+
 } // namespace
 
 TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
@@ -72,13 +94,13 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
     for (int column = 0; column < 10; ++column) {
         PAN_Coluna[column] = panel(QStringLiteral("PAN_Coluna%1").arg(ZerosEsquerda(column + 1, 2)),
                                    QString(), PAN_Matriz);
-        PAN_Coluna[column]->setAccessibleName(QStringLiteral("Coluna %1").arg(column + 1));
+        PAN_Coluna[column]->setAccessibleName(columnTitle(column));
         grid->addWidget(PAN_Coluna[column], 0, column + 1);
     }
     for (int line = 0; line < 6; ++line) {
         PAN_Linha[line] = panel(QStringLiteral("PAN_Linha%1").arg(ZerosEsquerda(line + 1, 2)),
                                 QString(), PAN_Matriz);
-        PAN_Linha[line]->setAccessibleName(QStringLiteral("Linha %1").arg(line + 1));
+        PAN_Linha[line]->setAccessibleName(lineTitle(line));
         grid->addWidget(PAN_Linha[line], line + 1, 0);
     }
     for (int number = 1; number <= 60; ++number) {
@@ -99,7 +121,7 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
 
     CKB_Intervalo = new QCheckBox(QString::fromUtf8("Estatística do Intervalo:"), this);
     CKB_Intervalo->setObjectName(QStringLiteral("CKB_Intervalo"));
-    connect(CKB_Intervalo, &QCheckBox::clicked, this, &TForm_Resultado_Estat::CKB_IntervaloClick);
+    connect(CKB_Intervalo, &QCheckBox::toggled, this, &TForm_Resultado_Estat::CKB_IntervaloClick);
     auto* inicioLabel = new QLabel(QString::fromUtf8("Início:"), this);
     LED_Inicio = new QLineEdit(this);
     LED_Inicio->setObjectName(QStringLiteral("LED_Inicio"));
@@ -161,7 +183,10 @@ QGroupBox* TForm_Resultado_Estat::radioGroup(const char* name, const QString& ca
         layout->addWidget(button);
     }
     buttons->button(0)->setChecked(true);
-    connect(buttons, &QButtonGroup::idClicked, this, &TForm_Resultado_Estat::RDG_LoteriaClick);
+    connect(buttons, &QButtonGroup::idToggled, this, [this](int, bool chosen) {
+        if (chosen)
+            RDG_LoteriaClick();
+    });
     return group;
 }
 
@@ -206,16 +231,19 @@ void TForm_Resultado_Estat::resetDisplay()
     const QColor face = QPalette().color(QPalette::Window);
     for (int column = 0; column < 10; ++column) {
         PAN_Coluna[column]->setText(QLatin1String(ColumnCaptions[column]));
+        PAN_Coluna[column]->setAccessibleName(columnTitle(column));
         paint(PAN_Coluna[column], face);
     }
     for (int line = 0; line < 6; ++line) {
         PAN_Linha[line]->setText(QLatin1String(LineCaptions[line]));
+        PAN_Linha[line]->setAccessibleName(lineTitle(line));
         paint(PAN_Linha[line], face);
     }
     const bool megaSena = isMegaSena();
     for (int number = 1; number <= 60; ++number) {
         QLabel* cell = PAN_Dez[number - 1];
         cell->setText(numberCaption(number));
+        cell->setAccessibleName(numberCaption(number));
         const bool outOfLottery = !megaSena && number > 50;
         cell->setEnabled(!outOfLottery);
         paint(cell, outOfLottery ? QColor(0xc0, 0xc0, 0xc0) : QColor(Qt::white));
@@ -247,4 +275,10 @@ void TForm_Resultado_Estat::BIB_ConsultarClick()
     markExtremes(PAN_Linha, counts->lines.data(), lines, true);
     markExtremes(PAN_Coluna, counts->columns.data(), 10, true);
     markExtremes(PAN_Dez, counts->numbers.data() + 1, highest, false);
+    for (int column = 0; column < 10; ++column)
+        nameCount(PAN_Coluna[column], columnTitle(column));
+    for (int line = 0; line < lines; ++line)
+        nameCount(PAN_Linha[line], lineTitle(line));
+    for (int number = 1; number <= highest; ++number)
+        nameCount(PAN_Dez[number - 1], numberCaption(number));
 }

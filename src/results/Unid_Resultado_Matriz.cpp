@@ -6,6 +6,7 @@
 #include "results/results_browser_state.h"
 #include "results/results_number_cell.h"
 #include "results/results_window_openers.h"
+#include "shell/accessibility.h"
 #include "shell/hints.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -103,12 +105,18 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     RDB_Sorteio2 = radio("RDB_Sorteio2", QStringLiteral("Sorteio 2"),
                          QStringLiteral("Mostra apenas sorteio 2"), this);
     RDB_Sorteio0->setChecked(true);
-    connect(RDB_Sorteio0, &QRadioButton::clicked, this,
-            [this] { TipoSorteio(ResultsNavigator::DrawChoice::Ambos); });
-    connect(RDB_Sorteio1, &QRadioButton::clicked, this,
-            [this] { TipoSorteio(ResultsNavigator::DrawChoice::Sorteio1); });
-    connect(RDB_Sorteio2, &QRadioButton::clicked, this,
-            [this] { TipoSorteio(ResultsNavigator::DrawChoice::Sorteio2); });
+    connect(RDB_Sorteio0, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen)
+            TipoSorteio(ResultsNavigator::DrawChoice::Ambos);
+    });
+    connect(RDB_Sorteio1, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen)
+            TipoSorteio(ResultsNavigator::DrawChoice::Sorteio1);
+    });
+    connect(RDB_Sorteio2, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen)
+            TipoSorteio(ResultsNavigator::DrawChoice::Sorteio2);
+    });
 
     RDG_TipoLoteria = new QGroupBox(QStringLiteral(" Tipo Loteria "), this);
     RDG_TipoLoteria->setObjectName(QStringLiteral("RDG_TipoLoteria"));
@@ -121,7 +129,11 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
         lotteryLayout->addWidget(item);
     }
     m_lotteries->button(0)->setChecked(true);
-    connect(m_lotteries, &QButtonGroup::idClicked, this, &TForm_Resultado_Matriz::TipoResultado);
+    // Chosen by mouse, keyboard or the accessibility interface alike.
+    connect(m_lotteries, &QButtonGroup::idToggled, this, [this](int index, bool chosen) {
+        if (chosen)
+            TipoResultado(index);
+    });
 
     PAN_Data_Conc = new QLabel(QLatin1String(NoDate), this);
     PAN_Data_Conc->setObjectName(QStringLiteral("PAN_Data_Conc"));
@@ -131,7 +143,7 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     QFont bold = PAN_Data_Conc->font();
     bold.setBold(true);
     PAN_Data_Conc->setFont(bold);
-    PAN_Data_Conc->setAccessibleName(QStringLiteral("Data do Sorteio"));
+    Accessibility::showsData(PAN_Data_Conc, QStringLiteral("Data do Sorteio"));
     Hints::set(PAN_Data_Conc, QStringLiteral("Data do Sorteio"));
 
     ACT_Primeiro =
@@ -282,8 +294,12 @@ void TForm_Resultado_Matriz::FormShow()
 void TForm_Resultado_Matriz::TipoResultado(int index)
 {
     const bool megaSena = index == 1;
-    m_lotteries->button(index)->setChecked(true);
-    RDB_Sorteio0->setChecked(true);
+    {
+        const QSignalBlocker lotteries(m_lotteries);
+        const QSignalBlocker draws(RDB_Sorteio0);
+        m_lotteries->button(index)->setChecked(true);
+        RDB_Sorteio0->setChecked(true);
+    }
     setWindowTitle(QLatin1String(megaSena ? CaptionMegaSena : CaptionDuplaSena));
     LED_Sorteio->setVisible(!megaSena);
     m_sorteioLabel->setVisible(!megaSena);
@@ -326,7 +342,7 @@ void TForm_Resultado_Matriz::showPosition()
     for (NumberCell* cell : PAN_Dez) {
         const bool drawn = shown && std::find(shown->numbers.begin(), shown->numbers.end(),
                                               cell->number()) != shown->numbers.end();
-        cell->setBackground(drawn ? QColor(Qt::red) : QColor(Qt::white));
+        cell->setMarked(drawn, Qt::red, QStringLiteral("sorteado"));
     }
     PAN_Data_Conc->setText(shown ? QStringLiteral("Data: ") +
                                        QLocale().toString(shown->date, QLocale::ShortFormat)

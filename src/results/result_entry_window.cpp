@@ -60,7 +60,7 @@ ResultEntryWindow::ResultEntryWindow(int lottery, const QString& caption, QWidge
     BIB_Cancela->setAutoDefault(false);
     BIB_Salvar = new QPushButton(QStringLiteral("Salvar"), this);
     BIB_Salvar->setObjectName(QStringLiteral("BIB_Salvar"));
-    BIB_Salvar->setAutoDefault(false);
+    BIB_Salvar->setDefault(true); // Enter saves once every grid holds six numbers
     BIB_Salvar->setEnabled(false);
     connect(BIB_Cancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(BIB_Salvar, &QPushButton::clicked, this, &ResultEntryWindow::BIB_SalvarClick);
@@ -119,6 +119,7 @@ QFrame* ResultEntryWindow::addGrid(const char* name, int highest, const QSize& c
         auto* cell = new NumberCell(number, cellSize, panel);
         cell->setObjectName(
             QStringLiteral("PAN_Dez_%1%2").arg(index + 1).arg(numberCaption(number)));
+        cell->setSelectable();
         layout->addWidget(cell, (number - 1) / 10, (number - 1) % 10);
         connect(cell, &NumberCell::clicked, this,
                 [this, index, number] { MarcaDezena(index, number); });
@@ -139,7 +140,7 @@ void ResultEntryWindow::MarcaDezena(int grid, int number)
     if (!marked.marks.toggle(number))
         return;
     cell(grid, number)
-        ->setBackground(marked.marks.isMarked(number) ? QColor(Qt::red) : QColor(Qt::white));
+        ->setMarked(marked.marks.isMarked(number), Qt::red, QStringLiteral("marcado"));
     BIB_Salvar->setEnabled(std::all_of(m_grids.begin(), m_grids.end(),
                                        [](const Grid& g) { return g.marks.isComplete(); }));
 }

@@ -61,6 +61,7 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
 
     PGC_Configuracoes = new QTabWidget(this);
     PGC_Configuracoes->setObjectName(QStringLiteral("PGC_Configuracoes"));
+    PGC_Configuracoes->setAccessibleName(QString::fromUtf8("Configurações"));
     DS = buildLotteryPage(QStringLiteral("DS"), QStringLiteral("&Dupla Sena"));
     MS = buildLotteryPage(QStringLiteral("MS"), QStringLiteral("&Mega Sena"));
     TBS_Senha = buildAccessPage();
@@ -176,7 +177,7 @@ QWidget* TForm_Configura_Opcoes::buildAccessPage()
     CKB_MostrarSenha = new QCheckBox(QStringLiteral("Mostrar Senha"), page);
     CKB_MostrarSenha->setObjectName(QStringLiteral("CKB_MostrarSenha"));
     grid->addWidget(CKB_MostrarSenha, 3, 1);
-    connect(CKB_MostrarSenha, &QCheckBox::clicked, this,
+    connect(CKB_MostrarSenha, &QCheckBox::toggled, this,
             &TForm_Configura_Opcoes::CKB_MostrarSenhaClick);
 
     LED_NomeUsuario = labelledEdit(page, grid, 4, 0, QStringLiteral("LED_NomeUsuario"),

@@ -2,6 +2,7 @@
 
 #include "shell/Unid_Ajuda.h"
 #include "shell/Unid_Sobre.h"
+#include "shell/accessibility.h"
 #include "shell/hints.h"
 #include "shell/message_area.h"
 #include "shell/window_openers.h"
@@ -205,6 +206,7 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
     }
+    Accessibility::showsData(panel1, QString::fromUtf8("Área de Mensagens"));
     STB_Principal->addWidget(panel0);
     STB_Principal->addWidget(panel1);
     setStatusBar(STB_Principal);

@@ -1,37 +1,121 @@
 // Pictures of the real windows for the README and the user's guide, on a temporary program
-// folder holding the real result history:
+// folder holding the real result history, a few players and a pool with bets:
 //   docs_screenshots <output folder>
-// scripts/screenshots.sh runs it under Xvfb, so the windows are drawn as on a desktop.
+// scripts/screenshots.sh runs it under Xvfb, so the windows are drawn as on a desktop. Each
+// window is opened the way a user opens it (the main window's actions, the buttons of the
+// pools windows), pictured once it shows, and closed.
+#include "pools_fixture.h"
 #include "support/results_history.h"
-#include "support/test_support.h"
 
+#include "pools/pools.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "shell/Unid_Principal.h"
 #include "shell/localizacao.h"
 #include "shell/window_openers.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace {
-bool save(QWidget& window, const QString& folder, const QString& name)
+QString outputFolder;
+QStringList failures;
+
+void save(QWidget& window, const QString& name)
 {
-    window.show();
-    window.raise();
     QTest::qWait(300);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "não foi possível gravar %s\n", qPrintable(path));
-        return false;
+    const QString path = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
+    if (window.grab().save(path))
+        std::printf("%s\n", qPrintable(path));
+    else
+        failures << path;
+}
+
+// Pictures the next modal window as `name`; `inside` may open further windows from it
+// before it is closed. `open` opens it.
+void pictureModal(const QString& name, const std::function<void()>& open,
+                  const std::function<void(QWidget*)>& inside = {})
+{
+    bool shown = false;
+    QWidget* const below = QApplication::activeModalWidget();
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || window == below || shown)
+            return;
+        shown = true;
+        poll.stop();
+        save(*window, name);
+        if (inside)
+            inside(window);
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    });
+    poll.start();
+    open();
+    if (!shown)
+        failures << name + QStringLiteral(" (não abriu)");
+}
+
+// Triggers the action or presses the button of that name inside a window.
+void press(QWidget* window, const char* name)
+{
+    const QString objectName = QString::fromLatin1(name);
+    if (auto* action = window->findChild<QAction*>(objectName); action && action->isEnabled())
+        action->trigger();
+    else if (auto* button = window->findChild<QAbstractButton*>(objectName);
+             button && button->isEnabled())
+        button->click();
+    else
+        failures << objectName + QStringLiteral(" (indisponível)");
+}
+
+void copyPictures(const QString& programFolder)
+{
+    // The program's own pictures, as the lay-out puts them beside the programs.
+    const QDir assets(ResultsHistory::fixturesFolder() +
+                      QStringLiteral("/../../../assets/imagens"));
+    QDirIterator pictures(assets.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (pictures.hasNext()) {
+        const QString source = pictures.next();
+        const QString target =
+            QDir(programFolder)
+                .filePath(QStringLiteral("imagens/") + assets.relativeFilePath(source));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(source, target);
     }
-    std::printf("%s\n", qPrintable(path));
-    return true;
+}
+
+void addPool(PoolsDatabase& database)
+{
+    const char* const players[] = {"ANA MARIA DE SOUZA", "BRUNO COSTA", "CARLOS EDUARDO LIMA",
+                                   "DENISE FERREIRA", "EDUARDO MARTINS"};
+    const int pool = database.addPool(26, QStringLiteral("BOLAO DA FIRMA"));
+    int shares = 0;
+    for (const char* name : players) {
+        ++shares;
+        database.addParticipant(pool, database.addPlayer(QString::fromLatin1(name)), shares,
+                                shares % 2 == 1);
+    }
+    const int bets[][6] = {{3, 11, 17, 24, 38, 45}, {5, 9, 22, 31, 40, 48},
+                           {1, 14, 19, 27, 33, 50}, {7, 12, 21, 29, 36, 44},
+                           {2, 8, 16, 25, 39, 47},  {4, 13, 20, 28, 35, 49},
+                           {6, 10, 18, 26, 34, 41}, {15, 23, 30, 37, 42, 46}};
+    for (const auto& bet : bets)
+        database.addBet(pool, {bet[0], bet[1], bet[2], bet[3], bet[4], bet[5]}, 250);
+    Jogos::atualizaTotais(pool);
 }
 } // namespace
 
@@ -44,29 +128,43 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "uso: docs_screenshots <pasta de saída>\n");
         return 2;
     }
-    const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(output);
+    outputFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(outputFolder);
     registerWindowOpeners();
 
-    TestDatabase database;
-    // The program's own pictures, as the lay-out puts them beside the programs.
-    const QDir assets(ResultsHistory::fixturesFolder() +
-                      QStringLiteral("/../../../assets/imagens"));
-    QDirIterator pictures(assets.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (pictures.hasNext()) {
-        const QString source = pictures.next();
-        const QString target = database.folder().filePath(QStringLiteral("imagens/") +
-                                                          assets.relativeFilePath(source));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(source, target);
-    }
+    PoolsDatabase database;
+    copyPictures(database.folder().path());
     ResultsHistory::insert(ResultsHistory::load(26));
     ResultsHistory::insert(ResultsHistory::load(60));
+    addPool(database);
 
-    bool saved = true;
     TForm_Principal principal(database.folder().path());
-    saved &= save(principal, output, QStringLiteral("principal"));
+    principal.show();
+    save(principal, QStringLiteral("principal"));
     TForm_Resultado_Matriz matrix(&principal);
-    saved &= save(matrix, output, QStringLiteral("resultados"));
-    return saved ? 0 : 1;
+    matrix.show();
+    save(matrix, QStringLiteral("resultados"));
+    matrix.hide();
+
+    const auto action = [&principal](const char* name) {
+        return [&principal, name] { principal.action(QString::fromLatin1(name))->trigger(); };
+    };
+    pictureModal(QStringLiteral("jogos"), action("ACT_Jogos"), [](QWidget* pools) {
+        pictureModal(QStringLiteral("participantes"),
+                     [pools] { press(pools, "ACT_Participantes"); });
+        pictureModal(
+            QStringLiteral("apostas"), [pools] { press(pools, "ACT_Apostas"); },
+            [](QWidget* bets) {
+                pictureModal(QStringLiteral("gerador"), [bets] { press(bets, "BIB_Incluir"); });
+            });
+    });
+    pictureModal(QStringLiteral("jogadores"), action("ACT_Jogadores"));
+    pictureModal(QStringLiteral("estatisticas"), action("ACT_Estatisticas"));
+    pictureModal(QStringLiteral("filtros"), action("ACT_Filtros"));
+    pictureModal(QStringLiteral("impressao"), action("ACT_Impressao"));
+    pictureModal(QStringLiteral("opcoes"), action("ACT_Opcoes"));
+
+    for (const QString& failure : failures)
+        std::fprintf(stderr, "sem figura: %s\n", qPrintable(failure));
+    return failures.isEmpty() ? 0 : 1;
 }
