@@ -12,3 +12,4 @@ cmake --build "$root/build-bench" -j2 --target bench_import > /dev/null && "$roo
 cmake --build "$root/build-bench" -j2 --target bench_results_table > /dev/null && "$root/build-bench/bench/bench_results_table"
 cmake --build "$root/build-bench" -j2 --target bench_checking > /dev/null && "$root/build-bench/bench/bench_checking"
 cmake --build "$root/build-bench" -j2 --target bench_generate > /dev/null && "$root/build-bench/bench/bench_generate"
+cmake --build "$root/build-bench" -j2 --target bench_extras > /dev/null && "$root/build-bench/bench/bench_extras"

@@ -136,6 +136,11 @@ TForm_Apostas_Cad::TForm_Apostas_Cad(QWidget* parent) : QDialog(parent)
     bold.setBold(true);
     LAB_Mensagem->setFont(bold);
     LAB_Mensagem->hide();
+    EDT_Garantia = new QLineEdit(this);
+    EDT_Garantia->setObjectName(QStringLiteral("EDT_Garantia"));
+    EDT_Garantia->setAccessibleName(QStringLiteral("Garantia da matriz"));
+    EDT_Garantia->setReadOnly(true);
+    EDT_Garantia->hide();
 
     BIB_Novo = PoolWidgets::pushButton(this, QStringLiteral("BIB_Novo"), QStringLiteral("Novo"));
     BIB_Cancelar =
@@ -153,6 +158,7 @@ TForm_Apostas_Cad::TForm_Apostas_Cad(QWidget* parent) : QDialog(parent)
     direita->addWidget(cartelaLabel);
     direita->addWidget(PAN_Cartela);
     direita->addWidget(LAB_Mensagem);
+    direita->addWidget(EDT_Garantia);
     direita->addStretch();
     auto* topo = new QHBoxLayout;
     topo->addWidget(RDG_Opcoes);
@@ -238,6 +244,11 @@ void TForm_Apostas_Cad::RDG_OpcoesClick()
     CKB_Sorteio2->setChecked(false);
 
     LED_Valor->setEnabled(true);
+    const bool matriz = opcao() == Matriz09 || opcao() == Matriz27;
+    if (matriz)
+        EDT_Garantia->setText(
+            Geracao::resumoGarantia(Geracao::garantiaMatrizLCD(opcao() == Matriz27 ? 27 : 9)));
+    EDT_Garantia->setVisible(matriz);
     switch (opcao()) {
     case FacaVoceMesmo:
         BIB_Novo->setEnabled(true);

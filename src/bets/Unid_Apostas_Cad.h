@@ -48,6 +48,8 @@ public:
     CartelaDezenas* PAN_Cartela;
     QLineEdit* LED_Valor;
     QLabel* LAB_Mensagem;
+    // The guarantee of the chosen LCD wheel; read only, shown only for the wheels.
+    QLineEdit* EDT_Garantia;
     QCheckBox* CKB_Filtro;
     QCheckBox* CKB_Sorteio2;
     QPushButton* BIB_Novo;

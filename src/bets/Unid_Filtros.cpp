@@ -1,6 +1,6 @@
 #include "bets/Unid_Filtros.h"
 
-#include "bets/filters.h"
+#include "bets/filter_preview.h"
 #include "bets/number_grid.h"
 #include "pools/pool_widgets.h"
 #include "shell/hints.h"
@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
@@ -153,8 +155,24 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
     manutencao->addStretch();
     grid->addLayout(manutencao, 11, 0, 1, 11);
 
+    BIB_Simular =
+        PoolWidgets::pushButton(this, QStringLiteral("BIB_Simular"), QStringLiteral("&Simular"));
+    Hints::set(BIB_Simular, QString::fromUtf8("Simular|Quantas combinações e quantos sorteios "
+                                              "passados os filtros da tela aprovariam."));
+    BIB_Simular->setAccessibleName(QStringLiteral("Simular"));
+    connect(BIB_Simular, &QPushButton::clicked, this, &TForm_Filtros::BIB_SimularClick);
+    MEM_Simulacao = new QPlainTextEdit(this);
+    MEM_Simulacao->setObjectName(QStringLiteral("MEM_Simulacao"));
+    MEM_Simulacao->setAccessibleName(QString::fromUtf8("Resultado da simulação"));
+    MEM_Simulacao->setReadOnly(true);
+    MEM_Simulacao->setTabChangesFocus(true);
+    MEM_Simulacao->setMinimumSize(520, 220);
+    MEM_Simulacao->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PAN_Filtros);
+    layout->addWidget(BIB_Simular, 0, Qt::AlignLeft);
+    layout->addWidget(MEM_Simulacao);
     layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
                                                  BIB_Salvar, QStringLiteral("Salvar")));
     BIB_Salvar->setObjectName(QStringLiteral("BIB_Salvar"));
@@ -245,7 +263,7 @@ void TForm_Filtros::CheckUp()
     EDT_Jogo->setFocus();
 }
 
-void TForm_Filtros::BIB_SalvarClick()
+std::array<Filtros::Filtro, 9> TForm_Filtros::filtrosNaTela() const
 {
     std::array<Filtros::Filtro, 9> filtros;
     for (std::size_t i = 0; i < filtros.size(); ++i) {
@@ -261,8 +279,60 @@ void TForm_Filtros::BIB_SalvarClick()
             filtro.marcas = flags(CKB_F256.data(), 10);
         }
     }
-    if (Filtros::salva(tipoLoteria(), filtros, m_inclui))
+    return filtros;
+}
+
+void TForm_Filtros::BIB_SalvarClick()
+{
+    if (Filtros::salva(tipoLoteria(), filtrosNaTela(), m_inclui))
         accept();
+}
+
+void TForm_Filtros::BIB_SimularClick()
+{
+    const int tipo = tipoLoteria();
+    Filtros::FilterSet filters;
+    for (const Filtros::Filtro& filtro : filtrosNaTela())
+        if (filtro.ativo)
+            filters.add(filtro);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<std::vector<FilterPreview::Draw>> sorteios =
+        FilterPreview::storedDraws(tipo);
+    const int maior = tipo == 60 ? 60 : 50;
+    const std::int64_t aprovadas = FilterPreview::countPassing(filters, maior);
+    QApplication::restoreOverrideCursor();
+
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const std::int64_t todas = FilterPreview::combinations(maior);
+    QStringList linhas;
+    linhas << QString::fromUtf8("Combinações aprovadas: %1 de %2 (%3%)")
+                  .arg(br.toString(qint64(aprovadas)), br.toString(qint64(todas)),
+                       br.toString(100.0 * double(aprovadas) / double(todas), 'f', 2));
+    if (sorteios) {
+        const FilterPreview::BackTest teste = FilterPreview::backTest(filters, *sorteios);
+        linhas << QString::fromUtf8("Sorteios passados aprovados: %1 de %2")
+                      .arg(br.toString(teste.passing), br.toString(teste.draws));
+        if (!teste.lastRejected.empty())
+            linhas << QString::fromUtf8("Últimos sorteios rejeitados:");
+        for (const FilterPreview::Rejected& rejeitado : teste.lastRejected) {
+            QStringList dezenas;
+            for (int d : rejeitado.draw.numbers)
+                dezenas << QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+            QStringList motivos;
+            for (int codigo : Filtros::Codigos)
+                if (rejeitado.codes & codigo)
+                    motivos << Filtros::legenda(codigo);
+            const QString sorteio =
+                tipo == 60 ? QString()
+                           : QString::fromUtf8(", %1º sorteio").arg(rejeitado.draw.drawCode);
+            linhas << QStringLiteral("Concurso %1%2: %3 - %4")
+                          .arg(rejeitado.draw.contest)
+                          .arg(sorteio, dezenas.join(QLatin1Char(' ')),
+                               motivos.join(QStringLiteral("; ")));
+        }
+    }
+    MEM_Simulacao->setPlainText(linhas.join(QLatin1Char('\n')));
+    MEM_Simulacao->show();
 }
 
 void TForm_Filtros::BIB_AplicarClick()

@@ -1,4 +1,6 @@
 #pragma once
+#include "bets/filters.h"
+
 #include <QDialog>
 
 #include <array>
@@ -9,6 +11,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 // Shows and saves the nine filters of a lottery (".: Definir e Aplicar Filtros :."). Two
@@ -36,6 +39,9 @@ public:
     QPushButton* BIB_Salvar;
     QPushButton* BIB_Aplicar;
     QLineEdit* EDT_Jogo;
+    QPushButton* BIB_Simular;
+    // What the filters on screen would let through; read only, shown after a simulation.
+    QPlainTextEdit* MEM_Simulacao;
 
     // 26 on "Dupla Sena", 60 on "Mega Sena".
     int tipoLoteria() const;
@@ -49,6 +55,11 @@ public:
     void CheckUp();
     void BIB_SalvarClick();
     void BIB_AplicarClick();
+    // Counts the combinations and the stored draws the filters as they stand on screen
+    // (saved or not) let through; nothing is stored.
+    void BIB_SimularClick();
+    // The nine filters as typed and marked on screen.
+    std::array<Filtros::Filtro, 9> filtrosNaTela() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

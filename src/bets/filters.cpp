@@ -264,6 +264,11 @@ void Filtros::FilterSet::add(const Filtro& filtro)
     m_rules.push_back({filtro.codigo, filtro.minimo, filtro.maximo, forbidden});
 }
 
+// The group counts are population counts: the x86-64 baseline has no popcount instruction, so
+// a second copy that uses it is chosen at load time where the processor has one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
 bool Filtros::FilterSet::rulePasses(const Rule& rule, Mascara bet)
 {
     switch (rule.code) {

@@ -190,3 +190,45 @@ std::optional<int> Geracao::executa(int jogo, const QString& valor,
     }
     return std::nullopt;
 }
+
+const Guarantee::Table& Geracao::garantiaMatrizLCD(int numeros)
+{
+    const auto calcula = [](bool vinteSete) {
+        std::array<int, 27> todas{};
+        for (int i = 0; i < 27; ++i)
+            todas[i] = i + 1;
+        std::vector<std::uint64_t> apostas;
+        for (int g = 1; g <= (vinteSete ? 12 : 1); ++g) {
+            std::array<int, 9> nove{};
+            if (vinteSete)
+                nove = MatrizLCD27(g, todas);
+            else
+                std::copy_n(todas.begin(), 9, nove.begin());
+            for (int k = 1; k <= 12; ++k) {
+                std::uint64_t mascara = 0;
+                for (int dezena : MatrizLCD09(k, nove))
+                    mascara |= std::uint64_t(1) << (dezena - 1);
+                apostas.push_back(mascara);
+            }
+        }
+        return Guarantee::compute(apostas);
+    };
+    static const Guarantee::Table nove = calcula(false);
+    static const Guarantee::Table vinteSete = calcula(true);
+    return numeros == 27 ? vinteSete : nove;
+}
+
+QString Geracao::resumoGarantia(const Guarantee::Table& tabela)
+{
+    QStringList partes;
+    for (int k = Guarantee::MinSize; k <= Guarantee::MaxSize; ++k) {
+        int melhor = 0;
+        for (int t = Guarantee::MinSize; t <= k; ++t)
+            if (tabela.cell(k, t).applies && tabela.cell(k, t).guaranteed)
+                melhor = t;
+        partes << (melhor == 0 ? QStringLiteral("%1 sorteadas: sem garantia").arg(k)
+                               : QStringLiteral("%1 sorteadas: %2 acertos").arg(k).arg(melhor));
+    }
+    return QStringLiteral("Garantia (%1 dezenas) - ").arg(tabela.numbers.size()) +
+           partes.join(QStringLiteral("; "));
+}

@@ -2,6 +2,7 @@
 #include "bets/filters.h"
 #include "data/money.h"
 #include "pools/bets.h"
+#include "pools/guarantee.h"
 
 #include <QString>
 
@@ -56,6 +57,11 @@ std::optional<Money> ValorAposta(const QString& texto);
 Aposta MatrizLCD09(int k, const std::array<int, 9>& nove);
 // Group g (1..12) of the 27 x 9 x 12 wheel: nine of the 27 numbers, in wheel order.
 std::array<int, 9> MatrizLCD27(int g, const std::array<int, 27>& vinteSete);
+// The guarantee of the 9 x 12 wheel (numeros 9) or of the 27 x 9 x 12 wheel (numeros 27): it
+// does not depend on which numbers fill the wheel, so it is computed once over 1..numeros.
+const Guarantee::Table& garantiaMatrizLCD(int numeros);
+// One line for the generator: for each k drawn, the most hits always reached.
+QString resumoGarantia(const Guarantee::Table& tabela);
 // Sorts the bet and hands it to the sink when there are no filters or they pass it; true
 // when handed over.
 bool entrega(Aposta aposta, const Filtros::FilterSet* filtros, const Grava& grava);

@@ -5,6 +5,7 @@
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
 #include "pools/Unid_Conferencia.h"
+#include "pools/Unid_Garantia.h"
 #include "pools/bets.h"
 #include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
@@ -61,17 +62,21 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Importar"), QStringLiteral("Impor&tar"));
     BIB_Conferir =
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Conferir"), QStringLiteral("&Conferir"));
+    BIB_Garantia =
+        PoolWidgets::pushButton(this, QStringLiteral("BIB_Garantia"), QStringLiteral("&Garantia"));
+    BIB_Garantia->setAccessibleName(QStringLiteral("Garantia"));
     BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
     connect(BIB_Incluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_IncluirClick);
     connect(BIB_Excluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ExcluirClick);
     connect(BIB_Alterar, &QPushButton::clicked, this, &TForm_Apostas::BIB_AlterarClick);
     connect(BIB_Importar, &QPushButton::clicked, this, &TForm_Apostas::BIB_ImportarClick);
     connect(BIB_Conferir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ConferirClick);
+    connect(BIB_Garantia, &QPushButton::clicked, this, &TForm_Apostas::BIB_GarantiaClick);
     connect(BIB_Sair, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button :
-         {BIB_Incluir, BIB_Excluir, BIB_Alterar, BIB_Importar, BIB_Conferir, BIB_Sair})
+    for (QPushButton* button : {BIB_Incluir, BIB_Excluir, BIB_Alterar, BIB_Importar, BIB_Conferir,
+                                BIB_Garantia, BIB_Sair})
         buttons->addWidget(button);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBG_Apostas);
@@ -169,4 +174,16 @@ void TForm_Apostas::BIB_ConferirClick()
     }
     // Every bet's best result may have changed.
     atualizaLista(Alteracao::Todas);
+}
+
+void TForm_Apostas::BIB_GarantiaClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<std::vector<std::uint64_t>> bets = Guarantee::poolBets(JogoAtual::numero());
+    const Guarantee::Table table = bets ? Guarantee::compute(*bets) : Guarantee::Table();
+    QApplication::restoreOverrideCursor();
+    if (!bets)
+        return;
+    TForm_Garantia dialog(table, this);
+    dialog.exec();
 }

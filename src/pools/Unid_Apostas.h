@@ -18,6 +18,7 @@ public:
     QPushButton* BIB_Alterar;
     QPushButton* BIB_Importar;
     QPushButton* BIB_Conferir;
+    QPushButton* BIB_Garantia;
     QPushButton* BIB_Sair;
 
     void DBG_ApostasTitleClick(int column);
@@ -26,6 +27,8 @@ public:
     void BIB_AlterarClick();
     void BIB_ImportarClick();
     void BIB_ConferirClick();
+    // What the pool's bets guarantee, in a read-only dialog.
+    void BIB_GarantiaClick();
 
     // What an action changed, so that only that is read again.
     enum class Alteracao

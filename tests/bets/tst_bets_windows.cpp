@@ -4,12 +4,14 @@
 #include "bets/Unid_Apostas_Texto.h"
 #include "bets/Unid_Filtros.h"
 #include "bets/filters.h"
+#include "bets/generation.h"
 #include "bets/number_grid.h"
 #include "bets/text_generation.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/current_pool.h"
 #include "pools_fixture.h"
 #include "shell/window_openers.h"
+#include "support/results_history.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -73,6 +75,8 @@ private slots:
     void failedSaveLeavesTheRows();
     void checkUpMarksRepeatedBets();
     void aplicarMarksRejectedBets();
+    void simularCountsWhatIsOnScreen();
+    void wheelsShowTheirGuarantee();
 };
 
 void TestBetsWindows::manualBetByKeyboard()
@@ -529,4 +533,108 @@ void TestBetsWindows::aplicarMarksRejectedBets()
 }
 
 QTEST_MAIN(TestBetsWindows)
+// The greatest number at most 49, typed but not saved: C(49, 6) of C(50, 6) combinations
+// pass (88%), and the stored draws holding 50 are the rejected ones, latest first.
+void TestBetsWindows::simularCountsWhatIsOnScreen()
+{
+    PoolsDatabase db;
+    std::vector<HistoryDraw> history = ResultsHistory::load(26);
+    history.erase(history.begin(), history.end() - 60);
+    ResultsHistory::insert(history);
+    QStringList expected;
+    int passing = 0;
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        if (it->numbers[5] != 50) {
+            ++passing;
+            continue;
+        }
+        if (expected.size() == 10)
+            continue;
+        QStringList numbers;
+        for (int d : it->numbers)
+            numbers << QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+        expected << QString::fromUtf8("Concurso %1, %2º sorteio: %3 - 002: Maior Dezena")
+                        .arg(it->contest)
+                        .arg(it->drawCode)
+                        .arg(numbers.join(' '));
+    }
+    QVERIFY(!expected.isEmpty());
+
+    TForm_Filtros window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(!window.MEM_Simulacao->isVisible());
+    window.CKB_Filtro[1]->setChecked(true);
+    window.EDT_Menor[1]->setText("1");
+    window.EDT_Maior[1]->setText("49");
+    // An inactive filter on screen is left out.
+    window.EDT_Menor[0]->setText("40");
+    window.EDT_Maior[0]->setText("45");
+    QCOMPARE(window.BIB_Simular->accessibleName(), "Simular");
+    window.BIB_Simular->setFocus();
+    QTest::keyClick(window.BIB_Simular, Qt::Key_Space);
+    QVERIFY(window.MEM_Simulacao->isVisible());
+    QVERIFY(window.MEM_Simulacao->isReadOnly());
+    QCOMPARE(window.MEM_Simulacao->accessibleName(), QString::fromUtf8("Resultado da simulação"));
+    const QStringList lines = window.MEM_Simulacao->toPlainText().split('\n');
+    QCOMPARE(lines.value(0),
+             QString::fromUtf8("Combinações aprovadas: 13.983.816 de 15.890.700 (88,00%)"));
+    QCOMPARE(lines.value(1), QStringLiteral("Sorteios passados aprovados: %1 de 60").arg(passing));
+    QCOMPARE(lines.value(2), QString::fromUtf8("Últimos sorteios rejeitados:"));
+    QCOMPARE(lines.mid(3), expected);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_310"), 0);
+
+    // Mega-Sena has no stored draw here; every combination passes without a filter.
+    window.escolheLoteria(1);
+    window.BIB_SimularClick();
+    QCOMPARE(window.MEM_Simulacao->toPlainText(),
+             QString::fromUtf8("Combinações aprovadas: 50.063.860 de 50.063.860 (100,00%)\n"
+                               "Sorteios passados aprovados: 0 de 0"));
+    QVERIFY(db.messages.messages.isEmpty());
+}
+
+// The 9 x 12 wheel's line against a plain loop: for k drawn out of 1..9, the fewest of the
+// most hits any of its twelve bets gets.
+void TestBetsWindows::wheelsShowTheirGuarantee()
+{
+    PoolsDatabase db;
+    JogoAtual::set(db.addPool(26), JogoAtual::DuplaSena);
+    std::array<int, 9> nove{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<int> masks;
+    for (int k = 1; k <= 12; ++k) {
+        int mask = 0;
+        for (int d : Geracao::MatrizLCD09(k, nove))
+            mask |= 1 << d;
+        masks.push_back(mask);
+    }
+    QStringList parts;
+    for (int k = 3; k <= 6; ++k) {
+        int fewest = 6;
+        for (int subset = 0; subset < (1 << 10); subset += 2) {
+            if (int(qPopulationCount(quint32(subset))) != k)
+                continue;
+            int most = 0;
+            for (int mask : masks)
+                most = std::max(most, int(qPopulationCount(quint32(mask & subset))));
+            fewest = std::min(fewest, most);
+        }
+        parts << (fewest < 3 ? QStringLiteral("%1 sorteadas: sem garantia").arg(k)
+                             : QStringLiteral("%1 sorteadas: %2 acertos").arg(k).arg(fewest));
+    }
+
+    Cad window;
+    window.show();
+    QVERIFY(!window.EDT_Garantia->isVisible());
+    window.escolheOpcao(Cad::Matriz09);
+    QVERIFY(window.EDT_Garantia->isVisible());
+    QVERIFY(window.EDT_Garantia->isReadOnly());
+    QCOMPARE(window.EDT_Garantia->accessibleName(), "Garantia da matriz");
+    QCOMPARE(window.EDT_Garantia->text(),
+             "Garantia (9 dezenas) - " + parts.join(QStringLiteral("; ")));
+    window.escolheOpcao(Cad::Matriz27);
+    QVERIFY(window.EDT_Garantia->text().startsWith("Garantia (27 dezenas) - 3 sorteadas: "));
+    window.escolheOpcao(Cad::Aleatorios);
+    QVERIFY(!window.EDT_Garantia->isVisible());
+}
+
 #include "tst_bets_windows.moc"

@@ -4,6 +4,7 @@
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
+#include "pools/Unid_Garantia.h"
 #include "pools/Unid_Jogadores.h"
 #include "pools/Unid_Jogadores_Cad.h"
 #include "pools/Unid_Jogos.h"
@@ -24,10 +25,12 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +80,7 @@ private slots:
     void everyPlayerInThePoolLeavesThePlaceholder();
     void emptyShareChangeStoresZero();
     void betsSortByAllNumbersAndChangeValueWithCents();
+    void garantiaOfThePoolsBets();
     void importDialogSwitchesTheLottery();
     void betsGridKnowsEveryRowAndReachesTheLast();
     void betsListKeepsOrderAndPlaceAfterActions();
@@ -377,6 +381,47 @@ void TestPoolsWindows::betsSortByAllNumbersAndChangeValueWithCents()
     window.BIB_ExcluirClick();
     QCOMPARE(db.messages.messages.last().caption, QStringLiteral("Excluir Aposta"));
     QCOMPARE(shownColumn(apostas, 0), (QStringList{"1", "2"}));
+    apostas.close();
+}
+
+// Two bets over disjoint numbers 01-06 and 07-12: with five or six of the twelve drawn one of
+// them holds three; with three or four drawn, the subsets split across both are the holes.
+void TestPoolsWindows::garantiaOfThePoolsBets()
+{
+    PoolsDatabase db;
+    const int pool = db.addPool(26);
+    db.addBet(pool, {1, 2, 3, 4, 5, 6}, 100);
+    db.addBet(pool, {7, 8, 9, 10, 11, 12}, 100);
+    db.addBet(db.addPool(26), {13, 14, 15, 16, 17, 18}, 100); // another pool's
+    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    RowSet& apostas = *db.dados().SDS_Apostas;
+    apostas.setParam("P_NR_JOGO", pool);
+    apostas.setParam("P_NR_APOSTA", 1);
+    apostas.open();
+    TForm_Apostas window;
+    QCOMPARE(window.BIB_Garantia->accessibleName(), "Garantia");
+    QStringList cells;
+    QString sentence;
+    whenModal<TForm_Garantia>([&](TForm_Garantia* dialog) {
+        sentence = dialog->LAB_Frase->text();
+        QCOMPARE(dialog->TBL_Garantia->editTriggers(), QAbstractItemView::NoEditTriggers);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                cells << dialog->TBL_Garantia->item(row, column)->text();
+        QTest::keyClick(dialog->BIB_Fechar, Qt::Key_Escape);
+    });
+    window.BIB_Garantia->setFocus();
+    QTest::keyClick(window.BIB_Garantia, Qt::Key_Space);
+    QCOMPARE(sentence, QString::fromUtf8("Se k das suas 12 dezenas forem sorteadas, ao menos uma "
+                                         "aposta terá t acertos ou mais."));
+    QCOMPARE(
+        cells,
+        (QStringList{"180 furos (ex.: 01 02 07)", "-", "-", "-",                               //
+                     "225 furos (ex.: 01 02 07 08)", "465 furos (ex.: 01 02 03 07)", "-", "-", //
+                     "garantido", "600 furos (ex.: 01 02 03 07 08)",
+                     "780 furos (ex.: 01 02 03 04 07)", "-", //
+                     "garantido", "400 furos (ex.: 01 02 03 07 08 09)",
+                     "850 furos (ex.: 01 02 03 04 07 08)", "922 furos (ex.: 01 02 03 04 05 07)"}));
     apostas.close();
 }
 
