@@ -3,31 +3,18 @@
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "shell/message_service.h"
+#include "statistics/combinations.h"
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
 
 namespace {
-constexpr int MaxNumbers = 60;
-
-struct Binomials
-{
-    std::int64_t value[MaxNumbers + 1][Guarantee::MaxSize + 1]{};
-    Binomials()
-    {
-        for (int n = 0; n <= MaxNumbers; ++n) {
-            value[n][0] = 1;
-            for (int k = 1; k <= Guarantee::MaxSize; ++k)
-                value[n][k] = n == 0 ? 0 : value[n - 1][k - 1] + value[n - 1][k];
-        }
-    }
-};
-const Binomials binomials;
+constexpr int MaxNumbers = Combinations::MaxNumber;
 
 std::int64_t choose(int n, int k)
 {
-    return k < 0 || n < k ? 0 : binomials.value[n][k];
+    return Combinations::binomial(n, k);
 }
 
 // Rank of ascending indices in the combinatorial number system.
@@ -70,12 +57,12 @@ template <typename Visit> void forEachWithFirst(int n, int size, int first, Visi
 std::vector<std::array<int, Guarantee::MaxSize>> positionSubsets(int k, int t)
 {
     std::vector<std::array<int, Guarantee::MaxSize>> subsets;
-    for (int first = 0; first < k; ++first)
-        forEachWithFirst(k, t, first, [&](const int* positions) {
-            std::array<int, Guarantee::MaxSize> subset{};
-            std::copy(positions, positions + t, subset.begin());
-            subsets.push_back(subset);
-        });
+    Combinations::forEach(k, t, [&](const Combinations::Tuple& tuple) {
+        std::array<int, Guarantee::MaxSize> subset{};
+        for (int j = 0; j < t; ++j)
+            subset[j] = tuple[j] - 1;
+        subsets.push_back(subset);
+    });
     return subsets;
 }
 

@@ -92,3 +92,11 @@ int pdfPages(const QString& path)
                                               .match(run(QStringLiteral("pdfinfo"), {path}));
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
+
+int PrintingDatabase::addPoolOfBets(int bets)
+{
+    const int pool = addPool(26);
+    for (int i = 0; i < bets; ++i)
+        addBet(pool, {1, 2, 3, 4, 5, 6});
+    return pool;
+}

@@ -15,6 +15,8 @@ public:
     // The three pictures, read from the program folder.
     PrintPictures pictures;
 
+    // A Dupla Sena pool of `bets` equal bets, enough to fill several report pages.
+    int addPoolOfBets(int bets);
     // A checking result row written as the checking writes it.
     void addCheckingRow(int pool, int bet, int contest, int draw, int hits, qint64 cents);
     // A stored draw with the given numbers; winners and prizes of six hits on request.

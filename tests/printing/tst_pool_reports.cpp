@@ -134,9 +134,7 @@ void TestPoolReports::savedFormats()
 void TestPoolReports::printsAPageRangeAsManyTimesAsCopies()
 {
     PrintingDatabase db;
-    const int pool = db.addPool(26);
-    for (int i = 0; i < 200; ++i)
-        db.addBet(pool, {1, 2, 3, 4, 5, 6});
+    const int pool = db.addPoolOfBets(200);
     const auto report = PoolReports::bets(db.dados(), pool);
     QVERIFY(report && report->pageCount() >= 4);
     QTemporaryDir dir;

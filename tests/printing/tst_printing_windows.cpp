@@ -315,9 +315,7 @@ void TestPrintingWindows::checkingReportToPdf()
 void TestPrintingWindows::previewNavigationAndZoom()
 {
     PrintingDatabase db;
-    const int pool = db.addPool(26);
-    for (int i = 0; i < 300; ++i)
-        db.addBet(pool, {1, 2, 3, 4, 5, 6});
+    const int pool = db.addPoolOfBets(300);
     const auto report = PoolReports::bets(db.dados(), pool);
     QVERIFY(report);
     TForm_Preview preview(*report);
@@ -386,9 +384,7 @@ void TestPrintingWindows::previewSavesThroughThePopUp()
 void TestPrintingWindows::printOptionsPagesAndCopies()
 {
     PrintingDatabase db;
-    const int pool = db.addPool(26);
-    for (int i = 0; i < 200; ++i)
-        db.addBet(pool, {1, 2, 3, 4, 5, 6});
+    const int pool = db.addPoolOfBets(200);
     const auto report = PoolReports::bets(db.dados(), pool);
     QVERIFY(report && report->pageCount() >= 4);
     PrintToFile output;
