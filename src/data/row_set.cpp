@@ -11,7 +11,6 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 #ifdef __GLIBC__
