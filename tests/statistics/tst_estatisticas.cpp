@@ -240,8 +240,9 @@ void TestEstatisticas::recreateProgressRepaintsAtMostEvery50Ms()
 
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_120"), 2450);
-    // The two step texts at once, then one progress repaint per 50 ms at most.
-    const qint64 allowed = 2 + elapsed / RepaintThrottle::IntervalMs + 1;
+    // The three step texts ("AGUARDE!", the table, "Processamento Concluído!") at once, then
+    // one progress repaint per 50 ms at most.
+    const qint64 allowed = 3 + elapsed / RepaintThrottle::IntervalMs + 1;
     QVERIFY2(counter.paints <= allowed,
              qPrintable(QStringLiteral("%1 repaints in %2 ms").arg(counter.paints).arg(elapsed)));
 }
