@@ -96,6 +96,17 @@ def main(folder):
     seeds["fuzz_money_text"]["moeda.txt"] = "R$ 1.234.567,89"
     seeds["fuzz_money_text"]["curto.txt"] = "12,5"
 
+    def quick_game(rows, separator="-", end="\n"):
+        return end.join(separator.join(r[f"d{k}"].zfill(2) for k in range(1, 7)) for r in rows)
+
+    seeds["fuzz_quick_game_text"] = {
+        "dupla.txt": quick_game(dupla[-12:]),
+        "mega.txt": quick_game(mega[-3:], " ", "\r\n") + "\n",
+        "barras.txt": quick_game(mega[:2], "/"),
+        "instrucoes.txt": "Para gerar as cartelas observe o seguinte:\n1. Informe uma aposta por "
+                          "linha;\n" + quick_game(mega[:1]),
+    }
+
     zips = {}
     for name, method in (("deflate.zip", zipfile.ZIP_DEFLATED), ("stored.zip", zipfile.ZIP_STORED)):
         buffer = io.BytesIO()
