@@ -8,6 +8,7 @@
 #include "results/operator_page.h"
 #include "results/zip_extract.h"
 #include "statistics/frequency_tables.h"
+#include "support/full_disk.h"
 #include "tst_result_import_support.h"
 
 #include <QCheckBox>
@@ -17,8 +18,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
@@ -29,6 +30,8 @@ using ImportFixtures::asLines;
 using ImportFixtures::expectedRows;
 using ImportFixtures::pageCells;
 using ImportFixtures::writeFile;
+
+Q_DECLARE_METATYPE(FullDisk::Kind)
 
 class TestResultImport : public QObject
 {
@@ -55,6 +58,8 @@ private slots:
     void unpackNeverWritesThroughALink();
     void failedUnpackKeepsTheOldFiles_data();
     void failedUnpackKeepsTheOldFiles();
+    void fullDiskMidExtractionKeepsTheOldPage_data();
+    void fullDiskMidExtractionKeepsTheOldPage();
     void buttonsFollowTheFiles();
     void tableShowsThePageOfTheLottery();
     void webPageAddressBar();
@@ -467,6 +472,59 @@ void TestResultImport::failedUnpackKeepsTheOldFiles()
     QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("D_MEGASC.HTM"))), QByteArray("antiga"));
     QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden),
              QStringList({"D_MEGASC.HTM", "D_MEGASC.ZIP", "LEIA.TXT"}));
+}
+
+void TestResultImport::fullDiskMidExtractionKeepsTheOldPage_data()
+{
+    QTest::addColumn<FullDisk::Kind>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("full file system") << FullDisk::Kind::FileSystem << "disco cheio";
+    QTest::newRow("file size limit")
+        << FullDisk::Kind::FileSizeLimit << "arquivo maior que o permitido";
+}
+
+// The disk fills up while the page is being written, after the first member: the window says
+// which file and why, reports no success, and the old page and text stay as they were.
+void TestResultImport::fullDiskMidExtractionKeepsTheOldPage()
+{
+    QFETCH(FullDisk::Kind, kind);
+    QFETCH(QString, cause);
+    FullDisk disk(kind);
+    if (!disk.isAvailable())
+        QSKIP("no small file system can be mounted here");
+    ImportDatabase db;
+    const std::vector<HistoryDraw> history = ResultsHistory::load(60);
+    const QByteArray oldPage =
+        ImportFixtures::operatorPage(60, ImportFixtures::contests(history, 1, 10));
+    const QByteArray newPage = ImportFixtures::operatorPage(60, history);
+    // The new page does not fit in the small file system; its archive does.
+    QVERIFY(newPage.size() > FullDisk::FileSystemBytes);
+    const QString page = disk.filePath(QStringLiteral("D_MEGASC.HTM"));
+    writeFile(page, oldPage);
+    writeFile(disk.filePath(QStringLiteral("LEIA.TXT")), "antigo");
+    const QString archive = disk.filePath(QStringLiteral("D_MEGASC.ZIP"));
+    ImportFixtures::writeZip(
+        archive, {{QStringLiteral("LEIA.TXT"), "novo"}, {QStringLiteral("D_MEGASC.HTM"), newPage}});
+    const QStringList filesBefore = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+
+    TForm_Resultado_Importa window;
+    window.LED_Arq_Zip->setText(archive);
+    // The file system is full once the page outgrows it; the size limit is lowered at once,
+    // above the first member.
+    if (kind == FullDisk::Kind::FileSizeLimit)
+        disk.fill();
+    window.BIB_Descompactar->click();
+    disk.release();
+
+    const QStringList texts = db.messages.texts();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts.first().startsWith(QString::fromUtf8("Não foi possível gravar %1: %2 (")
+                                          .arg(QDir::toNativeSeparators(page), cause)),
+             qPrintable(texts.first()));
+    QCOMPARE(texts.last(), QString::fromUtf8("Erro na Descompactação do Arquivo!"));
+    QCOMPARE(readFileBytes(page), oldPage);
+    QCOMPARE(readFileBytes(disk.filePath(QStringLiteral("LEIA.TXT"))), QByteArray("antigo"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
 void TestResultImport::buttonsFollowTheFiles()

@@ -18,8 +18,9 @@ FullDisk::FullDisk(Kind kind) : m_kind(kind)
         m_available = getrlimit(RLIMIT_FSIZE, &m_limit) == 0;
         return;
     }
+    const QByteArray options = "size=" + QByteArray::number(FileSystemBytes) + ",mode=0755";
     m_available = m_dir.isValid() && mount("tmpfs", QFile::encodeName(m_dir.path()).constData(),
-                                           "tmpfs", 0, "size=256k,mode=0755") == 0;
+                                           "tmpfs", 0, options.constData()) == 0;
 }
 
 FullDisk::~FullDisk()

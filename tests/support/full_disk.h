@@ -17,6 +17,9 @@ public:
         FileSizeLimit,
     };
 
+    // The size of the small file system.
+    static constexpr qint64 FileSystemBytes = 256 * 1024;
+
     explicit FullDisk(Kind kind);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
