@@ -60,6 +60,7 @@ private slots:
     void failedUnpackKeepsTheOldFiles();
     void fullDiskMidExtractionKeepsTheOldPage_data();
     void fullDiskMidExtractionKeepsTheOldPage();
+    void pageImportOnAFullDiskStoresNothing();
     void buttonsFollowTheFiles();
     void tableShowsThePageOfTheLottery();
     void webPageAddressBar();
@@ -525,6 +526,53 @@ void TestResultImport::fullDiskMidExtractionKeepsTheOldPage()
     QCOMPARE(readFileBytes(page), oldPage);
     QCOMPARE(readFileBytes(disk.filePath(QStringLiteral("LEIA.TXT"))), QByteArray("antigo"));
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+}
+
+// The database cannot grow: the import names the database file and the cause, stores none
+// of the page, and with room again the same import stores it whole.
+void TestResultImport::pageImportOnAFullDiskStoresNothing()
+{
+    prepareTestEngine();
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("dados"))));
+    FullDisk disk(FullDisk::Kind::FileSystem, folder.filePath(QStringLiteral("dados")),
+                  qint64(64) * 1024 * 1024);
+    if (!disk.isAvailable())
+        QSKIP("no small file system can be mounted here");
+    folder.createDatabase();
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+    QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
+    const std::vector<HistoryDraw> history = ResultsHistory::load(60);
+    const QString page = folder.filePath(QStringLiteral("D_MEGASC.HTM"));
+    writeFile(page, ImportFixtures::operatorPage(60, history));
+    const auto storedContests = [&dados] {
+        SqlQuery& query = dados.SQQ_Aux;
+        query.close();
+        query.setSql({QStringLiteral("SELECT COUNT(*) FROM TAB_100")});
+        const int count = query.open() ? query.value(0).toInt() : -1;
+        query.close();
+        return count;
+    };
+
+    TForm_Resultado_Importa window;
+    window.CKB_Estatistica->setChecked(false);
+    window.LED_Arq_Res->setText(page);
+    disk.fill();
+    window.BIB_Importar->click();
+    disk.release();
+
+    const QStringList texts = messages.texts();
+    QVERIFY2(texts.size() == 1 && texts.first().contains(folder.databasePath()) &&
+                 texts.first().contains(QString::fromUtf8("não há espaço livre no disco")),
+             qPrintable(texts.join(" / ")));
+    QCOMPARE(storedContests(), 0);
+
+    window.BIB_Importar->click();
+    QCOMPARE(messages.texts().last(),
+             "Total de Registros Importados: " + ZerosEsquerda(int(history.size()), 6));
+    QCOMPARE(storedContests(), int(history.size()));
 }
 
 void TestResultImport::buttonsFollowTheFiles()

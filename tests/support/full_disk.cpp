@@ -12,22 +12,23 @@ constexpr const char* FillerName = "filler";
 constexpr rlim_t SmallestFile = 16;
 } // namespace
 
-FullDisk::FullDisk(Kind kind) : m_kind(kind)
+FullDisk::FullDisk(Kind kind, const QString& folder, qint64 fileSystemBytes)
+    : m_kind(kind), m_path(folder.isEmpty() ? m_dir.path() : folder)
 {
     if (m_kind == Kind::FileSizeLimit) {
         m_available = getrlimit(RLIMIT_FSIZE, &m_limit) == 0;
         return;
     }
-    const QByteArray options = "size=" + QByteArray::number(FileSystemBytes) + ",mode=0755";
-    m_available = m_dir.isValid() && mount("tmpfs", QFile::encodeName(m_dir.path()).constData(),
-                                           "tmpfs", 0, options.constData()) == 0;
+    const QByteArray options = "size=" + QByteArray::number(fileSystemBytes) + ",mode=0755";
+    m_available = m_dir.isValid() && mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs",
+                                           0, options.constData()) == 0;
 }
 
 FullDisk::~FullDisk()
 {
     release();
     if (m_kind == Kind::FileSystem && m_available)
-        umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+        umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
 }
 
 void FullDisk::fill()

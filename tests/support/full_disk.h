@@ -1,4 +1,5 @@
 #pragma once
+#include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -17,18 +18,21 @@ public:
         FileSizeLimit,
     };
 
-    // The size of the small file system.
+    // The size of the small file system unless told otherwise.
     static constexpr qint64 FileSystemBytes = 256 * 1024;
 
-    explicit FullDisk(Kind kind);
+    // The small file system goes on `folder` (an existing empty folder) when one is given,
+    // otherwise on a temporary folder of its own.
+    explicit FullDisk(Kind kind, const QString& folder = QString(),
+                      qint64 fileSystemBytes = FileSystemBytes);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 
     // False when the kind is not available here (the test then skips).
     bool isAvailable() const { return m_available; }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    QString path() const { return m_path; }
+    QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
 
     // From now on writes fail; files written before stay.
     void fill();
@@ -38,6 +42,7 @@ public:
 private:
     Kind m_kind;
     QTemporaryDir m_dir;
+    QString m_path;
     bool m_available = false;
     bool m_full = false;
     rlimit m_limit{};
