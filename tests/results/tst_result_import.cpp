@@ -60,6 +60,7 @@ private slots:
     void failedUnpackKeepsTheOldFiles();
     void fullDiskMidExtractionKeepsTheOldPage_data();
     void fullDiskMidExtractionKeepsTheOldPage();
+    void pageImportOnAFullDiskStoresNothing_data();
     void pageImportOnAFullDiskStoresNothing();
     void buttonsFollowTheFiles();
     void tableShowsThePageOfTheLottery();
@@ -528,10 +529,18 @@ void TestResultImport::fullDiskMidExtractionKeepsTheOldPage()
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
+void TestResultImport::pageImportOnAFullDiskStoresNothing_data()
+{
+    QTest::addColumn<bool>("statistics");
+    QTest::newRow("contests") << false;
+    QTest::newRow("contests and their counts") << true;
+}
+
 // The database cannot grow: the import names the database file and the cause, stores none
 // of the page, and with room again the same import stores it whole.
 void TestResultImport::pageImportOnAFullDiskStoresNothing()
 {
+    QFETCH(bool, statistics);
     prepareTestEngine();
     TestProgramFolder folder;
     folder.writeDefaultConfig();
@@ -544,20 +553,21 @@ void TestResultImport::pageImportOnAFullDiskStoresNothing()
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
     QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
+    QVERIFY(Frequencias::recreateTable(1, 60, [](const QString&) {}));
     const std::vector<HistoryDraw> history = ResultsHistory::load(60);
     const QString page = folder.filePath(QStringLiteral("D_MEGASC.HTM"));
     writeFile(page, ImportFixtures::operatorPage(60, history));
-    const auto storedContests = [&dados] {
+    const auto count = [&dados](const QString& sql) {
         SqlQuery& query = dados.SQQ_Aux;
         query.close();
-        query.setSql({QStringLiteral("SELECT COUNT(*) FROM TAB_100")});
+        query.setSql({sql});
         const int count = query.open() ? query.value(0).toInt() : -1;
         query.close();
         return count;
     };
 
     TForm_Resultado_Importa window;
-    window.CKB_Estatistica->setChecked(false);
+    window.CKB_Estatistica->setChecked(statistics);
     window.LED_Arq_Res->setText(page);
     disk.fill();
     window.BIB_Importar->click();
@@ -567,12 +577,15 @@ void TestResultImport::pageImportOnAFullDiskStoresNothing()
     QVERIFY2(texts.size() == 1 && texts.first().contains(folder.databasePath()) &&
                  texts.first().contains(QString::fromUtf8("não há espaço livre no disco")),
              qPrintable(texts.join(" / ")));
-    QCOMPARE(storedContests(), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM TAB_100"), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM TAB_110 WHERE QUANT <> 0"), 0);
 
     window.BIB_Importar->click();
     QCOMPARE(messages.texts().last(),
              "Total de Registros Importados: " + ZerosEsquerda(int(history.size()), 6));
-    QCOMPARE(storedContests(), int(history.size()));
+    QCOMPARE(count("SELECT COUNT(*) FROM TAB_100"), int(history.size()));
+    if (statistics)
+        QCOMPARE(frequencyMismatches(dados, 60, 1), QStringList());
 }
 
 void TestResultImport::buttonsFollowTheFiles()
