@@ -5,8 +5,14 @@
 //   recontagem <tamanho> <loteria>     counts every stored contest into TAB_1<tamanho>0
 //   importa-apostas <arquivo> <bolao>  imports a bet file into a Mega-Sena pool
 //   exclui-bolao <bolao>               deletes a pool with its bets and participants
+//   gera-apostas <bolao> <dezenas>     generates every bet of six of the numbers 1..<dezenas>
+//                                      into a pool
+//   confere <bolao> <loteria> <inicial> <final>
+//                                      checks a pool's bets against the contests' results
+#include "bets/generation.h"
 #include "data/Unid_Dados.h"
 #include "pools/bets.h"
+#include "pools/checking.h"
 #include "pools/pools.h"
 #include "shell/message_area.h"
 #include "statistics/frequency_tables.h"
@@ -17,6 +23,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -24,6 +31,17 @@ void say(const QString& line)
 {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// A progress callback that says "progresso <what> <done>" each time `step` more is done.
+std::function<void(qint64, qint64)> every(qint64 step, const char* what)
+{
+    return [step, what, reported = qint64(0)](qint64 done, qint64) mutable {
+        if (done / step > reported) {
+            reported = done / step;
+            say(QStringLiteral("progresso %1 %2").arg(QLatin1String(what)).arg(reported * step));
+        }
+    };
 }
 
 bool runAction(const QStringList& args)
@@ -38,20 +56,29 @@ bool runAction(const QStringList& args)
     }
     if (action == QLatin1String("importa-apostas") && args.size() == 3) {
         say(QStringLiteral("inicio"));
-        int reported = 0;
-        const auto imported = Apostas::importa(
-            args[1], args[2], Frequencias::MegaSena, QStringLiteral("2,00"), [&](int lidas, int) {
-                // Every 100000 lines read.
-                if (lidas / 100000 > reported) {
-                    reported = lidas / 100000;
-                    say(QStringLiteral("progresso lidas %1").arg(reported * 100000));
-                }
-            });
+        const auto imported = Apostas::importa(args[1], args[2], Frequencias::MegaSena,
+                                               QStringLiteral("2,00"), every(100000, "lidas"));
         return imported.has_value();
     }
     if (action == QLatin1String("exclui-bolao") && args.size() == 2) {
         say(QStringLiteral("inicio"));
         return Jogos::exclui(args[1].toInt());
+    }
+    if (action == QLatin1String("gera-apostas") && args.size() == 3) {
+        std::vector<int> dezenas(std::size_t(args[2].toInt()));
+        std::iota(dezenas.begin(), dezenas.end(), 1);
+        say(QStringLiteral("inicio"));
+        const auto stored = Geracao::executa(
+            args[1].toInt(), QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
+                Geracao::todasCombinacoes(dezenas, nullptr, grava, every(20000, "geradas"));
+            });
+        return stored.has_value();
+    }
+    if (action == QLatin1String("confere") && args.size() == 5) {
+        say(QStringLiteral("inicio"));
+        return Conferencia::confere(args[1].toInt(), args[2].toInt(), args[3].toInt(),
+                                    args[4].toInt(), every(10000, "gravadas"))
+            .has_value();
     }
     std::fprintf(stderr, "ação desconhecida: %s\n", qPrintable(args.join(' ')));
     return false;

@@ -1,8 +1,10 @@
 // Actions killed with SIGKILL in the middle: afterwards the database opens, holds the whole
 // action or none of it, and the same action then succeeds.
+#include "bets/generation.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "pools/bets.h"
+#include "pools/checking.h"
 #include "pools/pools.h"
 #include "statistics/frequency_tables.h"
 #include "support/killed_run.h"
@@ -14,11 +16,15 @@
 #include <QTest>
 
 #include <memory>
+#include <numeric>
 
 namespace {
 
 constexpr int BetNumbers = 30;
 constexpr int AllBetsOf30 = 593775; // every bet of six numbers out of 1..30
+constexpr int GeneratedNumbers = 24;
+constexpr int AllBetsOf24 = 134596;
+constexpr int CheckedNumbers = 20; // 38,760 bets
 
 // A program folder whose data module is opened and closed around the runs of the helper
 // program: an embedded database has one process at a time.
@@ -44,6 +50,20 @@ public:
     void close() { m_dados.reset(); }
 
     QString filePath(const QString& name) const { return m_folder.filePath(name); }
+
+    // The errors a full validation of the closed database file finds. Warnings are left out:
+    // pages a killed transaction had taken and never linked in (orphans) and the fill marks of
+    // their pointer pages are space lost until `gfix -mend`, not data.
+    QStringList validationErrors()
+    {
+        close();
+        QStringList errors;
+        for (const QString& line : validationReport(m_folder.databasePath()).split('\n'))
+            if (!line.isEmpty() && !line.startsWith("Summary of validation") &&
+                !line.contains("warnings"))
+                errors << line;
+        return errors;
+    }
 
     KilledRun killAt(const QStringList& action, const QByteArray& marker, int delayMs)
     {
@@ -174,6 +194,76 @@ int newPool(FaultFolder& folder)
     return folder.count("SELECT MAX(PK_TAB_220_NUR) FROM TAB_220");
 }
 
+// Kills the action at the moment (a marker line, then a delay): the database then validates.
+// Counts in killedMidway whether the action still ran when killed.
+void killAndValidate(FaultFolder& folder, const QStringList& action, const QByteArray& marker,
+                     int delayMs, int& killedMidway)
+{
+    const KilledRun run = folder.killAt(action, marker, delayMs);
+    QVERIFY2(run.sawMarker, describe(run));
+    killedMidway += run.killed ? 1 : 0;
+    const QStringList errors = folder.validationErrors();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+}
+
+// Kills a run that adds `added` bets to a pool at each moment (a marker line, then a delay):
+// afterwards the database validates and the pool holds the bets it held before, with the run's
+// all there or none of them (a whole run is removed again). Then the run goes to its end.
+void killBetRunAtEachMoment(FaultFolder& folder, const QStringList& action, int pool, int added,
+                            const QList<QPair<QByteArray, int>>& moments)
+{
+    const QString bets = QStringLiteral("SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = ?");
+    const int before = folder.count(bets, {pool});
+    const int lastBefore = folder.count("SELECT COALESCE(MAX(PK_TAB_240_NUR), 0) FROM TAB_240");
+    int killedMidway = 0;
+    for (const auto& [marker, delay] : moments) {
+        killAndValidate(folder, action, marker, delay, killedMidway);
+        if (QTest::currentTestFailed())
+            return;
+        const int stored = folder.count(bets, {pool});
+        QVERIFY2(stored == before || stored == before + added,
+                 qPrintable(QString("after a kill at %1 + %2 ms: %3 bets")
+                                .arg(QString::fromUtf8(marker))
+                                .arg(delay)
+                                .arg(stored)));
+        if (stored != before)
+            folder.execute("DELETE FROM TAB_240 WHERE PK_TAB_240_NUR > ?", {lastBefore});
+    }
+    QVERIFY2(killedMidway > 0, "every run ended before its kill: nothing was tested");
+
+    const KilledRun run = folder.runToEnd(action);
+    QVERIFY2(run.finished && run.exitCode == 0, describe(run));
+    QCOMPARE(folder.count(bets, {pool}), before + added);
+    QCOMPARE(folder.count("SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = ? AND "
+                          "PK_TAB_240_NUR <= ?",
+                          {pool, lastBefore}),
+             before);
+}
+
+// Every bet of six of the numbers 1..numbers, stored in the pool by the generator in this
+// process.
+void generateAllBets(int pool, int numbers)
+{
+    std::vector<int> dezenas(std::size_t(numbers), 0);
+    std::iota(dezenas.begin(), dezenas.end(), 1);
+    QVERIFY(Geracao::executa(pool, QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
+        Geracao::todasCombinacoes(dezenas, nullptr, grava, {});
+    }));
+}
+
+// The checking rows of every pool and the best results of a pool's bets, summed up.
+QStringList checkingState(FaultFolder& folder, int pool)
+{
+    return folder.rows("SELECT COUNT(*), MIN(PK_TAB_250_NUR), MAX(PK_TAB_250_NUR), "
+                       "SUM(FK_TAB_240_NUR), SUM(CONF_CONC), SUM(CONF_SORTEIO), SUM(CONF_TIPO), "
+                       "CAST(SUM(CONF_VALOR) AS VARCHAR(24)) FROM TAB_250") +
+           folder.rows(
+               "SELECT CONF_ACERTO, COUNT(*), SUM(CONF_CONC), SUM(PK_TAB_240_NUR), "
+               "CAST(SUM(CONF_PREMIO) AS VARCHAR(24)) FROM TAB_240 WHERE FK_TAB_220_NUR = ? "
+               "GROUP BY CONF_ACERTO ORDER BY CONF_ACERTO",
+               {pool});
+}
+
 } // namespace
 
 class TestFaultKills : public QObject
@@ -183,6 +273,8 @@ private slots:
     void recountKilledMidwayCountsAllOrNothing();
     void betImportKilledMidwayImportsAllOrNothing();
     void poolDeletionKilledMidwayDeletesAllOrNothing();
+    void generationKilledMidwayStoresAllOrNothing();
+    void checkingKilledMidwayKeepsOneWholeChecking();
 };
 
 void TestFaultKills::recountKilledMidwayCountsAllOrNothing()
@@ -222,32 +314,10 @@ void TestFaultKills::betImportKilledMidwayImportsAllOrNothing()
     const int pool = newPool(folder);
     const QString betFile = folder.filePath("apostas.txt");
     writeAllBets(betFile);
-    const QStringList action{"importa-apostas", betFile, QString::number(pool)};
-    const QString bets = QStringLiteral("SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = ?");
-
-    int killedMidway = 0;
     // Midway, and about when the last rows go in and the transaction commits.
-    const QList<QPair<QByteArray, int>> moments{
-        {"progresso lidas 300000", 0},
-        {"progresso lidas 500000", 1500},
-    };
-    for (const auto& [marker, delay] : moments) {
-        const KilledRun run = folder.killAt(action, marker, delay);
-        killedMidway += run.killed ? 1 : 0;
-        const int stored = folder.count(bets, {pool});
-        QVERIFY2(stored == 0 || stored == AllBetsOf30,
-                 qPrintable(QString("after a kill at %1 + %2 ms: %3 bets")
-                                .arg(QString::fromUtf8(marker))
-                                .arg(delay)
-                                .arg(stored)));
-        if (stored != 0)
-            folder.execute("DELETE FROM TAB_240 WHERE FK_TAB_220_NUR = ?", {pool});
-    }
-    QVERIFY2(killedMidway > 0, "every run ended before its kill: nothing was tested");
-
-    const KilledRun run = folder.runToEnd(action);
-    QVERIFY2(run.finished && run.exitCode == 0, describe(run));
-    QCOMPARE(folder.count(bets, {pool}), AllBetsOf30);
+    killBetRunAtEachMoment(folder, {"importa-apostas", betFile, QString::number(pool)}, pool,
+                           AllBetsOf30,
+                           {{"progresso lidas 300000", 0}, {"progresso lidas 500000", 1500}});
 }
 
 void TestFaultKills::poolDeletionKilledMidwayDeletesAllOrNothing()
@@ -285,6 +355,66 @@ void TestFaultKills::poolDeletionKilledMidwayDeletesAllOrNothing()
     const KilledRun run = folder.runToEnd(action);
     QVERIFY2(run.finished && run.exitCode == 0, describe(run));
     QCOMPARE(folder.rows(state, {pool, pool, pool}).value(0), QString("0|0|0"));
+}
+
+void TestFaultKills::generationKilledMidwayStoresAllOrNothing()
+{
+    FaultFolder folder;
+    const int pool = newPool(folder);
+    // Bets of an earlier run stay whatever happens to the next one.
+    QCOMPARE(Geracao::executa(pool, QStringLiteral("2,00"),
+                              [](const Geracao::Grava& grava) {
+                                  Geracao::matriz09({1, 2, 3, 4, 5, 6, 7, 8, 9}, grava);
+                              }),
+             std::optional<int>(12));
+    // Early, late, and about when the last blocks go in and the transaction commits.
+    killBetRunAtEachMoment(
+        folder, {"gera-apostas", QString::number(pool), QString::number(GeneratedNumbers)}, pool,
+        AllBetsOf24,
+        {{"progresso geradas 40000", 0},
+         {"progresso geradas 120000", 0},
+         {"progresso geradas 120000", 300}});
+}
+
+void TestFaultKills::checkingKilledMidwayKeepsOneWholeChecking()
+{
+    FaultFolder folder;
+    folder.open();
+    ResultsHistory::insert(ResultsHistory::load(60));
+    const int pool = newPool(folder);
+    generateAllBets(pool, CheckedNumbers);
+    QVERIFY(Conferencia::confere(pool, 60, 1, 40));
+    const QStringList previous = checkingState(folder, pool);
+    const QStringList action{"confere", QString::number(pool), "60", "1", "120"};
+
+    int killedMidway = 0;
+    // While the best results are written, while the checking rows are, and about the commit.
+    const QList<QPair<QByteArray, int>> moments{
+        {"progresso gravadas 20000", 0},
+        {"progresso gravadas 60000", 0},
+        {"progresso gravadas 60000", 500},
+    };
+    QList<QStringList> afterKills;
+    for (const auto& [marker, delay] : moments) {
+        killAndValidate(folder, action, marker, delay, killedMidway);
+        if (QTest::currentTestFailed())
+            return;
+        afterKills << checkingState(folder, pool);
+    }
+    QVERIFY2(killedMidway > 0, "every run ended before its kill: nothing was tested");
+
+    const KilledRun run = folder.runToEnd(action);
+    QVERIFY2(run.finished && run.exitCode == 0, describe(run));
+    const QStringList checked = checkingState(folder, pool);
+    QVERIFY(checked != previous);
+    // Each kill left the previous checking or this run's whole one, never a part of it.
+    for (int i = 0; i < afterKills.size(); ++i)
+        QVERIFY2(afterKills[i] == previous || afterKills[i] == checked,
+                 qPrintable(
+                     QString("after a kill at %1 + %2 ms:\n%3\nprevious:\n%4\nnew:\n%5")
+                         .arg(QString::fromUtf8(moments[i].first))
+                         .arg(moments[i].second)
+                         .arg(afterKills[i].join('\n'), previous.join('\n'), checked.join('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TestFaultKills)

@@ -105,13 +105,7 @@ void TestQuitSignal::endsCleanly()
     QCOMPARE(apurador.exitCode(), 0);
 
     // The database validates without errors and opens again.
-    QProcess validate;
-    validate.start(QStringLiteral("gfix"),
-                   {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"),
-                    QStringLiteral("SYSDBA"), folder.databasePath()});
-    QVERIFY(validate.waitForFinished(60000));
-    QCOMPARE(validate.exitCode(), 0);
-    QCOMPARE(validate.readAll().trimmed(), QByteArray());
+    QCOMPARE(validationReport(folder.databasePath()), QString());
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
     QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);

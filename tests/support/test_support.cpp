@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 RecordingMessageService::RecordingMessageService() : m_previous(MessageService::install(this)) {}
@@ -95,6 +96,22 @@ void prepareTestEngine()
 {
     static QTemporaryDir lockDir;
     qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir.path()));
+}
+
+QString validationReport(const QString& databasePath)
+{
+    QProcess gfix;
+    gfix.setProcessChannelMode(QProcess::MergedChannels);
+    // -no_update: report only; a plain validation also mends what it finds.
+    gfix.start(QStringLiteral("gfix"),
+               {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-no_update"),
+                QStringLiteral("-user"), QStringLiteral("SYSDBA"), databasePath});
+    if (!gfix.waitForFinished(300000))
+        return QStringLiteral("gfix did not end: ") + gfix.errorString();
+    const QString report = QString::fromLocal8Bit(gfix.readAll()).trimmed();
+    if (gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
+        return QStringLiteral("gfix ended with %1: %2").arg(gfix.exitCode()).arg(report);
+    return report;
 }
 
 qint64 pageWrites(TForm_Dados& dados)

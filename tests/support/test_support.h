@@ -67,6 +67,10 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // Points the in-process engine at a private lock folder; call before any database work.
 void prepareTestEngine();
 
+// What a full validation of a closed database file (`gfix -v -full -no_update`, which changes
+// nothing) reports: empty when the file is sound, otherwise gfix's text or its failure.
+QString validationReport(const QString& databasePath);
+
 class TForm_Dados;
 
 // Pages the engine has written to the database file since it opened it. With forced writes
