@@ -331,12 +331,11 @@ void TitledRowSet::rowSetLayoutAboutToChange()
 
 void TitledRowSet::rowSetLayoutChanged()
 {
-    for (int i = 0; i < m_keptIndexes.size(); ++i) {
-        const QPersistentModelIndex& row = m_keptRows[i];
-        changePersistentIndex(m_keptIndexes[i], row.isValid()
-                                                    ? index(row.row(), m_keptIndexes[i].column())
-                                                    : QModelIndex());
-    }
+    QModelIndexList moved;
+    for (int i = 0; i < m_keptIndexes.size(); ++i)
+        moved << (m_keptRows[i].isValid() ? index(m_keptRows[i].row(), m_keptIndexes[i].column())
+                                          : QModelIndex());
+    changePersistentIndexList(m_keptIndexes, moved);
     m_keptIndexes.clear();
     m_keptRows.clear();
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
