@@ -38,8 +38,9 @@ TForm_Participantes::TForm_Participantes(int jogo, QWidget* parent) : QDialog(pa
     Accessibility::showsData(LAB_Resto, QString::fromUtf8("Centavos do prêmio que sobram"));
     Accessibility::showsData(LAB_Pago, QStringLiteral("Valor das cotas pagas"));
     Accessibility::showsData(LAB_NaoPago, QStringLiteral("Valor das cotas a pagar"));
-    // Computed before the grid hears of a new list: the grid then shows the new parts.
     calculaPremios();
+    // Connected before the grid's model is: the parts are computed again before the grid
+    // hears of a changed list.
     RowSet* lista = &participantes();
     connect(lista, &RowSet::modelReset, this, &TForm_Participantes::calculaPremios);
     connect(lista, &RowSet::layoutChanged, this, &TForm_Participantes::calculaPremios);
@@ -47,7 +48,7 @@ TForm_Participantes::TForm_Participantes(int jogo, QWidget* parent) : QDialog(pa
     connect(lista, &RowSet::rowsRemoved, this, &TForm_Participantes::calculaPremios);
     connect(lista, &RowSet::dataChanged, this, &TForm_Participantes::calculaPremios);
     PoolWidgets::showRowSet(
-        DBG_Participantes, &participantes(),
+        DBG_Participantes, lista,
         {{QStringLiteral("NOME"), QStringLiteral("Nome do Participante"), 280},
          {QStringLiteral("QTD_COTAS"), QStringLiteral("Qtd. Cotas"), 80},
          {QStringLiteral("CASE"), QStringLiteral("PAG"), 45, true},
