@@ -70,7 +70,7 @@ bool runAction(const QStringList& args)
         say(QStringLiteral("inicio"));
         const auto stored = Geracao::executa(
             args[1].toInt(), QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
-                Geracao::todasCombinacoes(dezenas, nullptr, grava, every(20000, "geradas"));
+                Geracao::todasCombinacoes(dezenas, nullptr, grava, every(10000, "geradas"));
             });
         return stored.has_value();
     }

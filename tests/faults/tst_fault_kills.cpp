@@ -22,8 +22,8 @@ namespace {
 
 constexpr int BetNumbers = 30;
 constexpr int AllBetsOf30 = 593775; // every bet of six numbers out of 1..30
-constexpr int GeneratedNumbers = 24;
-constexpr int AllBetsOf24 = 134596;
+constexpr int GeneratedNumbers = 23;
+constexpr int AllBetsOf23 = 100947;
 constexpr int CheckedNumbers = 20; // 38,760 bets
 
 // A program folder whose data module is opened and closed around the runs of the helper
@@ -370,10 +370,10 @@ void TestFaultKills::generationKilledMidwayStoresAllOrNothing()
     // Early, late, and about when the last blocks go in and the transaction commits.
     killBetRunAtEachMoment(
         folder, {"gera-apostas", QString::number(pool), QString::number(GeneratedNumbers)}, pool,
-        AllBetsOf24,
-        {{"progresso geradas 40000", 0},
-         {"progresso geradas 120000", 0},
-         {"progresso geradas 120000", 300}});
+        AllBetsOf23,
+        {{"progresso geradas 30000", 0},
+         {"progresso geradas 80000", 0},
+         {"progresso geradas 80000", 300}});
 }
 
 void TestFaultKills::checkingKilledMidwayKeepsOneWholeChecking()
