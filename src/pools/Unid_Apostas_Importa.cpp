@@ -142,9 +142,11 @@ void TForm_Apostas_Importa::BIB_ProcessarClick()
     const std::optional<Apostas::Resultado> resultado =
         Apostas::importa(arquivo, LED_Jogo->text(), JogoAtual::tipoJogo(), LED_Valor->text(),
                          [this, keepAlive = keepWindowsAlive()](int lidas, int total) {
+                             // The gauge repaints at once: only as often as the window's events.
+                             if (!keepAlive())
+                                 return;
                              Gauge1->setMaxValue(total);
                              Gauge1->setProgress(lidas);
-                             keepAlive();
                          });
     QApplication::restoreOverrideCursor();
     if (!resultado)

@@ -24,8 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 QLineEdit* fileEdit(const QString& name, QWidget* parent)
@@ -161,15 +159,14 @@ void TForm_Resultado_Importa::BIB_DescompactarClick()
 }
 
 void TForm_Resultado_Importa::showProgress(int position, int total,
-                                           const std::function<void()>& keepAlive)
+                                           const std::function<bool()>& keepAlive)
 {
-    // A value per percent is enough; a page has tens of thousands of lines.
-    const int step = std::max(1, total / 100);
-    if (position % step != 0)
+    // A page has tens of thousands of lines: the bar moves (and repaints) only as often as the
+    // window's own events run.
+    if (!keepAlive())
         return;
     PGB_Importa->setMaximum(total);
     PGB_Importa->setValue(position);
-    keepAlive();
 }
 
 void TForm_Resultado_Importa::BIB_ImportarClick()

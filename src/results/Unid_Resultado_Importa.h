@@ -34,7 +34,7 @@ public:
 
 private:
     void ValidaArquivo(QLineEdit* edit);
-    void showProgress(int position, int total, const std::function<void()>& keepAlive);
+    void showProgress(int position, int total, const std::function<bool()>& keepAlive);
 };
 
 // Creates the window, shows it modally and frees it.

@@ -6,11 +6,13 @@
 
 #include <memory>
 
-std::function<void()> keepWindowsAlive()
+std::function<bool()> keepWindowsAlive()
 {
     auto throttle = std::make_shared<RepaintThrottle>();
     return [throttle] {
-        if (throttle->due())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!throttle->due())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
     };
 }

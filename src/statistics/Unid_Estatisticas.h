@@ -44,7 +44,7 @@ private:
     QButtonGroup* m_loteria;
     QButtonGroup* m_servico;
     // Between the batches of a run the window repaints and answers the accessibility interface.
-    std::function<void()> m_keepAlive;
+    std::function<bool()> m_keepAlive;
 };
 
 // Opens the statistics window modally; the main window's "Estatísticas" action calls it.
