@@ -29,6 +29,7 @@
 #include "results/Unid_Resultado_DSCad.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_Importa.h"
+#include "results/Unid_Resultado_Internet.h"
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "results/Unid_Resultado_Tabela.h"
@@ -196,6 +197,12 @@ const std::map<QString, WindowFactory>& windows()
         {"TForm_Resultado_Tabela",
          [](PoolsDatabase& db) {
              return std::make_unique<TForm_Resultado_Tabela>(db.folder().path(), 26);
+         }},
+        {"TForm_Resultado_Internet",
+         [](PoolsDatabase&) {
+             // The page opens in the desktop's browser: none is started here.
+             TForm_Resultado_Internet::setNavigator([](const QUrl&) { return true; });
+             return std::make_unique<TForm_Resultado_Internet>();
          }},
         {"TForm_Apostas",
          [](PoolsDatabase& db) {
@@ -755,6 +762,7 @@ void TestAccessibility::dialogsHaveADefaultAndCloseWithEscape()
         {"TForm_Filtros", "BIB_Salvar"},
         {"TForm_Conferencia", "BIB_Conferir"},
         {"TForm_Print", "BBImprimir"},
+        {"TForm_Resultado_Internet", "BIB_Endereco"},
         // Windows that show: Enter changes the current bet, loads the table, closes.
         {"TForm_Apostas", "BIB_Alterar"},
         {"TForm_Resultado_Tabela", "BIB_Carrega"},
