@@ -52,6 +52,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -802,6 +803,8 @@ void TestAccessibility::labelledFieldKeepsItsNameWhenChosen_data()
                                   << "Tipo Jogo";
     QTest::newRow("generation") << "TForm_Apostas_Cad"
                                 << "CBX_Geracao" << QString::fromUtf8("Geração de Matriz:");
+    QTest::newRow("contest date") << "TForm_Resultado_DSCad"
+                                  << "DTP_Data_Conc" << QStringLiteral("Data Concurso");
     QTest::newRow("slip lottery") << "TForm_Impressao"
                                   << "CBX_Tipo_Aposta" << QStringLiteral("Tipo de Aposta");
 }
@@ -823,6 +826,9 @@ void TestAccessibility::labelledFieldKeepsItsNameWhenChosen()
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setCurrentIndex(combo->count() - 1);
         chosen = combo->currentText();
+    } else if (auto* date = qobject_cast<QDateEdit*>(widget)) {
+        date->setDate(QDate(2010, 9, 1));
+        chosen = date->text();
     } else {
         QTest::keyClicks(widget, QStringLiteral("12"));
         chosen = qobject_cast<QLineEdit*>(widget)->text();
