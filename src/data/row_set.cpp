@@ -621,6 +621,9 @@ QVariant RowSet::data(const QModelIndex& index, int role) const
         return {};
     const QVariant raw = value(index.row(), index.column());
     if (role == Qt::DisplayRole) {
+        // A null shows empty; a null number would otherwise read as "0".
+        if (raw.isNull())
+            return QString();
         const QString format = m_formats.value(m_columns[index.column()].toUpper());
         return format.isEmpty() ? raw : QVariant(formatted(raw, format));
     }

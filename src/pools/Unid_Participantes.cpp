@@ -5,9 +5,12 @@
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/participants.h"
 #include "pools/pool_widgets.h"
+#include "pools/pools.h"
+#include "shell/accessibility.h"
 #include "shell/message_service.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,11 +29,32 @@ TForm_Participantes::TForm_Participantes(int jogo, QWidget* parent) : QDialog(pa
     DBG_Participantes = new QTableView(this);
     DBG_Participantes->setObjectName(QStringLiteral("DBG_Participantes"));
     DBG_Participantes->setAccessibleName(QStringLiteral("Participantes"));
-    PoolWidgets::showRowSet(DBG_Participantes, &participantes(),
-                            {{QStringLiteral("NOME"), QStringLiteral("Nome do Participante"), 280},
-                             {QStringLiteral("QTD_COTAS"), QStringLiteral("Qtd. Cotas"), 80},
-                             {QStringLiteral("CASE"), QStringLiteral("PAG"), 45, true}});
-    DBG_Participantes->setMinimumSize(460, 280);
+    LAB_Resto = new QLabel(this);
+    LAB_Resto->setObjectName(QStringLiteral("LAB_Resto"));
+    LAB_Pago = new QLabel(this);
+    LAB_Pago->setObjectName(QStringLiteral("LAB_Pago"));
+    LAB_NaoPago = new QLabel(this);
+    LAB_NaoPago->setObjectName(QStringLiteral("LAB_NaoPago"));
+    Accessibility::showsData(LAB_Resto, QString::fromUtf8("Centavos do prêmio que sobram"));
+    Accessibility::showsData(LAB_Pago, QStringLiteral("Valor das cotas pagas"));
+    Accessibility::showsData(LAB_NaoPago, QStringLiteral("Valor das cotas a pagar"));
+    calculaPremios();
+    // Connected before the grid's model is: the parts are computed again before the grid
+    // hears of a changed list.
+    RowSet* lista = &participantes();
+    connect(lista, &RowSet::modelReset, this, &TForm_Participantes::calculaPremios);
+    connect(lista, &RowSet::layoutChanged, this, &TForm_Participantes::calculaPremios);
+    connect(lista, &RowSet::rowsInserted, this, &TForm_Participantes::calculaPremios);
+    connect(lista, &RowSet::rowsRemoved, this, &TForm_Participantes::calculaPremios);
+    connect(lista, &RowSet::dataChanged, this, &TForm_Participantes::calculaPremios);
+    PoolWidgets::showRowSet(
+        DBG_Participantes, lista,
+        {{QStringLiteral("NOME"), QStringLiteral("Nome do Participante"), 280},
+         {QStringLiteral("QTD_COTAS"), QStringLiteral("Qtd. Cotas"), 80},
+         {QStringLiteral("CASE"), QStringLiteral("PAG"), 45, true},
+         {QString(), QString::fromUtf8("Prêmio - R$"), 100, false, QStringLiteral("999.999.999,99"),
+          [this](int row) { return m_premios.prizes.value(row).toDisplayText(); }}});
+    DBG_Participantes->setMinimumSize(PoolWidgets::gridWidth(DBG_Participantes), 280);
 
     BIB_Incluir =
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Incluir"), QStringLiteral("&Incluir"));
@@ -47,8 +71,12 @@ TForm_Participantes::TForm_Participantes(int jogo, QWidget* parent) : QDialog(pa
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {BIB_Incluir, BIB_Excluir, BIB_Alterar, BIB_Sair})
         buttons->addWidget(button);
+    auto* totals = new QHBoxLayout;
+    for (QLabel* total : {LAB_Resto, LAB_Pago, LAB_NaoPago})
+        totals->addWidget(total);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBG_Participantes);
+    layout->addLayout(totals);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -65,7 +93,7 @@ void TForm_Participantes::BIB_IncluirClick()
         TForm_Participantes_Cad dialog(m_jogo, this);
         dialog.exec();
     }
-    participantes().refresh();
+    releLista();
 }
 
 void TForm_Participantes::BIB_AlterarClick()
@@ -74,7 +102,7 @@ void TForm_Participantes::BIB_AlterarClick()
         TForm_Participantes_Altera dialog(participacaoAtual(), this);
         dialog.exec();
     }
-    participantes().refresh();
+    releLista();
 }
 
 void TForm_Participantes::BIB_ExcluirClick()
@@ -84,5 +112,20 @@ void TForm_Participantes::BIB_ExcluirClick()
                                                     "opção irá excluir apenas este registro.")))
         return;
     Participantes::exclui(participacaoAtual());
+    releLista();
+}
+
+void TForm_Participantes::releLista()
+{
+    Jogos::atualizaTotais(m_jogo);
     participantes().refresh();
+}
+
+void TForm_Participantes::calculaPremios()
+{
+    m_premios = Participantes::premios(m_jogo, participantes());
+    const QStringList totais = Participantes::textosTotais(m_premios);
+    LAB_Resto->setText(totais[0]);
+    LAB_Pago->setText(totais[1]);
+    LAB_NaoPago->setText(totais[2]);
 }

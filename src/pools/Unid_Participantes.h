@@ -1,6 +1,9 @@
 #pragma once
+#include "pools/prize_shares.h"
+
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class QTableView;
 
@@ -16,6 +19,11 @@ public:
     QPushButton* BIB_Excluir;
     QPushButton* BIB_Alterar;
     QPushButton* BIB_Sair;
+    // Under the grid: the cents of the prize left over by the parts, and the shares' value
+    // paid ("SIM") and unpaid ("NAO").
+    QLabel* LAB_Resto;
+    QLabel* LAB_Pago;
+    QLabel* LAB_NaoPago;
 
     void BIB_IncluirClick();
     void BIB_AlterarClick();
@@ -24,5 +32,10 @@ public:
 private:
     // The participation of the grid's current row; 0 when the list is empty.
     int participacaoAtual() const;
+    // The pool's totals follow the shares changed, then the list is read again.
+    void releLista();
+    // Each participant's part of the prize and the totals, from the list as it now stands.
+    void calculaPremios();
     int m_jogo;
+    PrizeShares::Split m_premios;
 };

@@ -59,6 +59,34 @@ std::optional<int> Participantes::cotasAlterar(const QString& text, QString* err
     return shares(QStringLiteral("0000") + text.trimmed(), text, erro);
 }
 
+PrizeShares::Split Participantes::premios(int jogo, const RowSet& participantes)
+{
+    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    query.setSql(
+        {"SELECT VAL_PREMIO , VAL_COTA", "FROM TAB_220", "WHERE PK_TAB_220_NUR = :P_JOGO"});
+    query.setParam(QStringLiteral("P_JOGO"), jogo);
+    Money premio;
+    Money cota;
+    if (query.open() && !query.eof()) {
+        premio = query.money(0);
+        cota = query.money(1);
+    }
+    query.close();
+    QList<PrizeShares::Participant> cotas;
+    for (int row = 0; row < participantes.rowCount(); ++row)
+        cotas << PrizeShares::Participant{participantes.value(row, 2).toInt(),
+                                          participantes.value(row, 3).toString() ==
+                                              QLatin1String("SIM")};
+    return PrizeShares::split(premio, cota, cotas);
+}
+
+QStringList Participantes::textosTotais(const PrizeShares::Split& premios)
+{
+    return {QStringLiteral("Resto - R$: ") + premios.remainder.toDisplayText(),
+            QStringLiteral("Total SIM - R$: ") + premios.paid.toDisplayText(),
+            QStringLiteral("Total NAO - R$: ") + premios.unpaid.toDisplayText()};
+}
+
 bool Participantes::inclui(int jogo, int jogador, int cotas, bool pago)
 {
     SqlQuery& query = TForm_Dados::instance()->SQQ_Particip_Aux;

@@ -1,8 +1,12 @@
 #pragma once
+#include "pools/prize_shares.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+class RowSet;
 
 // The participants of a pool (TAB_230): players with their shares and the paid flag.
 namespace Participantes {
@@ -19,6 +23,13 @@ int jogadorDoItem(const QString& item);
 std::optional<int> cotasIncluir(const QString& text, QString* erro);
 // The share count typed when changing: "0000" and the trimmed text, so an empty field is 0.
 std::optional<int> cotasAlterar(const QString& text, QString* erro);
+
+// Each participant's part of pool `jogo`'s prize (VAL_PREMIO) in the order of a participants'
+// list shaped as SDS_Particip (key, name, shares, "SIM"/"NAO"), and what they paid and owe at
+// the pool's share value (VAL_COTA). All zero when the pool cannot be read.
+PrizeShares::Split premios(int jogo, const RowSet& participantes);
+// The remainder and the totals paid and unpaid, as shown under the list and in its report.
+QStringList textosTotais(const PrizeShares::Split& premios);
 
 bool inclui(int jogo, int jogador, int cotas, bool pago);
 bool altera(int participacao, int cotas, bool pago);

@@ -99,14 +99,10 @@ int columnWidth(const QTableView* grid, const PoolWidgets::Column& column)
     return qMax(column.width, grid->fontMetrics().horizontalAdvance(column.widest) + margins);
 }
 
-void hideOtherColumns(QTableView* grid, TitledRowSet* model)
+void setColumnWidths(QTableView* grid, const TitledRowSet* model)
 {
-    for (int section = 0; section < model->columnCount(); ++section) {
-        const PoolWidgets::Column* column = model->column(section);
-        grid->setColumnHidden(section, column == nullptr);
-        if (column)
-            grid->setColumnWidth(section, columnWidth(grid, *column));
-    }
+    for (int section = 0; section < model->columnCount(); ++section)
+        grid->setColumnWidth(section, columnWidth(grid, model->columns()[std::size_t(section)]));
 }
 
 } // namespace
@@ -259,12 +255,9 @@ void PoolWidgets::showRowSet(QTableView* grid, RowSet* rowSet, const std::vector
         if (!grid->currentIndex().isValid() && model->rowCount() > 0)
             grid->setCurrentIndex(model->index(0, 0));
     };
-    hideOtherColumns(grid, model);
+    setColumnWidths(grid, model);
     startOnFirstRow();
-    QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid, model, startOnFirstRow] {
-        hideOtherColumns(grid, model);
-        startOnFirstRow();
-    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, startOnFirstRow);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, startOnFirstRow);
 }
 
@@ -280,9 +273,9 @@ int PoolWidgets::gridWidth(QTableView* grid)
 
 QString PoolWidgets::fieldAt(QTableView* grid, int column)
 {
-    const auto* model = static_cast<const TitledRowSet*>(grid->model());
-    const Column* shown = model->column(column);
-    return shown ? shown->field : QString();
+    const auto& columns = static_cast<const TitledRowSet*>(grid->model())->columns();
+    return column >= 0 && column < int(columns.size()) ? columns[std::size_t(column)].field
+                                                       : QString();
 }
 
 int PoolWidgets::currentRow(QTableView* grid)
@@ -295,34 +288,93 @@ int PoolWidgets::currentRow(QTableView* grid)
 
 TitledRowSet::TitledRowSet(RowSet* rowSet, std::vector<PoolWidgets::Column> columns,
                            QObject* parent)
-    : QIdentityProxyModel(parent), m_rowSet(rowSet), m_columns(std::move(columns))
+    : QAbstractTableModel(parent), m_rowSet(rowSet), m_columns(std::move(columns))
 {
-    setSourceModel(rowSet);
+    findFields();
+    connect(rowSet, &QAbstractItemModel::modelAboutToBeReset, this, &TitledRowSet::beginResetModel);
+    connect(rowSet, &QAbstractItemModel::modelReset, this, [this] {
+        findFields();
+        endResetModel();
+    });
+    connect(rowSet, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex&, int first, int last) { beginInsertRows({}, first, last); });
+    connect(rowSet, &QAbstractItemModel::rowsInserted, this, &TitledRowSet::endInsertRows);
+    connect(rowSet, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { beginRemoveRows({}, first, last); });
+    connect(rowSet, &QAbstractItemModel::rowsRemoved, this, &TitledRowSet::endRemoveRows);
+    connect(rowSet, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (columnCount() > 0)
+                    emit dataChanged(index(topLeft.row(), 0),
+                                     index(bottomRight.row(), columnCount() - 1));
+            });
+    connect(rowSet, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            &TitledRowSet::rowSetLayoutAboutToChange);
+    connect(rowSet, &QAbstractItemModel::layoutChanged, this, &TitledRowSet::rowSetLayoutChanged);
 }
 
-const PoolWidgets::Column* TitledRowSet::column(int section) const
+void TitledRowSet::findFields()
 {
-    const QString field = m_rowSet->fieldName(section);
+    m_fields.clear();
     for (const PoolWidgets::Column& column : m_columns)
-        if (column.field.compare(field, Qt::CaseInsensitive) == 0)
-            return &column;
-    return nullptr;
+        m_fields.push_back(column.computed ? -1 : m_rowSet->fieldIndex(column.field));
+}
+
+void TitledRowSet::rowSetLayoutAboutToChange()
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Taken after the signal: the grid's selection keeps its indexes in answer to it.
+    m_keptIndexes = persistentIndexList();
+    for (const QModelIndex& kept : std::as_const(m_keptIndexes))
+        m_keptRows << QPersistentModelIndex(m_rowSet->index(kept.row(), 0));
+}
+
+void TitledRowSet::rowSetLayoutChanged()
+{
+    QModelIndexList moved;
+    for (int i = 0; i < m_keptIndexes.size(); ++i)
+        moved << (m_keptRows[i].isValid() ? index(m_keptRows[i].row(), m_keptIndexes[i].column())
+                                          : QModelIndex());
+    changePersistentIndexList(m_keptIndexes, moved);
+    m_keptIndexes.clear();
+    m_keptRows.clear();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int TitledRowSet::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rowSet->rowCount();
+}
+
+int TitledRowSet::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 QVariant TitledRowSet::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        if (const PoolWidgets::Column* shown = column(section))
-            return shown->title;
-    return QIdentityProxyModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < columnCount())
+        return m_columns[std::size_t(section)].title;
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 QVariant TitledRowSet::data(const QModelIndex& index, int role) const
 {
-    if (role == Qt::TextAlignmentRole)
-        if (const PoolWidgets::Column* shown = column(index.column()); shown && shown->centred)
-            return int(Qt::AlignCenter);
-    return QIdentityProxyModel::data(index, role);
+    if (!index.isValid())
+        return {};
+    const PoolWidgets::Column& column = m_columns[std::size_t(index.column())];
+    if (role == Qt::TextAlignmentRole && column.centred)
+        return int(Qt::AlignCenter);
+    if (column.computed) {
+        if (role == Qt::DisplayRole)
+            return column.computed(index.row());
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    const int field = m_fields[std::size_t(index.column())];
+    return field < 0 ? QVariant() : m_rowSet->data(m_rowSet->index(index.row(), field), role);
 }
 
 PieGauge::PieGauge(QWidget* parent) : QWidget(parent)

@@ -1,9 +1,11 @@
 #pragma once
-#include <QIdentityProxyModel>
+#include <QAbstractTableModel>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -58,15 +60,18 @@ QToolButton* button(QWidget* parent, QAction* action);
 
 struct Column
 {
+    // The row set's field shown; none for a computed column.
     QString field;
     QString title;
     int width;
     bool centred = false;
     // The widest text the column must show whole; the column grows to it beyond `width`.
     QString widest = {};
+    // A computed column: the text of a row of the row set, aligned right as numbers are.
+    std::function<QString(int row)> computed = {};
 };
-// Shows the given columns of a row set in a read-only grid with centred bold green titles;
-// the other columns stay hidden, also after the row set is re-read.
+// Shows the given columns of a row set, and only those, in a read-only grid with centred bold
+// green titles.
 void showRowSet(QTableView* grid, RowSet* rowSet, const std::vector<Column>& columns);
 // The width a grid needs to show its columns side by side without a horizontal scroll bar.
 int gridWidth(QTableView* grid);
@@ -77,20 +82,33 @@ int currentRow(QTableView* grid);
 
 } // namespace PoolWidgets
 
-// The titles of a row set's grid, by field name.
-class TitledRowSet : public QIdentityProxyModel
+// The rows of a row set with exactly the given columns, in their order and with their titles:
+// fields found by name again whenever the row set is re-read, so a grid (and a screen reader)
+// sees no other column. Rows follow the row set's, with its order, insertions and removals.
+class TitledRowSet : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     TitledRowSet(RowSet* rowSet, std::vector<PoolWidgets::Column> columns, QObject* parent);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     const std::vector<PoolWidgets::Column>& columns() const { return m_columns; }
-    const PoolWidgets::Column* column(int section) const;
 
 private:
+    void findFields();
+    void rowSetLayoutAboutToChange();
+    void rowSetLayoutChanged();
+
     RowSet* m_rowSet;
     std::vector<PoolWidgets::Column> m_columns;
+    // The row set's column of each column; -1 for a computed one or a field not there.
+    std::vector<int> m_fields;
+    // Across a change of the row set's order: the grid's kept indexes, and the row set's row
+    // each stood on.
+    QModelIndexList m_keptIndexes;
+    QList<QPersistentModelIndex> m_keptRows;
 };
 
 // A pie-shaped progress gauge: the share done is a navy slice growing clockwise from the top,

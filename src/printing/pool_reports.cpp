@@ -2,6 +2,7 @@
 
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
+#include "pools/participants.h"
 #include "printing/print_resources.h"
 #include "printing/slips.h"
 
@@ -241,9 +242,10 @@ std::optional<ReportDocument> participants(TForm_Dados& dados, int pool)
     if (!addPoolHeadings(dados, pool, report))
         return std::nullopt;
     report.addColumn(QString::fromUtf8("Nº"), 6, true);
-    report.addColumn(QStringLiteral("Participante"), 40);
+    report.addColumn(QStringLiteral("Participante"), 38);
     report.addColumn(QStringLiteral("Cotas"), 6, true);
     report.addColumn(QStringLiteral("Pago"), 4);
+    report.addColumn(QString::fromUtf8("Prêmio R$"), 14, true);
 
     RowSet& particip = *dados.SDS_Particip;
     particip.close();
@@ -251,17 +253,20 @@ std::optional<ReportDocument> participants(TForm_Dados& dados, int pool)
     if (!particip.open())
         return std::nullopt;
     particip.fetchAll();
+    const PrizeShares::Split prizes = Participantes::premios(pool, particip);
     int shares = 0;
     for (int row = 0; row < particip.fetchedRows(); ++row) {
         shares += particip.value(row, 2).toInt();
         report.addRow({ZerosEsquerda(particip.value(row, 0).toInt(), 4),
                        particip.value(row, 1).toString().trimmed(),
                        QString::number(particip.value(row, 2).toInt()),
-                       particip.value(row, 3).toString().trimmed()});
+                       particip.value(row, 3).toString().trimmed(),
+                       prizes.prizes.value(row).toDisplayText()});
     }
     report.addClosingLine(QStringLiteral("Total de participantes: %1    Total de cotas: %2")
                               .arg(particip.fetchedRows())
                               .arg(shares));
+    report.addClosingLine(Participantes::textosTotais(prizes).join(QStringLiteral("    ")));
     return report.render();
 }
 

@@ -52,7 +52,8 @@ QString betsTitle();
 QString participantsTitle();
 
 // "REP_Apostas": each bet of the pool with its numbers, value and checking result.
-// "REP_Participantes": each participant with name, shares and paid flag. Read through the
+// "REP_Participantes": each participant with name, shares, paid flag and part of the prize,
+// then the remainder of the prize and the totals paid and unpaid. Read through the
 // data module (SDS_Jogos, SDS_Apostas, SDS_Particip); empty after a database failure.
 std::optional<ReportDocument> bets(TForm_Dados& dados, int pool);
 std::optional<ReportDocument> participants(TForm_Dados& dados, int pool);

@@ -271,7 +271,9 @@ QStringList gridFaults(QTableView* grid)
     for (int column = 0; column < table->columnCount(); ++column) {
         for (int row = 0; row < qMin(table->rowCount(), 5); ++row) {
             QAccessibleInterface* cell = table->cellAt(row, column);
-            const QString text = model->index(row, shown[column]).data().toString();
+            // What the grid paints: nothing for a null value.
+            const QVariant value = model->index(row, shown[column]).data();
+            const QString text = value.isNull() ? QString() : value.toString();
             if (!cell || cell->text(QAccessible::Name) != text)
                 faults << QStringLiteral("%1: cell %2,%3 reads \"%4\", shows \"%5\"")
                               .arg(grid->objectName())
@@ -657,10 +659,6 @@ void TestAccessibility::everyControlHasARoleAndAName()
 
     for (QTableView* grid : grids)
         faults << gridFaults(grid);
-    // Qt 6.4's table interface still counts the columns a view hides; these grids hide the
-    // columns of their row set they do not show.
-    QEXPECT_FAIL("TForm_Jogadores", "hidden columns exposed", Continue);
-    QEXPECT_FAIL("TForm_Participantes", "hidden columns exposed", Continue);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

@@ -14,6 +14,7 @@
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
+#include "pools/pools.h"
 #include "pools_fixture.h"
 
 #include <QAccessible>
@@ -52,6 +53,41 @@ QStringList shownColumn(const RowSet& rows, int column)
     return shownColumn(&rows, column);
 }
 
+// The grid's column that shows a field; -1 when none does.
+int gridColumn(QTableView* grid, const QString& field)
+{
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        if (PoolWidgets::fieldAt(grid, column) == field)
+            return column;
+    return -1;
+}
+
+// Participants by their shares and paid flag.
+using Shares = QList<QPair<int, bool>>;
+
+// A pool whose bets cost `betCents` in all and won `prizeCents`, its totals computed as the
+// pools window does; the participants' list opened on it.
+int poolWithPrize(PoolsDatabase& db, qint64 betCents, qint64 prizeCents, const Shares& participants)
+{
+    const int pool = db.addPool(26);
+    db.addBet(pool, {1, 2, 3, 4, 5, 6}, betCents);
+    db.execute("UPDATE TAB_240 SET CONF_PREMIO = ?",
+               {QVariant::fromValue(Money::fromCents(prizeCents))});
+    for (int i = 0; i < participants.size(); ++i)
+        db.addParticipant(pool, db.addPlayer(QStringLiteral("JOGADOR %1").arg(i + 1)),
+                          participants[i].first, participants[i].second);
+    Jogos::atualizaTotais(pool);
+    RowSet& participantes = *db.dados().SDS_Particip;
+    participantes.setParam("P_NR_JOGO", pool);
+    participantes.open();
+    return pool;
+}
+
+QStringList shownTotals(const TForm_Participantes& window)
+{
+    return {window.LAB_Resto->text(), window.LAB_Pago->text(), window.LAB_NaoPago->text()};
+}
+
 QStringList enabledActions(QWidget* window)
 {
     QStringList names;
@@ -79,6 +115,9 @@ private slots:
     void participantsOfferedAndShown();
     void everyPlayerInThePoolLeavesThePlaceholder();
     void emptyShareChangeStoresZero();
+    void prizePerParticipant_data();
+    void prizePerParticipant();
+    void prizeFollowsANewParticipant();
     void betsSortByAllNumbersAndChangeValueWithCents();
     void garantiaOfThePoolsBets();
     void importDialogSwitchesTheLottery();
@@ -122,7 +161,7 @@ void TestPoolsWindows::sortByNameKeptAfterRereadAndReopen()
     pessoas.open();
     {
         TForm_Jogadores window;
-        window.DBG_JogadoresTitleClick(pessoas.fieldIndex("NOME"));
+        window.DBG_JogadoresTitleClick(gridColumn(window.DBG_Jogadores, "NOME"));
         QCOMPARE(shownColumn(pessoas, 1), (QStringList{"ANA", "BETO", "CARLA"}));
         whenModal<TForm_Jogadores_Cad>([](TForm_Jogadores_Cad* dialog) {
             dialog->LED_Nome->setText("ABEL");
@@ -306,7 +345,7 @@ void TestPoolsWindows::participantsOfferedAndShown()
                                     "FK_TAB_210_NUR = %1")
                          .arg(twelve)),
              QStringList{"3|0"});
-    const int paid = participantes.fieldIndex("CASE");
+    const int paid = gridColumn(window.DBG_Participantes, "CASE");
     QCOMPARE(shownColumn(window.DBG_Participantes->model(), paid).mid(0, 2),
              (QStringList{"SIM", "NAO"}));
     participantes.close();
@@ -343,9 +382,79 @@ void TestPoolsWindows::emptyShareChangeStoresZero()
     });
     window.BIB_AlterarClick();
     QCOMPARE(db.rows("SELECT QTD_COTAS, IND_PAGTO FROM TAB_230"), QStringList{"0|0"});
-    QCOMPARE(shownColumn(window.DBG_Participantes->model(), participantes.fieldIndex("CASE")),
+    QCOMPARE(shownColumn(window.DBG_Participantes->model(),
+                         gridColumn(window.DBG_Participantes, "CASE")),
              QStringList{"NAO"});
     participantes.close();
+}
+
+void TestPoolsWindows::prizePerParticipant_data()
+{
+    QTest::addColumn<qint64>("betCents");
+    QTest::addColumn<qint64>("prizeCents");
+    QTest::addColumn<Shares>("participants");
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QStringList>("totals");
+    // 1.000,00 in sevenths: every part rounded down, two cents left over.
+    QTest::newRow("prize not divisible by the shares")
+        << qint64(700) << qint64(100000) << Shares{{1, true}, {2, false}, {4, true}}
+        << QStringList{"142,85", "285,71", "571,42"}
+        << QStringList{"Resto - R$: 0,02", "Total SIM - R$: 5,00", "Total NAO - R$: 2,00"};
+    QTest::newRow("one participant")
+        << qint64(1234567) << qint64(123456789) << Shares{{3, false}} << QStringList{"1.234.567,89"}
+        << QStringList{"Resto - R$: 0,00", "Total SIM - R$: 0,00", "Total NAO - R$: 12.345,69"};
+    QTest::newRow("zero prize") << qint64(0) << qint64(0) << Shares{{1, true}, {2, false}}
+                                << QStringList{"0,00", "0,00"}
+                                << QStringList{"Resto - R$: 0,00", "Total SIM - R$: 0,00",
+                                               "Total NAO - R$: 0,00"};
+}
+
+void TestPoolsWindows::prizePerParticipant()
+{
+    QFETCH(qint64, betCents);
+    QFETCH(qint64, prizeCents);
+    QFETCH(Shares, participants);
+    QFETCH(QStringList, parts);
+    QFETCH(QStringList, totals);
+    PoolsDatabase db;
+    const int pool = poolWithPrize(db, betCents, prizeCents, participants);
+    TForm_Participantes window(pool);
+    QTableView* grid = window.DBG_Participantes;
+    const int prize = grid->model()->columnCount() - 1;
+    QCOMPARE(grid->model()->headerData(prize, Qt::Horizontal).toString(),
+             QString::fromUtf8("Prêmio - R$"));
+    QCOMPARE(shownColumn(grid->model(), prize), parts);
+    QCOMPARE(shownTotals(window), totals);
+    for (QLabel* total : {window.LAB_Resto, window.LAB_Pago, window.LAB_NaoPago})
+        QCOMPARE(QAccessible::queryAccessibleInterface(total)->text(QAccessible::Name),
+                 total->text());
+    // Shown, never stored.
+    QCOMPARE(db.rows("SELECT VAL_PREMIO FROM TAB_220"),
+             QStringList{Money::fromCents(prizeCents).toDecimalText()});
+    db.dados().SDS_Particip->close();
+}
+
+void TestPoolsWindows::prizeFollowsANewParticipant()
+{
+    PoolsDatabase db;
+    const int pool = poolWithPrize(db, 600, 10000, {{1, true}, {1, false}});
+    db.addPlayer("CARLA");
+    TForm_Participantes window(pool);
+    QTableView* grid = window.DBG_Participantes;
+    const int prize = grid->model()->columnCount() - 1;
+    QCOMPARE(shownColumn(grid->model(), prize), (QStringList{"50,00", "50,00"}));
+    QCOMPARE(shownTotals(window),
+             (QStringList{"Resto - R$: 0,00", "Total SIM - R$: 3,00", "Total NAO - R$: 3,00"}));
+    whenModal<TForm_Participantes_Cad>([](TForm_Participantes_Cad* dialog) {
+        dialog->LED_Quant_Cotas->setText("1");
+        dialog->BIB_Salvar->click();
+    });
+    window.BIB_IncluirClick();
+    // Three shares now: each costs 2,00 and wins a third of 100,00.
+    QCOMPARE(shownColumn(grid->model(), prize), (QStringList{"33,33", "33,33", "33,33"}));
+    QCOMPARE(shownTotals(window),
+             (QStringList{"Resto - R$: 0,01", "Total SIM - R$: 2,00", "Total NAO - R$: 4,00"}));
+    db.dados().SDS_Particip->close();
 }
 
 void TestPoolsWindows::betsSortByAllNumbersAndChangeValueWithCents()
@@ -360,7 +469,7 @@ void TestPoolsWindows::betsSortByAllNumbersAndChangeValueWithCents()
     apostas.setParam("P_NR_APOSTA", 1);
     apostas.open();
     TForm_Apostas window;
-    window.DBG_ApostasTitleClick(apostas.fieldIndex("D4"));
+    window.DBG_ApostasTitleClick(gridColumn(window.DBG_Apostas, "D4"));
     QCOMPARE(shownColumn(apostas, 0), (QStringList{"3", "2", "1"}));
     QCOMPARE(shownColumn(apostas, apostas.fieldIndex("D6")), (QStringList{"08", "09", "07"}));
 
@@ -372,7 +481,7 @@ void TestPoolsWindows::betsSortByAllNumbersAndChangeValueWithCents()
     window.BIB_AlterarClick();
     QCOMPARE(db.rows("SELECT VAL_APOSTA FROM TAB_240 WHERE PK_TAB_240_NUR = 2"),
              QStringList{"12.57"});
-    window.DBG_ApostasTitleClick(apostas.fieldIndex("VAL_APOSTA"));
+    window.DBG_ApostasTitleClick(gridColumn(window.DBG_Apostas, "VAL_APOSTA"));
     QCOMPARE(shownColumn(apostas, apostas.fieldIndex("VAL_APOSTA")),
              (QStringList{"2,00", "3,00", "12,57"}));
 
@@ -509,10 +618,10 @@ void TestPoolsWindows::betsGridKnowsEveryRowAndReachesTheLast()
     QCOMPARE(bets.currentRow(), 999);
     const QString last = db.rows("SELECT MAX(PK_TAB_240_NUR) FROM TAB_240").value(0);
     QCOMPARE(bets.grid()->model()->index(999, 0).data().toString(), last);
-    QCOMPARE(bets.grid()->model()->index(999, bets.apostas.fieldIndex("D6")).data().toString(),
+    QCOMPARE(bets.grid()->model()->index(999, gridColumn(bets.grid(), "D6")).data().toString(),
              db.rows("SELECT D6 FROM TAB_240 WHERE PK_TAB_240_NUR = " + last).value(0));
     QTest::keyClick(bets.grid(), Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(bets.grid()->model()->index(0, bets.apostas.fieldIndex("D6")).data().toString(),
+    QCOMPARE(bets.grid()->model()->index(0, gridColumn(bets.grid(), "D6")).data().toString(),
              QString("06"));
 }
 
@@ -522,7 +631,7 @@ void TestPoolsWindows::betsListKeepsOrderAndPlaceAfterActions()
     const int pool = db.addPool(60);
     db.addBets(pool, 500);
     BetsWindow bets(db, pool);
-    bets.window->DBG_ApostasTitleClick(bets.apostas.fieldIndex("VAL_APOSTA"));
+    bets.window->DBG_ApostasTitleClick(gridColumn(bets.grid(), "VAL_APOSTA"));
     QVERIFY(bets.sortedByValue());
     bets.goTo(300);
     const int chosen = bets.window->apostaAtual();
@@ -542,7 +651,7 @@ void TestPoolsWindows::betsListKeepsOrderAndPlaceAfterActions()
     QCOMPARE(bets.window->apostaAtual(), chosen);
     QCOMPARE(bets.currentRow(), 0);
     QVERIFY(bets.grid()->selectionModel()->isRowSelected(0, {}));
-    QCOMPARE(bets.grid()->model()->index(0, bets.apostas.fieldIndex("VAL_APOSTA")).data(),
+    QCOMPARE(bets.grid()->model()->index(0, gridColumn(bets.grid(), "VAL_APOSTA")).data(),
              QVariant("0,50"));
     QCOMPARE(bets.apostas.rowCount(), 500);
     QVERIFY(bets.sortedByValue());
@@ -572,7 +681,7 @@ void TestPoolsWindows::betsListKeepsOrderAndPlaceAfterActions()
     QCOMPARE(bets.window->apostaAtual(), next);
     QCOMPARE(bets.currentRow(), 252);
     QVERIFY(bets.sortedByValue());
-    QCOMPARE(bets.grid()->model()->index(0, bets.apostas.fieldIndex("D1")).data(), QVariant("51"));
+    QCOMPARE(bets.grid()->model()->index(0, gridColumn(bets.grid(), "D1")).data(), QVariant("51"));
 }
 
 void TestPoolsWindows::betColumnsShowLargeAmountsWhole()
@@ -583,7 +692,7 @@ void TestPoolsWindows::betColumnsShowLargeAmountsWhole()
     db.execute("UPDATE TAB_240 SET CONF_PREMIO = 999999999.99");
     BetsWindow bets(db, pool);
     for (const char* column : {"VAL_APOSTA", "CONF_PREMIO"}) {
-        const int section = bets.apostas.fieldIndex(column);
+        const int section = gridColumn(bets.grid(), column);
         const QString shown = bets.grid()->model()->index(0, section).data().toString();
         QVERIFY2(bets.grid()->fontMetrics().horizontalAdvance(shown) <
                      bets.grid()->columnWidth(section),

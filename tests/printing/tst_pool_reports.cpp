@@ -1,4 +1,5 @@
 // The reports of a pool: pages in memory, and their files read back.
+#include "pools/pools.h"
 #include "printing/pool_reports.h"
 #include "printing/report_document.h"
 #include "printing_fixture.h"
@@ -63,15 +64,21 @@ void TestPoolReports::participantsReport()
     const int pool = db.addPool(26);
     db.addParticipant(pool, db.addPlayer(QString::fromUtf8("JOÃO DA SILVA")), 3, true);
     db.addParticipant(pool, db.addPlayer(QStringLiteral("MARIA")), 1, false);
+    // Bets of 4,00 that won 10,01: a share costs 1,00; a quarter of the prize is 2,5025.
+    db.addBet(pool, {1, 2, 3, 4, 5, 6}, 400);
+    db.execute("UPDATE TAB_240 SET CONF_PREMIO = 10.01");
+    Jogos::atualizaTotais(pool);
     const auto report = PoolReports::participants(db.dados(), pool);
     QVERIFY(report);
     QCOMPARE(report->pageCount(), 1);
     QCOMPARE(report->title, QStringLiteral("Listagem de Participantes de Um Jogo"));
     const QString text = report->textPages().first().join(QLatin1Char('\n'));
-    QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8("JOÃO DA SILVA +3  SIM"))),
+    QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8("JOÃO DA SILVA +3  SIM +7,50"))),
              qPrintable(text));
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("MARIA +1  NAO"))));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("MARIA +1  NAO +2,50"))));
     QVERIFY(text.contains(QStringLiteral("Total de participantes: 2    Total de cotas: 4")));
+    QVERIFY(text.contains(
+        QStringLiteral("Resto - R$: 0,01    Total SIM - R$: 3,00    Total NAO - R$: 1,00")));
 }
 
 void TestPoolReports::unknownPoolGivesNoReport()
