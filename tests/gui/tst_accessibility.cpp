@@ -762,8 +762,9 @@ void TestAccessibility::dialogsHaveADefaultAndCloseWithEscape()
         {"TForm_Conferencia", "BIB_Conferir"},
         {"TForm_Print", "BBImprimir"},
         {"TForm_Resultado_Internet", "BIB_Endereco"},
-        // Windows that show: Enter changes the current bet, loads the table, closes.
+        // Windows that show: Enter changes the current bet or participant, loads the table, closes.
         {"TForm_Apostas", "BIB_Alterar"},
+        {"TForm_Participantes", "BIB_Alterar"},
         {"TForm_Resultado_Tabela", "BIB_Carrega"},
         {"TForm_Visualizar_Conferencia", "BIB_Fechar"},
         {"TForm_Garantia", "BIB_Fechar"},
