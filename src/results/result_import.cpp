@@ -57,7 +57,11 @@ int ResultImport::highestStoredContest(int lottery)
 
 namespace {
 
-void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows)
+// Rows stored between two calls of the keep-alive callback.
+constexpr std::size_t RowsPerKeepAlive = 256;
+
+void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows,
+                const std::function<void()>& keepAlive)
 {
     using ResultImport::Refusal;
     for (std::size_t index = 0; index < rows.size(); ++index)
@@ -99,13 +103,16 @@ void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows
                 Refusal::Cause::Other, index,
                 QString::fromUtf8("a base de dados recusou o registro (%1)").arg(error.message())};
         }
+        if (keepAlive && (index + 1) % RowsPerKeepAlive == 0)
+            keepAlive();
     }
 }
 
 } // namespace
 
-std::optional<ResultImport::Refusal> ResultImport::storeContests(const std::vector<ResultRow>& rows,
-                                                                 int lottery, bool statistics)
+std::optional<ResultImport::Refusal>
+ResultImport::storeContests(const std::vector<ResultRow>& rows, int lottery, bool statistics,
+                            const std::function<void()>& keepAlive)
 {
     std::vector<int> contests;
     for (const ResultRow& row : rows)
@@ -114,9 +121,9 @@ std::optional<ResultImport::Refusal> ResultImport::storeContests(const std::vect
     contests.erase(std::unique(contests.begin(), contests.end()), contests.end());
     try {
         Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
-        insertRows(transaction, rows);
+        insertRows(transaction, rows, keepAlive);
         if (statistics)
-            countImportedContests(transaction, contests, lottery);
+            countImportedContests(transaction, contests, lottery, keepAlive);
         transaction.commit();
         return std::nullopt;
     } catch (const Refusal& refusal) {
@@ -194,7 +201,12 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
         }
         ++result.stored;
     }
-    if (const std::optional<Refusal> refusal = storeContests(rows, lottery, statistics)) {
+    const auto stillWorking = [&progress, total = int(lines.size())] {
+        if (progress)
+            progress(total, total);
+    };
+    if (const std::optional<Refusal> refusal =
+            storeContests(rows, lottery, statistics, stillWorking)) {
         result.outcome = PageImport::Outcome::Failed;
         result.stored = 0;
         result.failure = refusal->reason + QLatin1Char('.');

@@ -262,7 +262,7 @@ bool atualizaFrequencias(int size, int first, int last, int lottery,
 }
 
 void countImportedContests(Fb::Transaction& transaction, const std::vector<int>& contests,
-                           int lottery)
+                           int lottery, const std::function<void()>& keepAlive)
 {
     if (contests.empty())
         return;
@@ -280,8 +280,11 @@ void countImportedContests(Fb::Transaction& transaction, const std::vector<int>&
             showProgress(contest, ZerosEsquerda(contest, 6));
             for (; next != draws.end() && next->contest == contest; ++next)
                 counter.add(*next);
+            if (keepAlive)
+                keepAlive();
         }
-        writeRows(transaction, size, counter.rowsInKeyOrder(), Remark::RowLast, QString());
+        writeRows(transaction, size, counter.rowsInKeyOrder(), Remark::RowLast, QString(),
+                  keepAlive);
     }
 }
 

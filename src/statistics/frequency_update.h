@@ -29,7 +29,8 @@ bool atualizaFrequencias(int size, int first, int last, int lottery,
 // four tables within the import's own transaction, so that the contests and their counts are
 // committed together or not at all. Each touched row ends as one call of the four routines per
 // contest, in ascending order, leaves it: ULT_CONC/DTA_ULT of its latest contest and OBSERV
-// that contest as six digits. Progress as the routines show it, once per table and contest.
-// Throws Fb::Error; nothing is committed or rolled back here.
+// that contest as six digits. Progress as the routines show it, once per table and contest;
+// keepAlive, when set, as in atualizaFrequencias. Throws Fb::Error; nothing is committed or
+// rolled back here.
 void countImportedContests(Fb::Transaction& transaction, const std::vector<int>& contests,
-                           int lottery);
+                           int lottery, const std::function<void()>& keepAlive = {});
