@@ -28,6 +28,8 @@ private slots:
 
 private:
     QString databaseOnServer() const;
+    // Apurador's default configuration in the folder, with the database on the server.
+    void pointAtServer(const TestProgramFolder& folder) const;
     test::TestServer m_server;
 };
 
@@ -54,12 +56,17 @@ QString TestProgramsMeet::databaseOnServer() const
              m_server.value("FIREBIRD_TEST_DATA_DIR"));
 }
 
+void TestProgramsMeet::pointAtServer(const TestProgramFolder& folder) const
+{
+    ConfigFile config(ConfigFile::pathIn(folder.path()));
+    QVERIFY(config.writeDefaults());
+    QVERIFY(config.writeString("DBPARAMS", "Database", databaseOnServer()));
+}
+
 void TestProgramsMeet::apuradorConnectsAsTheCreatedUser()
 {
     TestProgramFolder folder;
-    folder.writeDefaultConfig();
-    ConfigFile(ConfigFile::pathIn(folder.path()))
-        .writeString("DBPARAMS", "Database", databaseOnServer());
+    pointAtServer(folder);
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
     QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
@@ -78,10 +85,9 @@ void TestProgramsMeet::apuradorConnectsAsTheCreatedUser()
 void TestProgramsMeet::wrongPasswordReportsTheServerText()
 {
     TestProgramFolder folder;
-    folder.writeDefaultConfig();
-    ConfigFile config(ConfigFile::pathIn(folder.path()));
-    config.writeString("DBPARAMS", "Database", databaseOnServer());
-    config.writeString("DBPARAMS", "Password", QString::fromLatin1(CodificaTexto("errada")));
+    pointAtServer(folder);
+    ConfigFile(ConfigFile::pathIn(folder.path()))
+        .writeString("DBPARAMS", "Password", QString::fromLatin1(CodificaTexto("errada")));
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
     QCOMPARE(dados.create(), TForm_Dados::Startup::NotConnected);
@@ -96,9 +102,7 @@ void TestProgramsMeet::wrongPasswordReportsTheServerText()
 void TestProgramsMeet::accentedTextRoundTripsOnTheServer()
 {
     TestProgramFolder folder;
-    folder.writeDefaultConfig();
-    ConfigFile(ConfigFile::pathIn(folder.path()))
-        .writeString("DBPARAMS", "Database", databaseOnServer());
+    pointAtServer(folder);
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
     QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
