@@ -64,12 +64,20 @@ void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows
                 const std::function<void()>& keepAlive)
 {
     using ResultImport::Refusal;
-    for (std::size_t index = 0; index < rows.size(); ++index)
-        if (rows[index].observ.size() > ResultImport::ObservLength)
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const QString observ = Fb::storedForm(rows[index].observ);
+        if (observ.size() > ResultImport::ObservLength)
             throw Refusal{Refusal::Cause::ObservTooLong, index,
                           QString::fromUtf8("o texto tem %1 caracteres; cabem %2")
-                              .arg(rows[index].observ.size())
+                              .arg(observ.size())
                               .arg(ResultImport::ObservLength)};
+        const QString refused = Win1252::unrepresentable(observ);
+        if (!refused.isEmpty())
+            throw Refusal{Refusal::Cause::ObservCharacter, index,
+                          QString::fromUtf8("o texto tem \"%1\", fora das letras, números e "
+                                            "sinais do português (conjunto Windows-1252)")
+                              .arg(refused)};
+    }
     // The statement of SQQ_Ins_Res with its parameters as markers, in the same order.
     const QString insertText =
         ParsedStatement::parse(TForm_Dados::instance()->SQQ_Ins_Res.text()).text;
@@ -213,7 +221,9 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
         if (refusal->row < rows.size()) {
             const OperatorPage::Contest& contest = *contestOfRow[refusal->row];
             const QString field =
-                refusal->cause == Refusal::Cause::ObservTooLong ? QStringLiteral("estimativa")
+                refusal->cause == Refusal::Cause::ObservTooLong ||
+                        refusal->cause == Refusal::Cause::ObservCharacter
+                    ? QStringLiteral("estimativa")
                 : refusal->cause == Refusal::Cause::ContestRepeated
                     ? QString::fromUtf8("célula 1, número do concurso")
                     : QStringLiteral("sorteio %1").arg(rows[refusal->row].drawCode);

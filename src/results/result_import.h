@@ -55,6 +55,8 @@ struct Refusal
     enum class Cause
     {
         ObservTooLong,
+        // The remark holds a character the database's Windows-1252 cannot hold.
+        ObservCharacter,
         ContestRepeated,
         Other
     };
@@ -65,9 +67,10 @@ struct Refusal
 
 // Stores the rows of whole contests in one transaction and, with `statistics`, counts those
 // contests into the four frequency tables in the same transaction: after a failure, or a kill
-// at any point, either all of it is there or none. A row whose remark is longer than OBSERV is
-// refused before anything is written. nullopt on success. keepAlive, when set, runs between
-// blocks of rows stored and of counts written, so that the window shows it is still working.
+// at any point, either all of it is there or none. A row whose remark is longer than OBSERV, or
+// holds a character outside Windows-1252, is refused before anything is written. nullopt on
+// success. keepAlive, when set, runs between blocks of rows stored and of counts written, so
+// that the window shows it is still working.
 std::optional<Refusal> storeContests(const std::vector<ResultRow>& rows, int lottery,
                                      bool statistics, const std::function<void()>& keepAlive = {});
 // The same without statistics; the refusal as one Portuguese text, empty on success.
