@@ -3,6 +3,7 @@
 #include "bets/filter_preview.h"
 #include "bets/number_grid.h"
 #include "pools/pool_widgets.h"
+#include "shell/accessibility.h"
 #include "shell/hints.h"
 
 #include <QApplication>
@@ -126,6 +127,9 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
         colunas.push_back(CKB_F256[i]);
     }
     navegacaoPorSetas(this, {linhas, colunas});
+    std::vector<QWidget*> caixas = linhas;
+    caixas.insert(caixas.end(), colunas.begin(), colunas.end());
+    Accessibility::gridIsOneTabStop(this, caixas);
 
     RDG_Loteria = PoolWidgets::radioGroup(
         PAN_Filtros, QStringLiteral("RDG_Loteria"), QStringLiteral(" Tipo &Loteria "),

@@ -1,5 +1,7 @@
 #include "bets/number_grid.h"
 
+#include "shell/accessibility.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -134,14 +136,17 @@ CartelaDezenas::CartelaDezenas(QWidget* parent) : QFrame(parent)
     auto* grid = new QGridLayout(this);
     grid->setSpacing(2);
     std::vector<std::vector<QWidget*>> linhas(6);
+    std::vector<QWidget*> celulas;
     for (int numero = 1; numero <= 60; ++numero) {
         auto* celula = new CelulaDezena(numero, this);
         m_celulas[std::size_t(numero - 1)] = celula;
         grid->addWidget(celula, (numero - 1) / 10, (numero - 1) % 10);
         linhas[std::size_t((numero - 1) / 10)].push_back(celula);
+        celulas.push_back(celula);
         connect(celula, &QAbstractButton::clicked, this, [this, numero] { emit clicada(numero); });
     }
     navegacaoPorSetas(this, linhas);
+    Accessibility::gridIsOneTabStop(this, celulas);
     setAberta(false);
 }
 

@@ -356,7 +356,7 @@ Fb::Database& TForm_Dados::fastPath()
         if (handle.metaType() != QMetaType::fromType<isc_db_handle>())
             throw Fb::Error(QStringLiteral("Conexão sem acesso direto ao Firebird"));
         m_fastPath = Fb::Database::borrow(*static_cast<const isc_db_handle*>(handle.constData()),
-                                          true, m_location.connectString);
+                                          m_location.connectString);
     }
     return *m_fastPath;
 }

@@ -210,10 +210,24 @@ qsizetype characterCount(const QString& text)
 
 } // namespace
 
-QString textRefusal(const ParameterShape& shape, const QString& text)
+QString storedForm(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+QString textRefusal(const ParameterShape& shape, const QString& typed)
 {
     if (shape.maxChars < 0)
         return {};
+    const QString text = storedForm(typed);
+    const QString refused = Win1252::unrepresentable(text);
+    if (!refused.isEmpty())
+        return QStringLiteral("O %1 não aceita %2 \"%3\": use letras, números e sinais do "
+                              "português (conjunto Windows-1252). Nada foi gravado.")
+            .arg(shape.field,
+                 characterCount(refused) > 1 ? QStringLiteral("os caracteres")
+                                             : QStringLiteral("o caractere"),
+                 refused);
     const qsizetype length = characterCount(text);
     if (length <= shape.maxChars)
         return {};
@@ -359,10 +373,28 @@ std::unique_ptr<Database> Database::create(const ConnectParams& params, int page
     return std::unique_ptr<Database>(new Database(handle, true, utf8, params.database));
 }
 
-std::unique_ptr<Database> Database::borrow(isc_db_handle handle, bool utf8Texts,
-                                           const QString& file)
+std::unique_ptr<Database> Database::borrow(isc_db_handle handle, const QString& file)
 {
-    return std::unique_ptr<Database>(new Database(handle, false, utf8Texts, file));
+    // The statement below is plain ASCII, the same bytes in every set.
+    std::unique_ptr<Database> database(new Database(handle, false, true, file));
+    Transaction transaction(*database);
+    Statement statement(transaction,
+                        QStringLiteral("SELECT MON$CHARACTER_SET_ID FROM MON$ATTACHMENTS "
+                                       "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    statement.execute();
+    const qint64 charset = statement.fetch() ? statement.intAt(0) : -1;
+    transaction.commit();
+    // Character set ids of RDB$CHARACTER_SETS.
+    constexpr qint64 None = 0, UnicodeFss = 3, Utf8 = 4, Windows1252 = 53;
+    if (charset == Utf8 || charset == UnicodeFss)
+        database->m_utf8 = true;
+    else if (charset == Windows1252 || charset == None)
+        database->m_utf8 = false;
+    else
+        throw Error(QStringLiteral("A conexão com a base de dados usa o conjunto de caracteres "
+                                   "de código %1; o programa trabalha com UTF8 ou WIN1252.")
+                        .arg(charset));
+    return database;
 }
 
 void Database::executeImmediate(const QString& sql)
@@ -546,7 +578,7 @@ void Statement::setText(int index, const QString& value)
     const QString refusal = textRefusal(m_inShapes[size_t(index)], value);
     if (!refusal.isEmpty())
         throw Error(refusal);
-    const QByteArray bytes = textBytes(m_transaction.database(), value);
+    const QByteArray bytes = textBytes(m_transaction.database(), storedForm(value));
     // The descriptor holds a text's length in 16 bits: a longer one cannot be passed whole.
     if (bytes.size() > std::numeric_limits<ISC_SHORT>::max())
         throw Error(QStringLiteral("Texto longo demais para o %1: no máximo %2 bytes, e o texto "

@@ -65,10 +65,11 @@ public:
     // stays attached to it. Pages are the largest the engine offers: a recount dirties nearly
     // every page of a frequency table, and each dirty page costs one synchronous write.
     static std::unique_ptr<Database> create(const ConnectParams& params, int pageSize = 16384);
-    // Borrows an attachment of Qt's QIBASE driver (QSqlDriver::handle()); texts travel in
-    // the attachment's character set, UTF8 for Qt.
-    static std::unique_ptr<Database> borrow(isc_db_handle handle, bool utf8Texts,
-                                            const QString& file);
+    // Borrows an attachment of Qt's QIBASE driver (QSqlDriver::handle()). Texts travel in
+    // the attachment's character set, asked of the engine: Qt 6's driver attaches with UTF8
+    // whatever ISC_DPB_LC_CTYPE it is given. Throws for a set other than UTF8 (or
+    // UNICODE_FSS), WIN1252 or NONE, whose texts would be stored garbled.
+    static std::unique_ptr<Database> borrow(isc_db_handle handle, const QString& file);
 
     ~Database();
     Database(const Database&) = delete;
@@ -120,8 +121,14 @@ struct ParameterShape
     int maxChars = -1;
 };
 
-// The message that refuses a text too long for its parameter; empty when the text fits.
-// A text is never cut to fit.
+// A text as it is stored: composed (NFC), so that a letter typed or pasted as a base letter
+// and a combining accent ("C" + U+0327) becomes the one Windows-1252 character ("Ç").
+QString storedForm(const QString& text);
+
+// The message that refuses a text for its parameter, empty when the text fits: too long, or
+// holding a character the database's character set (Windows-1252) cannot hold, which the
+// engine would otherwise reject with a bare transliteration error. A text is never cut or
+// changed to fit.
 QString textRefusal(const ParameterShape& shape, const QString& text);
 
 // A statement prepared once and executed many times. Parameters are "?" markers, set by

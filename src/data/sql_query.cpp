@@ -56,6 +56,8 @@ QVariant bindableValue(const QVariant& value)
     // the last decimal: cents up to 15 significant digits arrive exactly.
     if (value.typeId() == qMetaTypeId<Money>())
         return QVariant(double(value.value<Money>().cents()) / 100.0);
+    if (value.typeId() == QMetaType::QString)
+        return Fb::storedForm(value.toString());
     return value;
 }
 

@@ -99,5 +99,6 @@ private:
     mutable std::vector<Fb::ParameterShape> m_shapes;
 };
 
-// Converts a value into the form Qt's Firebird driver binds exactly.
+// Converts a value into the form Qt's Firebird driver binds exactly; texts in their stored
+// form (Fb::storedForm).
 QVariant bindableValue(const QVariant& value);

@@ -1,5 +1,7 @@
 #include "data/win1252.h"
 
+#include <QList>
+
 #include <array>
 
 namespace {
@@ -44,4 +46,21 @@ QByteArray Win1252::encode(const QString& text)
         bytes.append(mapped);
     }
     return bytes;
+}
+
+QString Win1252::unrepresentable(const QString& text)
+{
+    QString refused;
+    for (const char32_t code : text.toUcs4()) {
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+            continue; // ASCII and Latin-1 letters, the same codes in the set
+        const QString character = QString::fromUcs4(&code, 1);
+        // No C1 control is in the set: the five codes it leaves undefined pass through decode()
+        // and encode() unchanged, but the database refuses them.
+        const bool undefined = code >= 0x80 && code <= 0x9F;
+        const bool fits = !undefined && decode(encode(character)) == character;
+        if (!fits && !refused.contains(character))
+            refused += character;
+    }
+    return refused;
 }

@@ -9,4 +9,7 @@ namespace Win1252 {
 QString decode(const QByteArray& bytes);
 // Characters outside the set become '?'.
 QByteArray encode(const QString& text);
+// The characters of a text that the set cannot hold (the five undefined codes included), each
+// once, in order of appearance.
+QString unrepresentable(const QString& text);
 } // namespace Win1252

@@ -66,6 +66,8 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Garantia"), QStringLiteral("&Garantia"));
     BIB_Garantia->setAccessibleName(QStringLiteral("Garantia"));
     BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
+    // Enter (on the list too) changes the current bet; it never deletes one.
+    BIB_Alterar->setDefault(true);
     connect(BIB_Incluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_IncluirClick);
     connect(BIB_Excluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ExcluirClick);
     connect(BIB_Alterar, &QPushButton::clicked, this, &TForm_Apostas::BIB_AlterarClick);

@@ -4,6 +4,7 @@
 #include "pools/bets.h"
 #include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
+#include "shell/keep_alive.h"
 #include "shell/message_service.h"
 
 #include <QAbstractButton>
@@ -62,7 +63,11 @@ TForm_Apostas_Importa::TForm_Apostas_Importa(QWidget* parent) : QDialog(parent)
     RDG_Tipo_Jogo = PoolWidgets::radioGroup(
         this, QStringLiteral("RDG_Tipo_Jogo"), QStringLiteral("Tipo Loteria "),
         {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_tipoJogo);
-    connect(m_tipoJogo, &QButtonGroup::idClicked, this, &TForm_Apostas_Importa::RDG_Tipo_JogoClick);
+    // Toggled, not clicked: a choice by keyboard or by an accessibility action counts too.
+    connect(m_tipoJogo, &QButtonGroup::idToggled, this, [this](int item, bool checked) {
+        if (checked)
+            RDG_Tipo_JogoClick(item);
+    });
     form->addRow(RDG_Tipo_Jogo);
 
     LED_Valor = PoolWidgets::labelledEdit(this, form, QStringLiteral("LED_Valor"),
@@ -136,7 +141,10 @@ void TForm_Apostas_Importa::BIB_ProcessarClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<Apostas::Resultado> resultado =
         Apostas::importa(arquivo, LED_Jogo->text(), JogoAtual::tipoJogo(), LED_Valor->text(),
-                         [this](int lidas, int total) {
+                         [this, keepAlive = keepWindowsAlive()](int lidas, int total) {
+                             // The gauge repaints at once: only as often as the window's events.
+                             if (!keepAlive())
+                                 return;
                              Gauge1->setMaxValue(total);
                              Gauge1->setProgress(lidas);
                          });

@@ -62,6 +62,7 @@ TForm_Garantia::TForm_Garantia(const Guarantee::Table& table, QWidget* parent) :
     BIB_Fechar =
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Fechar"), QStringLiteral("&Fechar"));
     BIB_Fechar->setAccessibleName(QStringLiteral("Fechar"));
+    BIB_Fechar->setDefault(true); // the window only shows: Enter closes it
     connect(BIB_Fechar, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);

@@ -59,6 +59,8 @@ TForm_Jogadores::TForm_Jogadores(QWidget* parent) : QDialog(parent)
     connect(ACT_Alterar, &QAction::triggered, this, &TForm_Jogadores::ACT_AlterarExecute);
     connect(ACT_Localizar, &QAction::triggered, this, &TForm_Jogadores::ACT_LocalizarExecute);
     connect(ACT_Fechar, &QAction::triggered, this, &QDialog::reject);
+    // Enter or a double click on the list changes the current player.
+    connect(DBG_Jogadores, &QAbstractItemView::activated, ACT_Alterar, &QAction::trigger);
 
     EDT_Localizar = new QLineEdit(this);
     EDT_Localizar->setObjectName(QStringLiteral("EDT_Localizar"));

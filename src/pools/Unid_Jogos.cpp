@@ -140,6 +140,9 @@ TForm_Jogos::TForm_Jogos(QWidget* parent) : QDialog(parent)
     connect(ACT_Seguinte, &QAction::triggered, this, &TForm_Jogos::ACT_SeguinteExecute);
     connect(ACT_Ultimo, &QAction::triggered, this, &TForm_Jogos::ACT_UltimoExecute);
     connect(ACT_Participantes, &QAction::triggered, this, &TForm_Jogos::ACT_ParticipantesExecute);
+    // Enter opens the bets of the pool shown: the window's everyday step, and never a change.
+    ACT_Apostas->setShortcuts(
+        {ACT_Apostas->shortcut(), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     connect(ACT_Apostas, &QAction::triggered, this, &TForm_Jogos::ACT_ApostasExecute);
     connect(ACT_Incluir, &QAction::triggered, this, &TForm_Jogos::ACT_IncluirExecute);
     connect(ACT_Excluir, &QAction::triggered, this, &TForm_Jogos::ACT_ExcluirExecute);

@@ -63,6 +63,8 @@ TForm_Participantes::TForm_Participantes(int jogo, QWidget* parent) : QDialog(pa
     BIB_Alterar =
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Alterar"), QStringLiteral("&Alterar"));
     BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
+    // Enter (on the list too) changes the current participant; it never deletes one.
+    BIB_Alterar->setDefault(true);
     connect(BIB_Incluir, &QPushButton::clicked, this, &TForm_Participantes::BIB_IncluirClick);
     connect(BIB_Excluir, &QPushButton::clicked, this, &TForm_Participantes::BIB_ExcluirClick);
     connect(BIB_Alterar, &QPushButton::clicked, this, &TForm_Participantes::BIB_AlterarClick);

@@ -36,6 +36,7 @@ TForm_Visualizar_Conferencia::TForm_Visualizar_Conferencia(int jogo, QWidget* pa
 
     BIB_Fechar =
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Fechar"), QStringLiteral("Cancelar"));
+    BIB_Fechar->setDefault(true); // the window only shows: Enter closes it, as Esc does
     connect(BIB_Fechar, &QPushButton::clicked, this, &QDialog::reject);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

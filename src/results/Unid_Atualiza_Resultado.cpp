@@ -2,6 +2,7 @@
 
 #include "results/ftp_client.h"
 #include "results/result_import_update.h"
+#include "shell/keep_alive.h"
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -68,8 +69,8 @@ void TForm_Atualiza_Resultado::BIB_ProcessarClick()
     options.forcedLottery = m_forcedLottery;
     options.statistics = CKB_Estatistica->isChecked();
     options.log = [this](const QString& line) { MostraAndamento(line); };
-    // Paint events only: no click may start anything while the run is under way.
-    options.keepAlive = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    // No click may start anything while the run is under way.
+    options.keepAlive = keepWindowsAlive();
     AutomaticUpdate::run(options);
     QApplication::restoreOverrideCursor();
     m_running = false;

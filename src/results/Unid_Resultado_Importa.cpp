@@ -7,6 +7,7 @@
 #include "results/result_import.h"
 #include "results/results_window_openers.h"
 #include "results/zip_extract.h"
+#include "shell/keep_alive.h"
 #include "shell/message_service.h"
 #include "shell/window_openers.h"
 
@@ -22,8 +23,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -159,15 +158,15 @@ void TForm_Resultado_Importa::BIB_DescompactarClick()
     MessageService::plain(QString::fromUtf8("Erro na Descompactação do Arquivo!"));
 }
 
-void TForm_Resultado_Importa::showProgress(int position, int total)
+void TForm_Resultado_Importa::showProgress(int position, int total,
+                                           const std::function<bool()>& keepAlive)
 {
-    // A repaint per percent is enough; a page has tens of thousands of lines.
-    const int step = std::max(1, total / 100);
-    if (position % step != 0)
+    // A page has tens of thousands of lines: the bar moves (and repaints) only as often as the
+    // window's own events run.
+    if (!keepAlive())
         return;
     PGB_Importa->setMaximum(total);
     PGB_Importa->setValue(position);
-    PGB_Importa->repaint();
 }
 
 void TForm_Resultado_Importa::BIB_ImportarClick()
@@ -182,7 +181,9 @@ void TForm_Resultado_Importa::BIB_ImportarClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ResultImport::PageImport result = ResultImport::importOperatorPage(
         page, CKB_Estatistica->isChecked(),
-        [this](int position, int total) { showProgress(position, total); });
+        [this, keepAlive = keepWindowsAlive()](int position, int total) {
+            showProgress(position, total, keepAlive);
+        });
     QApplication::restoreOverrideCursor();
     PGB_Importa->hide();
     switch (result.outcome) {

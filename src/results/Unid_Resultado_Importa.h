@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QProgressBar;
@@ -32,7 +34,7 @@ public:
 
 private:
     void ValidaArquivo(QLineEdit* edit);
-    void showProgress(int position, int total);
+    void showProgress(int position, int total, const std::function<bool()>& keepAlive);
 };
 
 // Creates the window, shows it modally and frees it.

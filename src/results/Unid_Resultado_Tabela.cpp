@@ -4,7 +4,7 @@
 #include "results/page_table_model.h"
 #include "results/result_import.h"
 #include "results/results_browser_state.h"
-#include "shell/message_area.h"
+#include "shell/keep_alive.h"
 #include "shell/message_service.h"
 #include "shell/startup.h"
 
@@ -44,6 +44,7 @@ TForm_Resultado_Tabela::TForm_Resultado_Tabela(QString programFolder, int lotter
     FRV_Resultado->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     BIB_Carrega = new QPushButton(QStringLiteral("Carrega"), this);
     BIB_Carrega->setObjectName(QStringLiteral("BIB_Carrega"));
+    BIB_Carrega->setDefault(true);
     PGB_Carga = new QProgressBar(this);
     PGB_Carga->setObjectName(QStringLiteral("PGB_Carga"));
     PGB_Carga->setAccessibleName(QStringLiteral("Andamento da carga"));
@@ -102,12 +103,11 @@ void TForm_Resultado_Tabela::BIB_CarregaClick()
     FRV_Resultado->viewport()->setCursor(Qt::BusyCursor);
     const QStringList lines = ResultImport::textLines(Win1252::decode(file.readAll()));
     file.close();
-    RepaintThrottle repaints;
+    const std::function<bool()> keepAlive = keepWindowsAlive();
     const PageTable::Table table = PageTable::read(lines, [&](int line, int lineCount) {
-        if (repaints.due()) {
+        // A new value repaints the bar at once: only as often as the window's own events run.
+        if (keepAlive())
             PGB_Carga->setValue(static_cast<int>(qint64(line) * 100 / lineCount));
-            PGB_Carga->repaint();
-        }
     });
     FRV_Resultado->clearSpans();
     m_model->setTable(table);

@@ -151,7 +151,9 @@ bool insertContest(const ContestEntry& entry, const std::vector<RowValues>& valu
     if (!refusal)
         return true;
     using Cause = ResultImport::Refusal::Cause;
-    const QString field = refusal->cause == Cause::ObservTooLong ? QStringLiteral("Valor Acumulado")
+    const bool observ =
+        refusal->cause == Cause::ObservTooLong || refusal->cause == Cause::ObservCharacter;
+    const QString field = observ ? QStringLiteral("Valor Acumulado")
                           : refusal->cause == Cause::ContestRepeated ? QStringLiteral("Concurso")
                                                                      : QString();
     MessageService::error((field.isEmpty() ? QString() : field + QStringLiteral(": ")) +

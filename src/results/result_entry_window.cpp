@@ -1,6 +1,7 @@
 #include "results/result_entry_window.h"
 
 #include "results/results_number_cell.h"
+#include "shell/accessibility.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,6 +126,7 @@ QFrame* ResultEntryWindow::addGrid(const char* name, int highest, const QSize& c
                 [this, index, number] { MarcaDezena(index, number); });
         grid.cells.push_back(cell);
     }
+    Accessibility::gridIsOneTabStop(panel, {grid.cells.begin(), grid.cells.end()});
     m_grids.push_back(std::move(grid));
     return panel;
 }

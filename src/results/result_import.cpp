@@ -57,15 +57,27 @@ int ResultImport::highestStoredContest(int lottery)
 
 namespace {
 
-void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows)
+// Rows stored between two calls of the keep-alive callback.
+constexpr std::size_t RowsPerKeepAlive = 256;
+
+void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows,
+                const std::function<void()>& keepAlive)
 {
     using ResultImport::Refusal;
-    for (std::size_t index = 0; index < rows.size(); ++index)
-        if (rows[index].observ.size() > ResultImport::ObservLength)
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const QString observ = Fb::storedForm(rows[index].observ);
+        if (observ.size() > ResultImport::ObservLength)
             throw Refusal{Refusal::Cause::ObservTooLong, index,
                           QString::fromUtf8("o texto tem %1 caracteres; cabem %2")
-                              .arg(rows[index].observ.size())
+                              .arg(observ.size())
                               .arg(ResultImport::ObservLength)};
+        const QString refused = Win1252::unrepresentable(observ);
+        if (!refused.isEmpty())
+            throw Refusal{Refusal::Cause::ObservCharacter, index,
+                          QString::fromUtf8("o texto tem \"%1\", fora das letras, números e "
+                                            "sinais do português (conjunto Windows-1252)")
+                              .arg(refused)};
+    }
     // The statement of SQQ_Ins_Res with its parameters as markers, in the same order.
     const QString insertText =
         ParsedStatement::parse(TForm_Dados::instance()->SQQ_Ins_Res.text()).text;
@@ -99,13 +111,16 @@ void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows
                 Refusal::Cause::Other, index,
                 QString::fromUtf8("a base de dados recusou o registro (%1)").arg(error.message())};
         }
+        if (keepAlive && (index + 1) % RowsPerKeepAlive == 0)
+            keepAlive();
     }
 }
 
 } // namespace
 
-std::optional<ResultImport::Refusal> ResultImport::storeContests(const std::vector<ResultRow>& rows,
-                                                                 int lottery, bool statistics)
+std::optional<ResultImport::Refusal>
+ResultImport::storeContests(const std::vector<ResultRow>& rows, int lottery, bool statistics,
+                            const std::function<void()>& keepAlive)
 {
     std::vector<int> contests;
     for (const ResultRow& row : rows)
@@ -114,9 +129,9 @@ std::optional<ResultImport::Refusal> ResultImport::storeContests(const std::vect
     contests.erase(std::unique(contests.begin(), contests.end()), contests.end());
     try {
         Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
-        insertRows(transaction, rows);
+        insertRows(transaction, rows, keepAlive);
         if (statistics)
-            countImportedContests(transaction, contests, lottery);
+            countImportedContests(transaction, contests, lottery, keepAlive);
         transaction.commit();
         return std::nullopt;
     } catch (const Refusal& refusal) {
@@ -194,14 +209,21 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
         }
         ++result.stored;
     }
-    if (const std::optional<Refusal> refusal = storeContests(rows, lottery, statistics)) {
+    const auto stillWorking = [&progress, total = int(lines.size())] {
+        if (progress)
+            progress(total, total);
+    };
+    if (const std::optional<Refusal> refusal =
+            storeContests(rows, lottery, statistics, stillWorking)) {
         result.outcome = PageImport::Outcome::Failed;
         result.stored = 0;
         result.failure = refusal->reason + QLatin1Char('.');
         if (refusal->row < rows.size()) {
             const OperatorPage::Contest& contest = *contestOfRow[refusal->row];
             const QString field =
-                refusal->cause == Refusal::Cause::ObservTooLong ? QStringLiteral("estimativa")
+                refusal->cause == Refusal::Cause::ObservTooLong ||
+                        refusal->cause == Refusal::Cause::ObservCharacter
+                    ? QStringLiteral("estimativa")
                 : refusal->cause == Refusal::Cause::ContestRepeated
                     ? QString::fromUtf8("célula 1, número do concurso")
                     : QStringLiteral("sorteio %1").arg(rows[refusal->row].drawCode);

@@ -55,6 +55,8 @@ struct Refusal
     enum class Cause
     {
         ObservTooLong,
+        // The remark holds a character the database's Windows-1252 cannot hold.
+        ObservCharacter,
         ContestRepeated,
         Other
     };
@@ -65,10 +67,12 @@ struct Refusal
 
 // Stores the rows of whole contests in one transaction and, with `statistics`, counts those
 // contests into the four frequency tables in the same transaction: after a failure, or a kill
-// at any point, either all of it is there or none. A row whose remark is longer than OBSERV is
-// refused before anything is written. nullopt on success.
+// at any point, either all of it is there or none. A row whose remark is longer than OBSERV, or
+// holds a character outside Windows-1252, is refused before anything is written. nullopt on
+// success. keepAlive, when set, runs between blocks of rows stored and of counts written, so
+// that the window shows it is still working.
 std::optional<Refusal> storeContests(const std::vector<ResultRow>& rows, int lottery,
-                                     bool statistics);
+                                     bool statistics, const std::function<void()>& keepAlive = {});
 // The same without statistics; the refusal as one Portuguese text, empty on success.
 QString storeRows(const std::vector<ResultRow>& rows);
 
@@ -92,7 +96,8 @@ struct PageImport
 // Imports the operator result page at `path`: every contest above the highest stored one and,
 // when `statistics`, their frequency counts, all in one transaction, whatever the order in
 // which the page lists the contests. A bad cell or a refused row stores nothing of the file.
-// progress(position, total) follows the lines read.
+// progress(position, total) follows the lines read, then stays at (total, total) while the
+// contests are stored and counted.
 PageImport importOperatorPage(const QString& path, bool statistics,
                               const std::function<void(int, int)>& progress = {});
 

@@ -223,7 +223,8 @@ private:
                 log(QStringLiteral("> Atualizando estatísticas da: ") + name);
                 log(QStringLiteral("> "));
             }
-            if (const auto refusal = ResultImport::storeContests(rows, lottery, statistics)) {
+            if (const auto refusal =
+                    ResultImport::storeContests(rows, lottery, statistics, m_options.keepAlive)) {
                 if (refusal->row < rows.size())
                     log(QString::fromUtf8("> ATENÇÃO - Registro recusado na linha %1 "
                                           "(concurso %2): %3.")

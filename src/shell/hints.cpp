@@ -82,10 +82,7 @@ void Hints::acceptWindows1252Only(QLineEdit* edit)
     // The last text that fits: a text that does not fit can only come from typing or pasting.
     auto accepted = std::make_shared<QString>(edit->text());
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, accepted](const QString& text) {
-        QString refused;
-        for (const QChar c : text)
-            if (Win1252::decode(Win1252::encode(QString(c))) != QString(c) && !refused.contains(c))
-                refused += c;
+        const QString refused = Win1252::unrepresentable(text);
         if (refused.isEmpty()) {
             *accepted = text;
             return;

@@ -4,6 +4,7 @@
 #include "shell/Unid_Acesso.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Splash.h"
+#include "shell/accessibility.h"
 #include "shell/command_line.h"
 #include "shell/localizacao.h"
 #include "shell/message_service.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephano 2010"));
     useBrazilianPortuguese();
+    Accessibility::install();
     WidgetMessageService messages;
     MessageService::install(&messages);
     registerWindowOpeners();

@@ -1,5 +1,6 @@
 #include "statistics/Unid_Estatisticas.h"
 
+#include "shell/keep_alive.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 
@@ -29,7 +30,8 @@ enum Loteria
 
 } // namespace
 
-TForm_Estatisticas::TForm_Estatisticas(QWidget* parent) : QDialog(parent)
+TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
+    : QDialog(parent), m_keepAlive(keepWindowsAlive())
 {
     setObjectName(QStringLiteral("TForm_Estatisticas"));
     setWindowTitle(QString::fromUtf8(".: Estatística de Resultados :."));
@@ -118,8 +120,10 @@ void TForm_Estatisticas::showProgress(const QString& text, Repaint repaint)
     PAN_Processa->setText(text);
     // Screen readers read the status line through its description.
     PAN_Processa->setAccessibleDescription(text);
-    if (repaint == Repaint::Now || m_repaints.due())
+    if (repaint == Repaint::Now)
         PAN_Processa->repaint();
+    else
+        m_keepAlive();
 }
 
 bool TForm_Estatisticas::buildTable(int size, int lottery)
@@ -148,7 +152,7 @@ void TForm_Estatisticas::BIB_ProcessaClick()
         done = buildTable(size, lottery);
     } else if (done) {
         showProgress(QString::fromUtf8("AGUARDE! Atualizando Estatísticas..."));
-        done = atualizaFrequencias(size, 1, highest, lottery);
+        done = atualizaFrequencias(size, 1, highest, lottery, m_keepAlive);
     }
     // After a failure the last progress text stays, to show where the run stopped.
     if (done)

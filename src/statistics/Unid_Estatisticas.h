@@ -1,7 +1,7 @@
 #pragma once
-#include "shell/message_area.h"
-
 #include <QDialog>
+
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -35,7 +35,7 @@ private:
     enum class Repaint
     {
         Now,      // a step of the run: shown before the work that follows
-        Throttled // progress within a step: at most every 50 ms
+        Throttled // progress within a step: painted with the window, at most every 50 ms
     };
     void showProgress(const QString& text, Repaint repaint = Repaint::Now);
     bool buildTable(int size, int lottery);
@@ -43,7 +43,8 @@ private:
     QButtonGroup* m_tabelas;
     QButtonGroup* m_loteria;
     QButtonGroup* m_servico;
-    RepaintThrottle m_repaints;
+    // Between the batches of a run the window repaints and answers the accessibility interface.
+    std::function<bool()> m_keepAlive;
 };
 
 // Opens the statistics window modally; the main window's "Estatísticas" action calls it.

@@ -191,10 +191,11 @@ void bindRow(Fb::Statement& statement, int first, int size, const TouchedRow& ro
 }
 
 // Writes the rows from `next` on in blocks of rowsPerBlock rows, as long as a whole block
-// remains. `observ` is the run's remark for Remark::RunLast.
+// remains. `observ` is the run's remark for Remark::RunLast; keepAlive, when set, runs after
+// each block.
 void writeBlocks(Fb::Transaction& transaction, int size, int rowsPerBlock,
                  const std::vector<TouchedRow>& rows, std::size_t& next, Remark remark,
-                 const QString& observ)
+                 const QString& observ, const std::function<void()>& keepAlive)
 {
     const auto remaining = [&] { return rows.size() - next; };
     if (rowsPerBlock == 0 || remaining() < static_cast<std::size_t>(rowsPerBlock))
@@ -207,18 +208,20 @@ void writeBlocks(Fb::Transaction& transaction, int size, int rowsPerBlock,
         for (int row = 0; row < rowsPerBlock; ++row)
             bindRow(block, firstRowParameter + row * parametersPerRow(size), size, rows[next++]);
         block.execute();
+        if (keepAlive)
+            keepAlive();
     }
 }
 
 void writeRows(Fb::Transaction& transaction, int size, const std::vector<TouchedRow>& rows,
-               Remark remark, const QString& observ)
+               Remark remark, const QString& observ, const std::function<void()>& keepAlive = {})
 {
     constexpr int RowsPerBlock = 32;
     std::size_t next = 0;
-    writeBlocks(transaction, size, RowsPerBlock, rows, next, remark, observ);
+    writeBlocks(transaction, size, RowsPerBlock, rows, next, remark, observ, keepAlive);
     // The last few rows go in one block of their own size.
-    writeBlocks(transaction, size, static_cast<int>(rows.size() - next), rows, next, remark,
-                observ);
+    writeBlocks(transaction, size, static_cast<int>(rows.size() - next), rows, next, remark, observ,
+                keepAlive);
 }
 
 void showProgress(qint64 contest, const QString& lastText)
@@ -229,7 +232,8 @@ void showProgress(qint64 contest, const QString& lastText)
 
 } // namespace
 
-bool atualizaFrequencias(int size, int first, int last, int lottery)
+bool atualizaFrequencias(int size, int first, int last, int lottery,
+                         const std::function<void()>& keepAlive)
 {
     if (last < first)
         return true;
@@ -242,10 +246,13 @@ bool atualizaFrequencias(int size, int first, int last, int lottery)
         auto next = draws.begin();
         for (qint64 contest = first; contest <= last; ++contest) {
             showProgress(contest, lastText);
+            if (keepAlive)
+                keepAlive();
             for (; next != draws.end() && next->contest == contest; ++next)
                 counter.add(*next);
         }
-        writeRows(transaction, size, counter.rowsInKeyOrder(), Remark::RunLast, lastText);
+        writeRows(transaction, size, counter.rowsInKeyOrder(), Remark::RunLast, lastText,
+                  keepAlive);
         transaction.commit();
         return true;
     } catch (const Fb::Error& error) {
@@ -255,7 +262,7 @@ bool atualizaFrequencias(int size, int first, int last, int lottery)
 }
 
 void countImportedContests(Fb::Transaction& transaction, const std::vector<int>& contests,
-                           int lottery)
+                           int lottery, const std::function<void()>& keepAlive)
 {
     if (contests.empty())
         return;
@@ -273,8 +280,11 @@ void countImportedContests(Fb::Transaction& transaction, const std::vector<int>&
             showProgress(contest, ZerosEsquerda(contest, 6));
             for (; next != draws.end() && next->contest == contest; ++next)
                 counter.add(*next);
+            if (keepAlive)
+                keepAlive();
         }
-        writeRows(transaction, size, counter.rowsInKeyOrder(), Remark::RowLast, QString());
+        writeRows(transaction, size, counter.rowsInKeyOrder(), Remark::RowLast, QString(),
+                  keepAlive);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/schema.h"
+#include "data/sql_query.h"
+#include "pools/players.h"
 #include "shell/config_file.h"
 #include "shell/password_codec.h"
 #include "support/test_support.h"
@@ -22,9 +24,12 @@ private slots:
     void initTestCase();
     void apuradorConnectsAsTheCreatedUser();
     void wrongPasswordReportsTheServerText();
+    void accentedTextRoundTripsOnTheServer();
 
 private:
     QString databaseOnServer() const;
+    // Apurador's default configuration in the folder, with the database on the server.
+    void pointAtServer(const TestProgramFolder& folder) const;
     test::TestServer m_server;
 };
 
@@ -51,20 +56,25 @@ QString TestProgramsMeet::databaseOnServer() const
              m_server.value("FIREBIRD_TEST_DATA_DIR"));
 }
 
+void TestProgramsMeet::pointAtServer(const TestProgramFolder& folder) const
+{
+    ConfigFile config(ConfigFile::pathIn(folder.path()));
+    QVERIFY(config.writeDefaults());
+    QVERIFY(config.writeString("DBPARAMS", "Database", databaseOnServer()));
+}
+
 void TestProgramsMeet::apuradorConnectsAsTheCreatedUser()
 {
     TestProgramFolder folder;
-    folder.writeDefaultConfig();
-    ConfigFile(ConfigFile::pathIn(folder.path()))
-        .writeString("DBPARAMS", "Database", databaseOnServer());
+    pointAtServer(folder);
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
     QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
     QVERIFY(!dados.location().local);
 
     SqlQuery& q = dados.SQQ_Aux;
-    q.setSql({"SELECT CURRENT_USER, CURRENT_ROLE, (SELECT COUNT(*) FROM TAB_100)",
-              "FROM RDB$DATABASE"});
+    q.setSql(
+        {"SELECT CURRENT_USER, CURRENT_ROLE, (SELECT COUNT(*) FROM TAB_100)", "FROM RDB$DATABASE"});
     QVERIFY(q.open());
     QCOMPARE(q.value(0).toString().trimmed(), QString("ZEPHANO"));
     QCOMPARE(q.value(1).toString().trimmed(), QString("ADMIN"));
@@ -75,17 +85,66 @@ void TestProgramsMeet::apuradorConnectsAsTheCreatedUser()
 void TestProgramsMeet::wrongPasswordReportsTheServerText()
 {
     TestProgramFolder folder;
-    folder.writeDefaultConfig();
-    ConfigFile config(ConfigFile::pathIn(folder.path()));
-    config.writeString("DBPARAMS", "Database", databaseOnServer());
-    config.writeString("DBPARAMS", "Password", QString::fromLatin1(CodificaTexto("errada")));
+    pointAtServer(folder);
+    ConfigFile(ConfigFile::pathIn(folder.path()))
+        .writeString("DBPARAMS", "Password", QString::fromLatin1(CodificaTexto("errada")));
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
     QCOMPARE(dados.create(), TForm_Dados::Startup::NotConnected);
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].icon, ::MessageService::Icon::Error);
-    QVERIFY2(messages.messages[0].text.contains("password"),
-             qPrintable(messages.messages[0].text));
+    QVERIFY2(messages.messages[0].text.contains("password"), qPrintable(messages.messages[0].text));
+}
+
+// Through the server the driver's attachment is UTF8 as well: a name stored by a statement of
+// the driver and one stored by the client-API path come back identical both ways, and as
+// Windows-1252 bytes in the file.
+void TestProgramsMeet::accentedTextRoundTripsOnTheServer()
+{
+    TestProgramFolder folder;
+    pointAtServer(folder);
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+    QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
+
+    const QString typed = QString::fromUtf8("ÁÂÃÀÇÉÊÍÓÔÕÚÜ áâãàçéêíóôõúü ºª");
+    const QString fastPathName = QString::fromUtf8("CONCEIÇÃO Nº 1");
+    Jogadores::Jogador jogador;
+    jogador.nome = typed;
+    QVERIFY(Jogadores::grava(0, jogador));
+    {
+        Fb::Transaction transaction(dados.fastPath());
+        QVERIFY(dados.fastPath().utf8Texts());
+        Fb::Statement insert(transaction, "INSERT INTO TAB_210 (NOME) VALUES (?)");
+        insert.setText(0, fastPathName);
+        insert.execute();
+        transaction.commit();
+    }
+    const QString select = QStringLiteral("SELECT NOME, OCTET_LENGTH(NOME) FROM TAB_210 "
+                                          "WHERE NOME IN (:P_1, :P_2) ORDER BY PK_TAB_210_NUR");
+    SqlQuery& query = dados.SQQ_Aux;
+    query.setSql({select});
+    query.setParam(QStringLiteral("P_1"), typed);
+    query.setParam(QStringLiteral("P_2"), fastPathName);
+    QVERIFY2(query.open(), qPrintable(query.lastError()));
+    QCOMPARE(query.value(0).toString(), typed);
+    QCOMPARE(query.value(1).toInt(), typed.size());
+    query.next();
+    QCOMPARE(query.value(0).toString(), fastPathName);
+    QCOMPARE(query.value(1).toInt(), fastPathName.size());
+    query.close();
+
+    Fb::Transaction transaction(dados.fastPath());
+    Fb::Statement read(transaction, ParsedStatement::parse(select).text);
+    read.setText(0, typed);
+    read.setText(1, fastPathName);
+    read.execute();
+    QVERIFY(read.fetch());
+    QCOMPARE(read.textAt(0), typed);
+    QVERIFY(read.fetch());
+    QCOMPARE(read.textAt(0), fastPathName);
+    transaction.commit();
+    QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestProgramsMeet)

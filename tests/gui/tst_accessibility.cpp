@@ -1,24 +1,38 @@
 // Every window as the desktop's accessibility interface sees it: what a screen reader reads and
 // what an automation tool can reach, offscreen on a real embedded database.
+#include "bets/Unid_Apostas_Cad.h"
+#include "bets/Unid_Apostas_Texto.h"
+#include "bets/Unid_Filtros.h"
+#include "bets/number_grid.h"
 #include "pools/Unid_Apostas.h"
+#include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
+#include "pools/Unid_Conferencia.h"
+#include "pools/Unid_Garantia.h"
 #include "pools/Unid_Jogadores.h"
 #include "pools/Unid_Jogadores_Cad.h"
 #include "pools/Unid_Jogos.h"
+#include "pools/Unid_Jogos_Altera.h"
 #include "pools/Unid_Jogos_Cad.h"
 #include "pools/Unid_Participantes.h"
+#include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
+#include "pools/Unid_Visualizar_Conferencia.h"
 #include "pools/current_pool.h"
+#include "pools/pool_widgets.h"
 #include "pools_fixture.h"
 #include "printing/Unid_Impressao.h"
 #include "printing/Unid_Preview.h"
+#include "printing/Unid_Print.h"
 #include "printing/pool_reports.h"
 #include "results/Unid_Atualiza_Resultado.h"
 #include "results/Unid_Resultado_DSCad.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_Importa.h"
+#include "results/Unid_Resultado_Internet.h"
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/Unid_Resultado_Matriz.h"
+#include "results/Unid_Resultado_Tabela.h"
 #include "results/results_browser_state.h"
 #include "results/results_number_cell.h"
 #include "results_fixture.h"
@@ -27,26 +41,34 @@
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Sobre.h"
+#include "shell/accessibility.h"
 #include "shell/message_area.h"
 #include "shell/startup.h"
 #include "statistics/Unid_Estatisticas.h"
+#include "tst_result_import_support.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -124,7 +146,64 @@ const std::map<QString, WindowFactory>& windows()
          }},
         {"TForm_Participantes_Cad",
          [](PoolsDatabase& db) {
+             db.addPlayer(QStringLiteral("BELTRANO"));
              return poolWithBets(db, [](int pool) { return new TForm_Participantes_Cad(pool); });
+         }},
+        {"TForm_Participantes_Altera",
+         [](PoolsDatabase& db) {
+             const int pool = db.addPool(26);
+             return std::make_unique<TForm_Participantes_Altera>(
+                 db.addParticipant(pool, db.addPlayer(QStringLiteral("FULANO")), 2, true));
+         }},
+        {"TForm_Jogos_Altera",
+         [](PoolsDatabase& db) {
+             return poolWithBets(db, [](int pool) { return new TForm_Jogos_Altera(pool); });
+         }},
+        {"TForm_Apostas_Altera",
+         [](PoolsDatabase& db) {
+             return poolWithBets(db, [&db](int) {
+                 return new TForm_Apostas_Altera(
+                     db.scalar(QStringLiteral("SELECT MIN(PK_TAB_240_NUR) FROM TAB_240")).toInt());
+             });
+         }},
+        {"TForm_Apostas_Cad",
+         [](PoolsDatabase& db) {
+             return poolWithBets(db, [](int pool) {
+                 JogoAtual::set(pool, 26);
+                 return new TForm_Apostas_Cad;
+             });
+         }},
+        {"TForm_Apostas_Texto",
+         [](PoolsDatabase& db) {
+             return poolWithBets(db, [](int pool) {
+                 JogoAtual::set(pool, 26);
+                 return new TForm_Apostas_Texto;
+             });
+         }},
+        {"TForm_Filtros", [](PoolsDatabase&) { return std::make_unique<TForm_Filtros>(); }},
+        {"TForm_Conferencia",
+         [](PoolsDatabase& db) {
+             return poolWithBets(db, [](int pool) {
+                 JogoAtual::set(pool, 26);
+                 return new TForm_Conferencia;
+             });
+         }},
+        {"TForm_Visualizar_Conferencia",
+         [](PoolsDatabase& db) {
+             return poolWithBets(db,
+                                 [](int pool) { return new TForm_Visualizar_Conferencia(pool); });
+         }},
+        {"TForm_Garantia",
+         [](PoolsDatabase&) { return std::make_unique<TForm_Garantia>(Guarantee::Table{}); }},
+        {"TForm_Resultado_Tabela",
+         [](PoolsDatabase& db) {
+             return std::make_unique<TForm_Resultado_Tabela>(db.folder().path(), 26);
+         }},
+        {"TForm_Resultado_Internet",
+         [](PoolsDatabase&) {
+             // The page opens in the desktop's browser: none is started here.
+             TForm_Resultado_Internet::setNavigator([](const QUrl&) { return true; });
+             return std::make_unique<TForm_Resultado_Internet>();
          }},
         {"TForm_Apostas",
          [](PoolsDatabase& db) {
@@ -148,6 +227,16 @@ const std::map<QString, WindowFactory>& windows()
          [&](PoolsDatabase& db) {
              return poolWithBets(db, [&db](int pool) {
                  return new TForm_Preview(*PoolReports::bets(db.dados(), pool));
+             });
+         }},
+        {"TForm_Print",
+         [&](PoolsDatabase& db) {
+             return poolWithBets(db, [&db](int pool) {
+                 // The dialog keeps a reference to the document: it lives as long as the test.
+                 static std::optional<ReportDocument> document;
+                 document.reset();
+                 document.emplace(*PoolReports::bets(db.dados(), pool));
+                 return new TForm_Print(*document);
              });
          }},
     };
@@ -218,6 +307,9 @@ void walk(QAccessibleInterface* node, QStringList& faults, QList<QTableView*>& g
             faults << QStringLiteral("no role: ") + describe(node);
         if (node->text(QAccessible::Name).trimmed().isEmpty())
             faults << QStringLiteral("no name: ") + describe(node);
+        if (node->role() == QAccessible::ComboBox && !node->text(QAccessible::Value).isEmpty() &&
+            node->text(QAccessible::Name) == node->text(QAccessible::Value))
+            faults << QStringLiteral("named by its chosen item: ") + describe(node);
     }
     if (auto* grid = qobject_cast<QTableView*>(node->object())) {
         grids << grid;
@@ -230,6 +322,17 @@ void walk(QAccessibleInterface* node, QStringList& faults, QList<QTableView*>& g
 QAccessibleInterface* accessible(QWidget* widget)
 {
     return QAccessible::queryAccessibleInterface(widget);
+}
+
+// A window of the list shown and active, to take keys.
+std::unique_ptr<QWidget> activeWindow(const QString& form, PoolsDatabase& db)
+{
+    std::unique_ptr<QWidget> window = windows().at(form)(db);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        return nullptr;
+    return window;
 }
 
 // The label of a window that shows data, after a change, with the name it must read.
@@ -345,6 +448,21 @@ const std::map<QString, ToggleCase>& toggleCases()
              return ToggledControl{statistics->CKB_Intervalo,
                                    [statistics] { return statistics->LED_Inicio->isEnabled(); }};
          }},
+        {"bet import lottery",
+         [](ResultsDatabase&, std::unique_ptr<QWidget>& window) {
+             JogoAtual::set(1, JogoAtual::DuplaSena);
+             auto* import = new TForm_Apostas_Importa;
+             window.reset(import);
+             import->show();
+             QRadioButton* megaSena = nullptr;
+             for (QRadioButton* radio : import->RDG_Tipo_Jogo->findChildren<QRadioButton*>())
+                 if (radio->text() == QLatin1String("Mega Sena"))
+                     megaSena = radio;
+             return ToggledControl{megaSena, [import] {
+                                       return JogoAtual::tipoJogo() == JogoAtual::MegaSena &&
+                                              import->LED_Valor->text() == QLatin1String("2,00");
+                                   }};
+         }},
         {"options show password",
          [](ResultsDatabase& db, std::unique_ptr<QWidget>& window) {
              auto* options =
@@ -355,6 +473,135 @@ const std::map<QString, ToggleCase>& toggleCases()
                                        return options->LED_SenhaUsuario->echoMode() ==
                                               QLineEdit::Normal;
                                    }};
+         }},
+    };
+    return all;
+}
+
+// A long run of a window, with its own database: the run and the display of its progress.
+struct LongRun
+{
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<QWidget> window;
+    std::function<void()> run;
+    QWidget* progress = nullptr;
+};
+
+// A page of the operator with the first contests of the Dupla Sena history.
+QByteArray duplaSenaPage()
+{
+    return ImportFixtures::operatorPage(26,
+                                        ImportFixtures::contests(ResultsHistory::load(26), 1, 40));
+}
+
+const std::map<QString, std::function<LongRun()>>& longRuns()
+{
+    static const std::map<QString, std::function<LongRun()>> all = {
+        {"page import",
+         [] {
+             LongRun longRun;
+             longRun.db = std::make_unique<PoolsDatabase>();
+             const QString page = longRun.db->folder().filePath(QStringLiteral("dados/pagina.htm"));
+             ImportFixtures::writeFile(page, duplaSenaPage());
+             auto* window = new TForm_Resultado_Importa;
+             longRun.window.reset(window);
+             window->CKB_Estatistica->setChecked(false);
+             window->LED_Arq_Res->setText(page);
+             longRun.run = [window] { window->BIB_ImportarClick(); };
+             longRun.progress = window->PGB_Importa;
+             return longRun;
+         }},
+        {"results table",
+         [] {
+             LongRun longRun;
+             longRun.db = std::make_unique<PoolsDatabase>();
+             ImportFixtures::writeFile(
+                 longRun.db->folder().filePath(QStringLiteral("dados/D_DPLSEN.HTM")),
+                 duplaSenaPage());
+             auto* window = new TForm_Resultado_Tabela(longRun.db->folder().path(), 26);
+             longRun.window.reset(window);
+             longRun.run = [window] { window->BIB_CarregaClick(); };
+             longRun.progress = window->PGB_Carga;
+             return longRun;
+         }},
+        {"bet import",
+         [] {
+             auto db = std::make_unique<PoolsDatabase>();
+             JogoAtual::set(db->addPool(26), JogoAtual::DuplaSena);
+             const QString bets = db->folder().filePath(QStringLiteral("apostas.txt"));
+             writeFileBytes(bets, "010203040506\n070809101112\n131415161718\n");
+             LongRun longRun;
+             longRun.db = std::move(db);
+             auto* window = new TForm_Apostas_Importa;
+             longRun.window.reset(window);
+             window->LED_Arquivo->setText(bets);
+             window->ValidaArquivo();
+             longRun.run = [window] { window->BIB_ProcessarClick(); };
+             longRun.progress = window->Gauge1;
+             return longRun;
+         }},
+        {"statistics recount",
+         [] {
+             auto db = std::make_unique<ResultsDatabase>();
+             db->addContests(26, {1, 2, 3});
+             LongRun longRun;
+             longRun.db = std::move(db);
+             auto* window = new TForm_Estatisticas;
+             longRun.window.reset(window);
+             for (QGroupBox* group : {window->RDG_Tabelas, window->RDG_Loteria})
+                 group->findChildren<QRadioButton*>().first()->setChecked(true);
+             window->RDG_Servico->findChildren<QRadioButton*>().last()->setChecked(true);
+             longRun.run = [window] { window->BIB_ProcessaClick(); };
+             longRun.progress = window->PAN_Processa;
+             return longRun;
+         }},
+    };
+    return all;
+}
+
+// A number grid of a window: its cells in grid order, and whether a cell is marked.
+struct NumberGrid
+{
+    std::vector<QWidget*> cells;
+    std::function<bool(QWidget*)> marked;
+};
+
+const std::map<QString, std::function<NumberGrid(QWidget*)>>& numberGrids()
+{
+    static const std::map<QString, std::function<NumberGrid(QWidget*)>> all = {
+        {"TForm_Resultado_DSCad",
+         [](QWidget* window) {
+             auto* entry = static_cast<ResultEntryWindow*>(window);
+             NumberGrid grid;
+             for (int number = 1; number <= 50; ++number)
+                 grid.cells.push_back(entry->cell(1, number));
+             grid.marked = [entry](QWidget* cell) {
+                 return entry->marks(1).isMarked(static_cast<NumberCell*>(cell)->number());
+             };
+             return grid;
+         }},
+        {"TForm_Apostas_Cad",
+         [](QWidget* window) {
+             auto* generator = static_cast<TForm_Apostas_Cad*>(window);
+             generator->escolheOpcao(TForm_Apostas_Cad::FacaVoceMesmo);
+             generator->BIB_NovoClick();
+             NumberGrid grid;
+             for (int number = 1; number <= 60; ++number)
+                 grid.cells.push_back(generator->PAN_Cartela->celula(number));
+             grid.marked = [](QWidget* cell) {
+                 return static_cast<CelulaDezena*>(cell)->marcada();
+             };
+             return grid;
+         }},
+        {"TForm_Filtros",
+         [](QWidget* window) {
+             auto* filters = static_cast<TForm_Filtros*>(window);
+             NumberGrid grid;
+             grid.cells.assign(std::begin(filters->CKB_F128), std::end(filters->CKB_F128));
+             grid.cells.insert(grid.cells.end(), std::begin(filters->CKB_F256),
+                               std::end(filters->CKB_F256));
+             grid.marked = [](QWidget* cell) { return static_cast<QCheckBox*>(cell)->isChecked(); };
+             return grid;
          }},
     };
     return all;
@@ -371,6 +618,7 @@ class TestAccessibility : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { Accessibility::install(); }
     void init() { QAccessible::setActive(true); }
     void everyControlHasARoleAndAName_data();
     void everyControlHasARoleAndAName();
@@ -381,6 +629,14 @@ private slots:
     void dialogsHaveADefaultAndCloseWithEscape();
     void accessibilityToggleRunsTheClickRules_data();
     void accessibilityToggleRunsTheClickRules();
+    void labelledFieldKeepsItsNameWhenChosen_data();
+    void labelledFieldKeepsItsNameWhenChosen();
+    void longRunsKeepTheWindowAlive_data();
+    void longRunsKeepTheWindowAlive();
+    void numberGridIsOneTabStop_data();
+    void numberGridIsOneTabStop();
+    void enterOpensTheCurrentRecord_data();
+    void enterOpensTheCurrentRecord();
 };
 
 void TestAccessibility::everyControlHasARoleAndAName_data()
@@ -498,7 +754,25 @@ void TestAccessibility::dialogsHaveADefaultAndCloseWithEscape()
         {"TForm_Participantes_Cad", "BIB_Salvar"},
         {"TForm_Apostas_Importa", "BIB_Processar"},
         {"TForm_Impressao", "BIB_Processa"},
+        {"TForm_Participantes_Altera", "BIB_Salvar"},
+        {"TForm_Jogos_Altera", "BIB_Salvar"},
+        {"TForm_Apostas_Altera", "BIB_Salvar"},
+        {"TForm_Apostas_Texto", "BIB_Salvar"},
+        {"TForm_Filtros", "BIB_Salvar"},
+        {"TForm_Conferencia", "BIB_Conferir"},
+        {"TForm_Print", "BBImprimir"},
+        {"TForm_Resultado_Internet", "BIB_Endereco"},
+        // Windows that show: Enter changes the current bet or participant, loads the table, closes.
+        {"TForm_Apostas", "BIB_Alterar"},
+        {"TForm_Participantes", "BIB_Alterar"},
+        {"TForm_Resultado_Tabela", "BIB_Carrega"},
+        {"TForm_Visualizar_Conferencia", "BIB_Fechar"},
+        {"TForm_Garantia", "BIB_Fechar"},
     };
+    // Enter never deletes.
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        QVERIFY2(!button->isDefault() || !button->text().contains(QLatin1String("Excluir")),
+                 qPrintable(button->objectName()));
     if (const auto expected = defaults.find(form); expected != defaults.end()) {
         auto* button = dialog->findChild<QPushButton*>(expected->second);
         QVERIFY(button);
@@ -510,6 +784,172 @@ void TestAccessibility::dialogsHaveADefaultAndCloseWithEscape()
 
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
+}
+
+void TestAccessibility::labelledFieldKeepsItsNameWhenChosen_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("participant") << "TForm_Participantes_Cad"
+                                 << "CBX_Participantes"
+                                 << "Participante";
+    QTest::newRow("shares") << "TForm_Participantes_Cad"
+                            << "LED_Quant_Cotas"
+                            << "Quantidade Cotas";
+    QTest::newRow("pool lottery") << "TForm_Jogos_Cad"
+                                  << "CBX_Tipo_Jogo"
+                                  << "Tipo Jogo";
+    QTest::newRow("generation") << "TForm_Apostas_Cad"
+                                << "CBX_Geracao" << QString::fromUtf8("Geração de Matriz:");
+    QTest::newRow("contest date") << "TForm_Resultado_DSCad"
+                                  << "DTP_Data_Conc" << QStringLiteral("Data Concurso");
+    QTest::newRow("slip lottery") << "TForm_Impressao"
+                                  << "CBX_Tipo_Aposta" << QStringLiteral("Tipo de Aposta");
+}
+
+void TestAccessibility::labelledFieldKeepsItsNameWhenChosen()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow(form, db);
+    QVERIFY(window);
+    auto* widget = window->findChild<QWidget*>(field);
+    QVERIFY(widget);
+    QAccessibleInterface* node = accessible(widget);
+    QCOMPARE(node->text(QAccessible::Name), name);
+
+    QString chosen;
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setCurrentIndex(combo->count() - 1);
+        chosen = combo->currentText();
+    } else if (auto* date = qobject_cast<QDateEdit*>(widget)) {
+        date->setDate(QDate(2010, 9, 1));
+        chosen = date->text();
+    } else {
+        QTest::keyClicks(widget, QStringLiteral("12"));
+        chosen = qobject_cast<QLineEdit*>(widget)->text();
+    }
+
+    QVERIFY(!chosen.isEmpty());
+    QCOMPARE(node->text(QAccessible::Name), name);
+    QCOMPARE(node->text(QAccessible::Value), chosen);
+}
+
+void TestAccessibility::longRunsKeepTheWindowAlive_data()
+{
+    addKeysAsRows("run", longRuns());
+}
+
+// A timer due during a long run fires before the run ends, and finds the progress readable.
+void TestAccessibility::longRunsKeepTheWindowAlive()
+{
+    QFETCH(QString, run);
+    LongRun longRun = longRuns().at(run)();
+    longRun.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(longRun.window.get()));
+    bool running = false;
+    bool firedDuringRun = false;
+    QString progressRole;
+    QTimer::singleShot(0, longRun.window.get(), [&] {
+        firedDuringRun = running;
+        progressRole = qAccessibleRoleString(accessible(longRun.progress)->role());
+    });
+
+    running = true;
+    longRun.run();
+    running = false;
+
+    QVERIFY(firedDuringRun);
+    QVERIFY(!progressRole.isEmpty());
+    QVERIFY2(longRun.db->messages.messages.size() <= 1,
+             qPrintable(longRun.db->messages.texts().join(QLatin1Char('\n'))));
+}
+
+void TestAccessibility::numberGridIsOneTabStop_data()
+{
+    addKeysAsRows("form", numberGrids());
+}
+
+// Tab enters the grid on its current cell and leaves it for the next control; the arrows move
+// inside and Space marks.
+void TestAccessibility::numberGridIsOneTabStop()
+{
+    QFETCH(QString, form);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow(form, db);
+    QVERIFY(window);
+    const NumberGrid grid = numberGrids().at(form)(window.get());
+    const auto inGrid = [&grid](QWidget* widget) {
+        return std::find(grid.cells.begin(), grid.cells.end(), widget) != grid.cells.end();
+    };
+    const auto tabStops = [&] {
+        return std::count_if(grid.cells.begin(), grid.cells.end(), [](QWidget* cell) {
+            return (cell->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        });
+    };
+    QCOMPARE(tabStops(), 1);
+
+    grid.cells[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QWidget* second = grid.cells[1];
+    QCOMPARE(QApplication::focusWidget(), second);
+    QTest::keyClick(second, Qt::Key_Space);
+    QVERIFY(grid.marked(second));
+    QCOMPARE(tabStops(), 1);
+
+    QTest::keyClick(second, Qt::Key_Tab);
+    QWidget* after = QApplication::focusWidget();
+    QVERIFY(after);
+    QVERIFY2(!inGrid(after), qPrintable(after->objectName()));
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), second);
+    QTest::keyClick(second, Qt::Key_Backtab);
+    QVERIFY(!inGrid(QApplication::focusWidget()));
+}
+
+void TestAccessibility::enterOpensTheCurrentRecord_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("players") << "TForm_Jogadores"
+                             << "DBG_Jogadores"
+                             << "TForm_Jogadores_Cad";
+    QTest::newRow("bets") << "TForm_Apostas"
+                          << "DBG_Apostas"
+                          << "TForm_Apostas_Altera";
+    QTest::newRow("pools") << "TForm_Jogos"
+                           << "LED_Descricao"
+                           << "TForm_Apostas";
+}
+
+// Enter on a list window opens what it shows for a change or a closer look, and deletes nothing.
+void TestAccessibility::enterOpensTheCurrentRecord()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, focus);
+    QFETCH(QString, opened);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow(form, db);
+    QVERIFY(window);
+    auto* focused = window->findChild<QWidget*>(focus);
+    QVERIFY(focused);
+    focused->setFocus();
+    const int bets = db.count("SELECT COUNT(*) FROM TAB_240");
+    QString shown;
+    whenModal<QDialog>([&shown](QDialog* dialog) {
+        shown = dialog->objectName();
+        dialog->reject();
+    });
+
+    QTest::keyClick(focused, Qt::Key_Return);
+
+    QCOMPARE(shown, opened);
+    QVERIFY(window->isVisible());
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), bets);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -45,6 +45,7 @@ private slots:
     void wholeHistoryPageImportsOnce();
     void pageRulesOfTheCellStream();
     void onlyContestsAboveTheStoredOneWithStatistics();
+    void progressGoesOnWhileStoringAndCounting();
     void badCellStoresNothing_data();
     void badCellStoresNothing();
     void pageInAnyOrderCountsItsContests_data();
@@ -200,6 +201,28 @@ void TestResultImport::onlyContestsAboveTheStoredOneWithStatistics()
                       "OBSERV <> LPAD(ULT_CONC, 6, '0')"),
              0);
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110 WHERE ULT_CONC = 4"), 12);
+}
+
+// The window answers only when the import calls back: storing and counting a long page must
+// call back too, not only reading it.
+void TestResultImport::progressGoesOnWhileStoringAndCounting()
+{
+    ImportDatabase db;
+    const std::vector<HistoryDraw> history =
+        ImportFixtures::contests(ResultsHistory::load(60), 1, 600);
+    const QString page = db.folder().filePath(QStringLiteral("mega.htm"));
+    writeFile(page, ImportFixtures::operatorPage(60, history));
+    int callsAfterReading = 0;
+
+    const ResultImport::PageImport result =
+        ResultImport::importOperatorPage(page, true, [&](int position, int total) {
+            if (position == total)
+                ++callsAfterReading;
+        });
+
+    QCOMPARE(result.stored, 600);
+    // At least one per block of rows stored and one per contest counted in each table.
+    QVERIFY2(callsAfterReading > 4 * 600, qPrintable(QString::number(callsAfterReading)));
 }
 
 void TestResultImport::badCellStoresNothing_data()
