@@ -3,6 +3,8 @@
 #include "data/row_set.h"
 #include "shell/hints.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -83,6 +85,42 @@ public:
 private:
     QDateEdit* m_picker;
 };
+
+// A pie gauge reads as a progress bar with its value, not as a bare drawing.
+class PieGaugeAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit PieGaugeAccessible(PieGauge* gauge)
+        : QAccessibleWidget(gauge, QAccessible::ProgressBar)
+    {
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text type) const override
+    {
+        return type == QAccessible::Value ? gauge()->percentText() : QAccessibleWidget::text(type);
+    }
+    QVariant currentValue() const override { return gauge()->progress(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return gauge()->maxValue(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    PieGauge* gauge() const { return static_cast<PieGauge*>(widget()); }
+};
+
+QAccessibleInterface* pieGaugeAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("PieGauge"))
+        if (auto* gauge = qobject_cast<PieGauge*>(object))
+            return new PieGaugeAccessible(gauge);
+    return nullptr;
+}
 
 QString plainCaption(QString caption)
 {
@@ -379,6 +417,11 @@ QVariant TitledRowSet::data(const QModelIndex& index, int role) const
 
 PieGauge::PieGauge(QWidget* parent) : QWidget(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(pieGaugeAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setAccessibleName(QStringLiteral("Andamento da importação"));
 }
 
@@ -392,6 +435,18 @@ void PieGauge::setProgress(int value)
 {
     m_progress = value;
     repaint();
+    QAccessibleValueChangeEvent changed(this, value);
+    QAccessible::updateAccessibility(&changed);
+}
+
+double PieGauge::share() const
+{
+    return m_max > 0 ? qBound(0.0, double(m_progress) / m_max, 1.0) : 0.0;
+}
+
+QString PieGauge::percentText() const
+{
+    return QStringLiteral("%1%").arg(int(share() * 100));
 }
 
 QRectF PieGauge::textRect() const
@@ -414,10 +469,9 @@ void PieGauge::paintEvent(QPaintEvent*)
     painter.setPen(Qt::black);
     painter.setBrush(Qt::white);
     painter.drawEllipse(circle);
-    const double share = m_max > 0 ? qBound(0.0, double(m_progress) / m_max, 1.0) : 0.0;
     painter.setBrush(QColor(0, 0, 128));
     // Angles in sixteenths of a degree, counter-clockwise from three o'clock.
-    painter.drawPie(circle, 90 * 16, -int(share * 360 * 16));
+    painter.drawPie(circle, 90 * 16, -int(share() * 360 * 16));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(textRect(), Qt::AlignCenter, QStringLiteral("%1%").arg(int(share * 100)));
+    painter.drawText(textRect(), Qt::AlignCenter, percentText());
 }

@@ -122,6 +122,8 @@ public:
     void setProgress(int value);
     int maxValue() const { return m_max; }
     int progress() const { return m_progress; }
+    // The percentage done, as written under the pie ("42%").
+    QString percentText() const;
     // Where the pie and the percentage are drawn.
     QRectF pieRect() const;
     QRectF textRect() const;
@@ -131,6 +133,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The share done, 0 to 1.
+    double share() const;
+
     int m_max = 100;
     int m_progress = 0;
 };

@@ -625,6 +625,7 @@ private slots:
     void shownDataIsRead_data();
     void shownDataIsRead();
     void numberGridByKeyboardAndAccessibility();
+    void pieGaugeReadsItsValue();
     void dialogsHaveADefaultAndCloseWithEscape_data() { everyControlHasARoleAndAName_data(); }
     void dialogsHaveADefaultAndCloseWithEscape();
     void accessibilityToggleRunsTheClickRules_data();
@@ -706,6 +707,25 @@ void TestAccessibility::numberGridByKeyboardAndAccessibility()
     QVERIFY(window.marks(1).isMarked(7));
     QVERIFY(cell->state().checked);
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("07 marcado"));
+}
+
+// The bet import's pie reads as a progress bar with its value.
+void TestAccessibility::pieGaugeReadsItsValue()
+{
+    PieGauge gauge;
+    gauge.setMaxValue(200);
+    gauge.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+    QAccessibleInterface* node = accessible(&gauge);
+    QCOMPARE(node->role(), QAccessible::ProgressBar);
+    QAccessibleValueInterface* value = node->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->maximumValue().toInt(), 200);
+
+    gauge.setProgress(50);
+
+    QCOMPARE(value->currentValue().toInt(), 50);
+    QCOMPARE(node->text(QAccessible::Value), QStringLiteral("25%"));
 }
 
 void TestAccessibility::accessibilityToggleRunsTheClickRules_data()
