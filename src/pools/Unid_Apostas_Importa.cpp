@@ -139,15 +139,20 @@ void TForm_Apostas_Importa::BIB_ProcessarClick()
     Gauge1->setProgress(0);
     Gauge1->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<Apostas::Resultado> resultado =
-        Apostas::importa(arquivo, LED_Jogo->text(), JogoAtual::tipoJogo(), LED_Valor->text(),
-                         [this, keepAlive = keepWindowsAlive()](int lidas, int total) {
-                             // The gauge repaints at once: only as often as the window's events.
-                             if (!keepAlive())
-                                 return;
-                             Gauge1->setMaxValue(total);
-                             Gauge1->setProgress(lidas);
-                         });
+    std::optional<Apostas::Resultado> resultado;
+    {
+        const WindowsBusy busy(this);
+        resultado =
+            Apostas::importa(arquivo, LED_Jogo->text(), JogoAtual::tipoJogo(), LED_Valor->text(),
+                             [this, keepAlive = keepWindowsAlive()](int lidas, int total) {
+                                 // The gauge repaints at once: only as often as the window's
+                                 // events.
+                                 if (!keepAlive())
+                                     return;
+                                 Gauge1->setMaxValue(total);
+                                 Gauge1->setProgress(lidas);
+                             });
+    }
     QApplication::restoreOverrideCursor();
     if (!resultado)
         return;

@@ -71,7 +71,10 @@ void TForm_Atualiza_Resultado::BIB_ProcessarClick()
     options.log = [this](const QString& line) { MostraAndamento(line); };
     // No click may start anything while the run is under way.
     options.keepAlive = keepWindowsAlive();
-    AutomaticUpdate::run(options);
+    {
+        const WindowsBusy busy(this);
+        AutomaticUpdate::run(options);
+    }
     QApplication::restoreOverrideCursor();
     m_running = false;
     BIB_Cancelar->setEnabled(true);

@@ -179,11 +179,15 @@ void TForm_Resultado_Importa::BIB_ImportarClick()
     PGB_Importa->setValue(0);
     PGB_Importa->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResultImport::PageImport result = ResultImport::importOperatorPage(
-        page, CKB_Estatistica->isChecked(),
-        [this, keepAlive = keepWindowsAlive()](int position, int total) {
-            showProgress(position, total, keepAlive);
-        });
+    ResultImport::PageImport result;
+    {
+        const WindowsBusy busy(this);
+        result = ResultImport::importOperatorPage(
+            page, CKB_Estatistica->isChecked(),
+            [this, keepAlive = keepWindowsAlive()](int position, int total) {
+                showProgress(position, total, keepAlive);
+            });
+    }
     QApplication::restoreOverrideCursor();
     PGB_Importa->hide();
     switch (result.outcome) {

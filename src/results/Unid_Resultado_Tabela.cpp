@@ -104,11 +104,15 @@ void TForm_Resultado_Tabela::BIB_CarregaClick()
     const QStringList lines = ResultImport::textLines(Win1252::decode(file.readAll()));
     file.close();
     const std::function<bool()> keepAlive = keepWindowsAlive();
-    const PageTable::Table table = PageTable::read(lines, [&](int line, int lineCount) {
-        // A new value repaints the bar at once: only as often as the window's own events run.
-        if (keepAlive())
-            PGB_Carga->setValue(static_cast<int>(qint64(line) * 100 / lineCount));
-    });
+    PageTable::Table table;
+    {
+        const WindowsBusy busy(this);
+        table = PageTable::read(lines, [&](int line, int lineCount) {
+            // A new value repaints the bar at once: only as often as the window's own events run.
+            if (keepAlive())
+                PGB_Carga->setValue(static_cast<int>(qint64(line) * 100 / lineCount));
+        });
+    }
     FRV_Resultado->clearSpans();
     m_model->setTable(table);
     for (const PageTableModel::Span& span : m_model->spans())

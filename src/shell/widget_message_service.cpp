@@ -45,6 +45,8 @@ MessageService::Answer WidgetMessageService::show(const QString& caption, Icon i
 {
     QMessageBox box(boxIcon(icon), caption, messageLines(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // A box shown during a long run, whose other windows are disabled, still takes its answer.
+    box.setEnabled(true);
     if (buttons.isEmpty())
         buttons = {Answer::Ok};
     for (Answer answer : buttons)

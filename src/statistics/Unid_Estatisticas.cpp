@@ -147,12 +147,15 @@ void TForm_Estatisticas::BIB_ProcessaClick()
     const int highest = Frequencias::maiorConcurso(lottery);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool done = highest >= 0;
-    if (done && m_servico->checkedId() == MontarTabela) {
-        showProgress(QStringLiteral("AGUARDE! Montando Tabela..."));
-        done = buildTable(size, lottery);
-    } else if (done) {
-        showProgress(QString::fromUtf8("AGUARDE! Atualizando Estatísticas..."));
-        done = atualizaFrequencias(size, 1, highest, lottery, m_keepAlive);
+    {
+        const WindowsBusy busy(this);
+        if (done && m_servico->checkedId() == MontarTabela) {
+            showProgress(QStringLiteral("AGUARDE! Montando Tabela..."));
+            done = buildTable(size, lottery);
+        } else if (done) {
+            showProgress(QString::fromUtf8("AGUARDE! Atualizando Estatísticas..."));
+            done = atualizaFrequencias(size, 1, highest, lottery, m_keepAlive);
+        }
     }
     // After a failure the last progress text stays, to show where the run stopped.
     if (done)

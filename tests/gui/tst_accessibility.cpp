@@ -863,7 +863,9 @@ void TestAccessibility::longRunsKeepTheWindowAlive_data()
     addKeysAsRows("run", longRuns());
 }
 
-// A timer due during a long run fires before the run ends, and finds the progress readable.
+// A timer due during a long run fires before the run ends, and finds the progress readable and
+// nothing that could start a second action: a screen reader's press reaches a button even while
+// input waits.
 void TestAccessibility::longRunsKeepTheWindowAlive()
 {
     QFETCH(QString, run);
@@ -873,9 +875,17 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
     bool running = false;
     bool firedDuringRun = false;
     QString progressRole;
+    QStringList enabledDuringRun;
+    QStringList enabledBefore;
+    for (QAbstractButton* button : longRun.window->findChildren<QAbstractButton*>())
+        if (button->isEnabled())
+            enabledBefore << button->objectName();
     QTimer::singleShot(0, longRun.window.get(), [&] {
         firedDuringRun = running;
         progressRole = qAccessibleRoleString(accessible(longRun.progress)->role());
+        for (QAbstractButton* button : longRun.window->findChildren<QAbstractButton*>())
+            if (button->isEnabled())
+                enabledDuringRun << button->objectName();
     });
 
     running = true;
@@ -884,6 +894,8 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
 
     QVERIFY(firedDuringRun);
     QVERIFY(!progressRole.isEmpty());
+    QVERIFY2(!enabledBefore.isEmpty(), "a window with nothing to press tells nothing");
+    QCOMPARE(enabledDuringRun, QStringList());
     QVERIFY2(longRun.db->messages.messages.size() <= 1,
              qPrintable(longRun.db->messages.texts().join(QLatin1Char('\n'))));
 }
