@@ -8,6 +8,7 @@
 #include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
 #include "shell/hints.h"
+#include "shell/keep_alive.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -483,9 +484,12 @@ std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
             return std::nullopt;
     }
     const Filtros::FilterSet* aplicados = filtros ? &*filtros : nullptr;
-    const std::optional<int> gravadas =
-        Geracao::executa(JogoAtual::numero(), LED_Valor->text(),
-                         [&](const Geracao::Grava& grava) { run(grava, aplicados); });
+    std::optional<int> gravadas;
+    {
+        const WindowsBusy busy(this);
+        gravadas = Geracao::executa(JogoAtual::numero(), LED_Valor->text(),
+                                    [&](const Geracao::Grava& grava) { run(grava, aplicados); });
+    }
     // The last bet reached, also when the run ended early.
     mostraAndamento();
     m_andamento.reset();

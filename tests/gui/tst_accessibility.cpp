@@ -540,6 +540,21 @@ const std::map<QString, std::function<LongRun()>>& longRuns()
              longRun.progress = window->Gauge1;
              return longRun;
          }},
+        {"bet generation",
+         [] {
+             auto db = std::make_unique<PoolsDatabase>();
+             JogoAtual::set(db->addPool(60), JogoAtual::MegaSena);
+             LongRun longRun;
+             longRun.db = std::move(db);
+             auto* window = new TForm_Apostas_Cad;
+             longRun.window.reset(window);
+             window->escolheOpcao(TForm_Apostas_Cad::Aleatorios);
+             window->LED_Apostas->setText(QStringLiteral("3"));
+             window->LED_ApostasExit();
+             longRun.run = [window] { window->BIB_ProcessaClick(); };
+             longRun.progress = window->LAB_Mensagem;
+             return longRun;
+         }},
         {"statistics recount",
          [] {
              auto db = std::make_unique<ResultsDatabase>();
