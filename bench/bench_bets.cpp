@@ -64,8 +64,7 @@ int writeBetFile(const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
     Bench::ProgramFolder folder;
     TForm_Dados& dados = folder.dados();

@@ -64,7 +64,7 @@ Figures openTable(const QString& folder, int lottery)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     const QString dados = QDir(folder.path()).filePath(QStringLiteral("dados"));

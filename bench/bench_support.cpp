@@ -31,6 +31,12 @@ void Bench::require(bool ok, const char* what)
     }
 }
 
+void Bench::useOffscreenUnlessChosen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 double Bench::peakRssMb()
 {
     rusage usage{};

@@ -17,6 +17,9 @@ namespace Bench {
 double seconds(const std::function<void()>& work);
 // Ends the benchmark with a message when a step did not do what it should.
 void require(bool ok, const char* what);
+// Windows of a benchmark are drawn offscreen unless a platform is chosen; call before the
+// application object exists.
+void useOffscreenUnlessChosen();
 // Peak resident memory of the process so far, in megabytes.
 double peakRssMb();
 // A new database file with every object of the program, attached as its owner.
