@@ -879,8 +879,8 @@ void TestAccessibility::longRunsKeepTheWindowAlive_data()
 }
 
 // A timer due during a long run fires before the run ends, and finds the progress readable and
-// nothing that could start a second action: a screen reader's press reaches a button even while
-// input waits.
+// nothing that could start a second action (a screen reader's press reaches a button even while
+// input waits), with the progress itself still shown in its normal colours.
 void TestAccessibility::longRunsKeepTheWindowAlive()
 {
     QFETCH(QString, run);
@@ -891,6 +891,7 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
     bool firedDuringRun = false;
     QString progressRole;
     QStringList enabledDuringRun;
+    bool progressGreyed = true;
     QStringList enabledBefore;
     for (QAbstractButton* button : longRun.window->findChildren<QAbstractButton*>())
         if (button->isEnabled())
@@ -898,6 +899,7 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
     QTimer::singleShot(0, longRun.window.get(), [&] {
         firedDuringRun = running;
         progressRole = qAccessibleRoleString(accessible(longRun.progress)->role());
+        progressGreyed = !longRun.progress->isEnabled();
         for (QAbstractButton* button : longRun.window->findChildren<QAbstractButton*>())
             if (button->isEnabled())
                 enabledDuringRun << button->objectName();
@@ -911,6 +913,7 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
     QVERIFY(!progressRole.isEmpty());
     QVERIFY2(!enabledBefore.isEmpty(), "a window with nothing to press tells nothing");
     QCOMPARE(enabledDuringRun, QStringList());
+    QVERIFY2(!progressGreyed, "the progress shown during the run is greyed");
     QVERIFY2(longRun.db->messages.messages.size() <= 1,
              qPrintable(longRun.db->messages.texts().join(QLatin1Char('\n'))));
 }
