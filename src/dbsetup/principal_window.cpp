@@ -75,6 +75,7 @@ QLabel* addPanel(QStatusBar* bar, const char* objectName, const QString& text, i
 {
     auto* panel = new QLabel(text);
     panel->setObjectName(QLatin1String(objectName));
+    panel->setTextFormat(Qt::PlainText);
     panel->setAlignment(Qt::AlignCenter);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // The designed width, unless this platform's font needs more to show the whole text.
