@@ -148,6 +148,20 @@ PrincipalWindow::PrincipalWindow(MessageService& messages, QWidget* parent)
     m_libName = addField(grid, 4, "LED_LibName", QStringLiteral("Library Name:"),
                          QString::fromLatin1(kDefaultClientLibrary),
                          QStringLiteral("Library Name|Nome da Biblioteca de Acesso do Firebird"));
+    // Shown as typed, so that it can be noted for Apurador's options.
+    m_zephanoPassword = addField(
+        grid, 5, "LED_ZephanoPassword", QStringLiteral("ZEPHANO Password:"),
+        ZephanoUserSetup::randomPassword(),
+        QString::fromUtf8("ZEPHANO Password|Senha do usuário ZEPHANO: anote-a e informe-a nas "
+                          "Opções do Apurador, página Base de Dados"));
+    m_zephanoPassword->setMaxLength(32);
+    m_gerar = new QPushButton(QStringLiteral("Gerar"));
+    m_gerar->setObjectName(QStringLiteral("BTN_Gerar"));
+    m_gerar->setAccessibleName(m_gerar->text());
+    m_gerar->setAutoDefault(false);
+    applyHint(m_gerar, QString::fromUtf8("Gerar|Gera outra senha aleatória para o usuário "
+                                         "ZEPHANO"));
+    grid->addWidget(m_gerar, 5, 2);
 
     m_cancela = new QPushButton(QStringLiteral("Cancela"));
     m_cancela->setObjectName(QStringLiteral("BTN_Cancela"));
@@ -183,6 +197,8 @@ PrincipalWindow::PrincipalWindow(MessageService& messages, QWidget* parent)
     connect(m_protocol, &QButtonGroup::idToggled, this, &PrincipalWindow::onProtocolChosen);
     connect(m_cancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_incluir, &QPushButton::clicked, this, &PrincipalWindow::onIncluir);
+    connect(m_gerar, &QPushButton::clicked, this,
+            [this] { m_zephanoPassword->setText(ZephanoUserSetup::randomPassword()); });
 
     outer->activate();
     setFixedSize(sizeHint().expandedTo(QSize(500, 0)));
@@ -199,6 +215,11 @@ ServiceSettings PrincipalWindow::settings() const
     return s;
 }
 
+QString PrincipalWindow::zephanoPassword() const
+{
+    return m_zephanoPassword->text();
+}
+
 void PrincipalWindow::onProtocolChosen(int id, bool checked)
 {
     if (!checked)
@@ -211,7 +232,7 @@ void PrincipalWindow::onProtocolChosen(int id, bool checked)
 
 void PrincipalWindow::onIncluir()
 {
-    m_setup.include(settings());
+    m_setup.include(settings(), zephanoPassword());
 }
 
 bool PrincipalWindow::event(QEvent* event)
