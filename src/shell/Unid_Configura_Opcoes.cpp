@@ -58,6 +58,20 @@ QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
     return edit;
 }
 
+// The grid of a page with few fields: the page is as tall as the lottery pages, and its fields
+// sit in the middle of it.
+QGridLayout* centredGrid(QWidget* page)
+{
+    auto* column = new QVBoxLayout(page);
+    auto* grid = new QGridLayout;
+    column->addStretch();
+    column->addLayout(grid);
+    column->addStretch();
+    grid->setColumnMinimumWidth(0, 200);
+    grid->setColumnMinimumWidth(1, 200);
+    return grid;
+}
+
 } // namespace
 
 TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidget* parent)
@@ -159,14 +173,7 @@ QWidget* TForm_Configura_Opcoes::buildAccessPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TBS_Senha"));
-    // The page is as tall as the lottery pages: its few fields sit in the middle of it.
-    auto* column = new QVBoxLayout(page);
-    auto* grid = new QGridLayout;
-    column->addStretch();
-    column->addLayout(grid);
-    column->addStretch();
-    grid->setColumnMinimumWidth(0, 200);
-    grid->setColumnMinimumWidth(1, 200);
+    QGridLayout* grid = centredGrid(page);
 
     LED_ChaveUsuario = labelledEdit(page, grid, 0, 0, QStringLiteral("LED_ChaveUsuario"),
                                     QString::fromUtf8("Chave Usuário:"));
@@ -202,13 +209,7 @@ QWidget* TForm_Configura_Opcoes::buildDatabasePage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TBS_Base"));
-    auto* column = new QVBoxLayout(page);
-    auto* grid = new QGridLayout;
-    column->addStretch();
-    column->addLayout(grid);
-    column->addStretch();
-    grid->setColumnMinimumWidth(0, 200);
-    grid->setColumnMinimumWidth(1, 200);
+    QGridLayout* grid = centredGrid(page);
 
     LED_BaseDados = labelledEdit(page, grid, 0, 0, QStringLiteral("LED_BaseDados"),
                                  QString::fromUtf8("Base de Dados:"), 2);

@@ -770,7 +770,14 @@ void TestDados::lazyRowSetRunsItsStatementOnce()
     auto c = connect();
     TForm_Dados& d = *c->dados;
     QVERIFY(addPool(d, 26));
-    d.fastPath().executeImmediate("CREATE SEQUENCE G_RUNS");
+    {
+        Fb::ConnectParams owner;
+        owner.database = c->folder.databasePath();
+        owner.user = QStringLiteral("SYSDBA");
+        const auto database = Fb::Database::attach(owner);
+        database->executeImmediate("CREATE SEQUENCE G_RUNS");
+        database->executeImmediate("GRANT USAGE ON SEQUENCE G_RUNS TO PUBLIC");
+    }
     {
         Fb::Transaction transaction(d.fastPath());
         Fb::Statement insert(transaction, "INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, "
