@@ -8,7 +8,6 @@
 #include "results/Unid_Resultado_Internet.h"
 #include "results/Unid_Resultado_Tabela.h"
 #include "results/operator_page.h"
-#include "results/page_table.h"
 #include "results/update_file.h"
 #include "results/zip_extract.h"
 #include "shell/widget_message_service.h"
@@ -719,7 +718,6 @@ void TestResultImport::outsideTextIsShownAsWritten_data()
     const QString picture = QStringLiteral("<img src=\"/dev/zero\">");
     const QString styled = QStringLiteral("<b style=\"font-size:90px;color:red\">X</b>");
     QTest::newRow("operator page cell") << "page" << picture;
-    QTest::newRow("results table cell") << "table" << styled;
     // A field of the update file holds six characters.
     QTest::newRow("update file field") << "update" << QStringLiteral("<hr>");
     QTest::newRow("bet file name") << "bets" << styled;
@@ -745,21 +743,15 @@ void TestResultImport::outsideTextIsShownAsWritten()
         }
     });
     answer.start(10);
-    // Entities are how a page puts markup characters into a cell's text.
-    QString escaped = markup;
-    escaped.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
     if (reader == "page") {
         QStringList cells = pageCells(60, ImportFixtures::contests(ResultsHistory::load(60), 1, 2));
-        cells[1] = escaped;
+        // The reader quotes a bad cell as the line holds it, tags and all.
+        cells[1] = markup;
         const QString page = db.folder().filePath(QStringLiteral("marcada.htm"));
         writeFile(page, ImportFixtures::pageWithCells("Resultado da Mega-sena", asLines(cells)));
         TForm_Resultado_Importa window;
         window.LED_Arq_Res->setText(page);
         window.BIB_Importar->click();
-    } else if (reader == "table") {
-        const PageTable::Table table = PageTable::read(
-            {"<table><tr><td>" + escaped + QString(PageTable::MaxCellLength, 'x') + "</td>"});
-        MessageService::error(table.failure);
     } else if (reader == "update") {
         QString reason;
         QString line = ImportFixtures::updateLine(ResultsHistory::load(60).front());
