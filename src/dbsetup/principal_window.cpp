@@ -161,7 +161,12 @@ PrincipalWindow::PrincipalWindow(MessageService& messages, QWidget* parent)
     m_gerar->setAutoDefault(false);
     applyHint(m_gerar, QString::fromUtf8("Gerar|Gera outra senha aleatória para o usuário "
                                          "ZEPHANO"));
-    grid->addWidget(m_gerar, 5, 2);
+    // Beside its field, which keeps the width of the others.
+    grid->removeWidget(m_zephanoPassword);
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(m_zephanoPassword, 1);
+    passwordRow->addWidget(m_gerar);
+    grid->addLayout(passwordRow, 5, 1);
 
     m_cancela = new QPushButton(QStringLiteral("Cancela"));
     m_cancela->setObjectName(QStringLiteral("BTN_Cancela"));

@@ -154,8 +154,13 @@ void TestResultImport::wholeHistoryPageImportsOnce()
     window.BIB_Importar->click();
     window.BIB_Importar->click();
 
-    QCOMPARE(db.messages.texts(), QStringList({"Total de Registros Importados: " + total,
-                                               "Total de Registros Importados: 000000"}));
+    // The second import stores nothing and says why: the history runs from contest 1.
+    QCOMPARE(db.messages.texts(),
+             QStringList({"Total de Registros Importados: " + total,
+                          QString::fromUtf8("Total de Registros Importados: 000000\rOs %1 "
+                                            "concursos da página, até o %2, já estavam gravados.")
+                              .arg(total.toInt())
+                              .arg(ZerosEsquerda(total.toInt(), 4))}));
     QCOMPARE(db.rows(lottery).size(), rowCount);
     QCOMPARE(db.rows(lottery), expectedRows(lottery, history));
     QVERIFY(window.PGB_Importa->isHidden());
