@@ -153,6 +153,7 @@ TForm_Impressao::TForm_Impressao(QWidget* parent)
     MEM_Jogo_Rapido->setTabChangesFocus(true);
     MEM_Jogo_Rapido->setPlainText(instructionText());
     MEM_Jogo_Rapido->installEventFilter(this);
+    MEM_Jogo_Rapido->viewport()->installEventFilter(this);
     LAB_Jogo_Rapido->setBuddy(MEM_Jogo_Rapido);
     connect(MEM_Jogo_Rapido, &QPlainTextEdit::textChanged, this,
             &TForm_Impressao::HabilitaProcessa);
@@ -195,8 +196,16 @@ void TForm_Impressao::setKind(int kind)
 
 bool TForm_Impressao::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == MEM_Jogo_Rapido && event->type() == QEvent::FocusIn)
+    if (watched == MEM_Jogo_Rapido && event->type() == QEvent::FocusIn) {
         SelecionaTexto();
+        // A click gives the focus before the box sees it; the click itself would then place
+        // the cursor and drop the selection, so the box does not get it.
+        m_clickGaveFocus = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+    } else if (watched == MEM_Jogo_Rapido->viewport() &&
+               event->type() == QEvent::MouseButtonPress && m_clickGaveFocus) {
+        m_clickGaveFocus = false;
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -349,13 +358,16 @@ bool TForm_Impressao::printJob(const QString& title, const QStringList& pictureN
     PrintDialogs::prepare(printer, title);
     if (!PrintDialogs::print(printer, this))
         return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    {
-        PageSink sink(printer);
-        drawing(sink, pictures, PrintDialogs::fromPage(printer), PrintDialogs::toPage(printer));
-    }
-    QApplication::restoreOverrideCursor();
-    return true;
+    const int fromPage = PrintDialogs::fromPage(printer);
+    const int toPage = PrintDialogs::toPage(printer);
+    return PrintDialogs::output(printer, [&](QPagedPaintDevice& device) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        {
+            PageSink sink(device);
+            drawing(sink, pictures, fromPage, toPage);
+        }
+        QApplication::restoreOverrideCursor();
+    });
 }
 
 bool TForm_Impressao::printQuickGame()
@@ -378,10 +390,15 @@ void TForm_Impressao::printPoolSlips()
 {
     const SlipOptions options{SlipLayout(CBX_Layout->currentIndex()),
                               CBX_Surpresinha->currentIndex(), CBX_Teimosinha->currentIndex()};
+    const int firstBet = fieldNumber(LED_Aposta);
+    const QList<SlipBet> bets = poolSlipBets(*TForm_Dados::instance(), poolNumber(), firstBet);
+    if (bets.isEmpty()) {
+        MessageService::plain(
+            QString::fromUtf8("Não há aposta a partir do número %1 neste jogo!").arg(firstBet));
+        return;
+    }
     printJob(QStringLiteral("Zephano_Cartelas_Jogo"), SlipPrinter::pictureNames(),
              [&](PageSink& sink, const PrintPictures& pictures, int from, int to) {
-                 const QList<SlipBet> bets =
-                     poolSlipBets(*TForm_Dados::instance(), poolNumber(), fieldNumber(LED_Aposta));
                  SlipPrinter(options, pictures).printPoolSlips(sink, bets, from, to);
              });
 }

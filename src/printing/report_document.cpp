@@ -1,6 +1,5 @@
 #include "printing/report_document.h"
 
-#include <QFile>
 #include <QImage>
 #include <QMap>
 #include <QPageLayout>
@@ -128,6 +127,38 @@ void ReportDocument::print(QPagedPaintDevice& device, const QList<int>& pageNumb
     painter.end();
 }
 
+namespace PdfFile {
+
+QPageLayout a4Layout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+bool write(const QString& path, const QString& title, const QPageLayout& layout,
+           const Drawing& drawing)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Apurador"));
+        writer.setResolution(RecordingPaintDevice::Resolution);
+        writer.setPageLayout(layout);
+        drawing(writer);
+    }
+    // The save file remembers a failed write: commit then drops the temporary file.
+    return file.commit();
+}
+
+QString writeFailure(const QString& path)
+{
+    return QString::fromUtf8("Não foi possível gravar o arquivo \"%1\".").arg(path);
+}
+
+} // namespace PdfFile
+
 namespace ReportExport {
 
 QString filter(Format format)
@@ -149,20 +180,11 @@ bool save(const ReportDocument& document, Format format, const QString& path)
 {
     const QList<QStringList> pages = document.textPages();
     switch (format) {
-    case Format::Pdf: {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            return false;
-        probe.close();
-        QPdfWriter writer(path);
-        writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("Apurador"));
-        writer.setResolution(RecordingPaintDevice::Resolution);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        document.print(writer, document.pageRange(1, document.pageCount()), 1);
-        return true;
-    }
+    case Format::Pdf:
+        return PdfFile::write(
+            path, document.title, PdfFile::a4Layout(), [&document](QPagedPaintDevice& device) {
+                document.print(device, document.pageRange(1, document.pageCount()), 1);
+            });
     case Format::Text: {
         QStringList texts;
         for (const QStringList& page : pages)
