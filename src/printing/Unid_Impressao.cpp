@@ -9,6 +9,8 @@
 #include "printing/print_resources.h"
 #include "printing/recorded_pages.h"
 #include "printing/slips.h"
+#include "results/results_charts.h"
+#include "shell/chart_panel.h"
 #include "shell/message_service.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -426,6 +429,34 @@ void TForm_Impressao::printChecking()
              });
 }
 
+void TForm_Impressao::printCharts(PageSink& sink, const ResultsSelection& selection,
+                                  const ResultsCharts::NumberSeries& series)
+{
+    // The charts as pictures: laid out like on the screen, drawn with four times the dots.
+    constexpr int Left = 500;
+    const QSize chartSize(1000, 640);
+    const int width = sink.width() - 2 * Left;
+    QPainter& painter = sink.painter();
+    QFont title = PrintFonts::mono(12);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.setPen(QPen(Qt::black, 1));
+    drawTextAt(painter, Left, 500, QString::fromUtf8("GRÁFICOS - ") + selection.lotteryText());
+    painter.setFont(PrintFonts::mono(10));
+    drawTextAt(painter, Left, 640,
+               QString::fromUtf8("Sorteios avaliados: %1 (%2 concursos)")
+                   .arg(series.draws)
+                   .arg(series.contests));
+    int y = 850;
+    for (const BarChart& chart :
+         {ResultsCharts::frequencyChart(series), ResultsCharts::delayChart(series)}) {
+        const QImage picture = ChartDrawing::image(ChartDrawing::barChart(chart), chartSize, 4);
+        const QRect target(Left, y, width, width * chartSize.height() / chartSize.width());
+        painter.drawImage(target, picture);
+        y = target.bottom() + 200;
+    }
+}
+
 void TForm_Impressao::printResults(bool statistics)
 {
     const ResultsSelection selection{CBX_Tipo_Aposta->currentIndex() == 1,
@@ -433,12 +464,17 @@ void TForm_Impressao::printResults(bool statistics)
                                      fieldNumber(LED_Aposta)};
     TForm_Dados& dados = *TForm_Dados::instance();
     if (statistics) {
-        const auto counts = Listings::countDraws(dados, selection);
-        if (!counts)
+        const auto draws = Listings::statisticsDraws(selection);
+        if (!draws)
             return;
+        const ResultsCounts counts = countDrawNumbers(*draws);
+        const ResultsCharts::NumberSeries series = ResultsCharts::numberSeries(
+            *draws, ResultsCharts::highestNumber(selection.statisticsDraws()));
         printJob(QStringLiteral("Zephano_Estatistica_Resultados"), ListingPrinter::pictureNames(),
                  [&](PageSink& sink, const PrintPictures& pictures, int, int) {
-                     ListingPrinter(pictures).printStatistics(sink, selection, *counts);
+                     ListingPrinter(pictures).printStatistics(sink, selection, counts);
+                     sink.newPage();
+                     printCharts(sink, selection, series);
                  });
         return;
     }

@@ -6,6 +6,10 @@
 
 class PageSink;
 class PrintPictures;
+struct ResultsSelection;
+namespace ResultsCharts {
+struct NumberSeries;
+}
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -82,6 +86,9 @@ private:
     void showPoolReport(bool participants);
     void printChecking();
     void printResults(bool statistics);
+    // The page of the statistics listing with the frequency and delay charts.
+    void printCharts(PageSink& sink, const ResultsSelection& selection,
+                     const ResultsCharts::NumberSeries& series);
     int poolNumber() const;
 
     QButtonGroup* m_kinds;

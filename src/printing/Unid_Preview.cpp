@@ -353,5 +353,5 @@ void TForm_Preview::SalvaComo(int format)
     if (path.isEmpty())
         return;
     if (!ReportExport::save(m_document, chosen, path))
-        MessageService::error(PdfFile::writeFailure(path));
+        MessageService::error(ReportExport::writeFailure(path));
 }

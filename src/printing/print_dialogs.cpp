@@ -42,7 +42,7 @@ bool output(QPrinter& printer, const std::function<void(QPagedPaintDevice& devic
     }
     if (PdfFile::write(file, printer.docName(), printer.pageLayout(), drawing))
         return true;
-    MessageService::error(PdfFile::writeFailure(file));
+    MessageService::error(ReportExport::writeFailure(file));
     return false;
 }
 

@@ -152,14 +152,14 @@ bool write(const QString& path, const QString& title, const QPageLayout& layout,
     return file.commit();
 }
 
+} // namespace PdfFile
+
+namespace ReportExport {
+
 QString writeFailure(const QString& path)
 {
     return QString::fromUtf8("Não foi possível gravar o arquivo \"%1\".").arg(path);
 }
-
-} // namespace PdfFile
-
-namespace ReportExport {
 
 QString filter(Format format)
 {

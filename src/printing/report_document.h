@@ -49,8 +49,6 @@ QPageLayout a4Layout();
 // False when the file could not be written whole.
 bool write(const QString& path, const QString& title, const QPageLayout& layout,
            const Drawing& drawing);
-// "Não foi possível gravar o arquivo …": what a failed save or print to file says.
-QString writeFailure(const QString& path);
 } // namespace PdfFile
 
 // The file formats of a report, by the numbers the preview's save menu gives them.
@@ -67,4 +65,6 @@ enum class Format
 QString filter(Format format);
 // Writes the report in a format; false when the file cannot be written.
 bool save(const ReportDocument& document, Format format, const QString& path);
+// "Não foi possível gravar o arquivo …": what a failed save, print to file or picture says.
+QString writeFailure(const QString& path);
 } // namespace ReportExport

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -35,8 +36,24 @@ enum class StatisticsDraws
     MegaSena
 };
 
+// A stored draw: its contest and six numbers.
+struct ContestDraw
+{
+    int contest = 0;
+    std::array<int, 6> numbers{};
+};
+
+// The stored draws of the selection between two contests (inclusive), ordered by contest and
+// draw. Empty after a database failure, shown in the error box.
+std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, int firstContest,
+                                                  int lastContest);
+
 // Counts the stored draws of the selection between two contests typed as texts ("0" followed by
 // the trimmed text; 0 means no limit on that side; without a range every contest counts). Empty
 // after a text that is not a number or a database failure, shown in the error box.
 std::optional<ResultsCounts> countResults(StatisticsDraws draws, bool withRange,
                                           const QString& fromText, const QString& toText);
+// The same selection as its draws, for the charts.
+std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, bool withRange,
+                                                  const QString& fromText, const QString& toText);
+ResultsCounts countDrawNumbers(const QList<ContestDraw>& draws);

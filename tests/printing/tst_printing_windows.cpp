@@ -70,6 +70,7 @@ private slots:
     void missingPictureStopsTheJob();
     void cancelledDialogPrintsNothing();
     void checkingReportToPdf();
+    void statisticsListingEndsWithItsCharts();
     void previewNavigationAndZoom();
     void previewToolbarFitsItsWindow();
     void previewSavesThroughThePopUp();
@@ -368,6 +369,25 @@ void TestPrintingWindows::checkingReportToPdf()
     QVERIFY2(text.simplified().contains(QStringLiteral("000001 1500 05 34.567,89 ------")),
              qPrintable(text));
     QVERIFY(text.contains(QString::fromUtf8("*** Fim de Relatório ***")));
+}
+
+void TestPrintingWindows::statisticsListingEndsWithItsCharts()
+{
+    PrintingDatabase db;
+    db.addDraw(1, 60, {1, 2, 3, 4, 5, 6});
+    db.addDraw(2, 60, {4, 5, 6, 7, 8, 9});
+    db.addDraw(3, 60, {10, 20, 30, 40, 50, 60});
+    PrintToFile output;
+    TForm_Impressao window;
+    window.setKind(TForm_Impressao::EstatisticaResultados);
+    window.CBX_Tipo_Aposta->setCurrentIndex(1);
+    window.BIB_Processa->click();
+    QVERIFY(db.messages.messages.isEmpty());
+    QCOMPARE(pdfPages(output.path), 2);
+    const QString text = pdfText(output.path);
+    const QString charts = text.mid(text.indexOf(QLatin1Char('\f')));
+    QVERIFY2(charts.contains(QString::fromUtf8("GRÁFICOS - Mega Sena")), qPrintable(text));
+    QVERIFY(charts.contains(QString::fromUtf8("Sorteios avaliados: 3 (3 concursos)")));
 }
 
 void TestPrintingWindows::previewNavigationAndZoom()
