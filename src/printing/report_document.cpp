@@ -41,10 +41,12 @@ QString rtfEscaped(const QString& text)
     return result;
 }
 
+// Unbuffered: a write the disk refuses is then seen by the save file. Buffered, the failure of
+// the last flush (all of a small file) is lost and commit() puts an empty file in place.
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     file.write(bytes);
     return file.commit();
@@ -137,8 +139,9 @@ QPageLayout a4Layout()
 bool write(const QString& path, const QString& title, const QPageLayout& layout,
            const Drawing& drawing)
 {
+    // Unbuffered, as in writeFile(): every refused write is seen before commit().
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     {
         QPdfWriter writer(&file);
@@ -148,7 +151,7 @@ bool write(const QString& path, const QString& title, const QPageLayout& layout,
         writer.setPageLayout(layout);
         drawing(writer);
     }
-    // The save file remembers a failed write: commit then drops the temporary file.
+    // A failed write makes commit() drop the temporary file.
     return file.commit();
 }
 

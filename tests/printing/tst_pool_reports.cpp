@@ -34,7 +34,8 @@ private slots:
     void savedFormats();
     void printsAPageRangeAsManyTimesAsCopies();
     void participantsColumnsOnTheTextExport();
-    void pdfOnAFullDiskKeepsThePreviousFile();
+    void saveOnAFullDiskKeepsThePreviousFile_data();
+    void saveOnAFullDiskKeepsThePreviousFile();
 };
 
 void TestPoolReports::betsReportRunsOverSeveralPages()
@@ -205,23 +206,36 @@ void TestPoolReports::participantsColumnsOnTheTextExport()
     QCOMPARE(rowCells.value(3), QStringLiteral("SIM"));
 }
 
-void TestPoolReports::pdfOnAFullDiskKeepsThePreviousFile()
+void TestPoolReports::saveOnAFullDiskKeepsThePreviousFile_data()
 {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("PDF") << int(ReportExport::Format::Pdf) << "apostas.pdf";
+    QTest::newRow("TXT") << int(ReportExport::Format::Text) << "apostas.txt";
+    QTest::newRow("HTML") << int(ReportExport::Format::Html) << "apostas.html";
+    QTest::newRow("RTF") << int(ReportExport::Format::Rtf) << "apostas.rtf";
+}
+
+// A small report, as a whole file smaller than the write buffer is the case that went unseen.
+void TestPoolReports::saveOnAFullDiskKeepsThePreviousFile()
+{
+    QFETCH(int, format);
+    QFETCH(QString, fileName);
     PrintingDatabase db;
-    const auto report = PoolReports::bets(db.dados(), db.addPoolOfBets(120));
+    const auto report = PoolReports::bets(db.dados(), db.addPoolOfBets(3));
     QVERIFY(report);
     FullDisk disk(FullDisk::Kind::FileSystem);
     if (!disk.isAvailable())
         QSKIP("mounting a small file system needs root");
-    const QString path = disk.filePath(QStringLiteral("apostas.pdf"));
-    QVERIFY(ReportExport::save(*report, ReportExport::Format::Pdf, path));
+    const QString path = disk.filePath(fileName);
+    QVERIFY(ReportExport::save(*report, ReportExport::Format(format), path));
     const QByteArray before = readFileBytes(path);
-    QCOMPARE(pdfPages(path), report->pageCount());
+    QVERIFY(!before.isEmpty());
     disk.fill();
-    QVERIFY(!ReportExport::save(*report, ReportExport::Format::Pdf, path));
+    QVERIFY(!ReportExport::save(*report, ReportExport::Format(format), path));
     disk.release();
     QCOMPARE(readFileBytes(path), before);
-    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList{QStringLiteral("apostas.pdf")});
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList{fileName});
 }
 
 QTEST_MAIN(TestPoolReports)

@@ -42,6 +42,21 @@ QList<int> listOf(const std::array<int, 6>& numbers)
     return QList<int>(numbers.begin(), numbers.end());
 }
 
+// The filled rectangles an SVG draws in the bar colours of a chart: its bars and the squares of
+// its legend.
+int svgBars(const QString& svg, const QStringList& colours)
+{
+    int bars = 0;
+    for (const QString& group : svg.split(QStringLiteral("<g "))) {
+        const QString head = group.left(group.indexOf(QLatin1Char('>')));
+        for (const QString& colour : colours)
+            if (head.contains(QStringLiteral("fill=\"%1\"").arg(colour)))
+                bars += int(group.left(group.indexOf(QStringLiteral("</g>")))
+                                .count(QStringLiteral("<rect")));
+    }
+    return bars;
+}
+
 void mark(ResultEntryWindow& window, int grid, const QList<int>& numbers)
 {
     for (int number : numbers)
@@ -402,19 +417,25 @@ void TestResultadoWindows::statisticsChartsByKeyboardOnly()
 void TestResultadoWindows::statisticsChartSavedAsSvgHasABarPerNumber()
 {
     ResultsDatabase db;
-    db.addContests(ResultsBrowser::MegaSena, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    db.add(ResultsHistory::load(60));
     TForm_Resultado_Estat window;
     window.setLoteria(1);
     window.BIB_Consultar->click();
     const BarChart& chart = window.PAN_Grafico->chart();
     QCOMPARE(chart.size(), 60);
+    QVERIFY(!chart.values.contains(0));
+    // The legend holds a square for the plain bars and one per kind of marked bar.
+    const int legendSquares = 1 + int(chart.marks.contains(BarChart::Mark::High)) +
+                              int(chart.marks.contains(BarChart::Mark::Low));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("frequencia.svg"));
     db.messages.fileNames << path;
     window.PAN_Grafico->BIB_Salvar->click();
     const QString svg = QString::fromUtf8(readFileBytes(path));
     QVERIFY2(svg.contains(QStringLiteral("<svg")), qPrintable(svg.left(200)));
-    QCOMPARE(svgBars(svg), 60);
+    QCOMPARE(svgBars(svg, {QStringLiteral("#2e6db4"), QStringLiteral("#d62728"),
+                           QStringLiteral("#17becf")}),
+             60 + legendSquares);
 }
 
 QTEST_MAIN(TestResultadoWindows)
