@@ -291,17 +291,22 @@ void TestEstatisticas::chartRanksTheMostDrawnPairs()
     BarChart shown;
     int tableRows = 0;
     QString chartName;
-    QTimer::singleShot(0, this, [&] {
+    // The button's shortcut clicks it a moment later: the chart window is awaited.
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
         auto* dialog = qobject_cast<ChartDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        poll.stop();
         shown = dialog->PAN_Grafico->chart();
         tableRows = dialog->PAN_Grafico->TAB_Dados->rowCount();
         chartName = dialog->PAN_Grafico->VIEW_Grafico->accessibleName();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
+    poll.start();
     QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
-    QCOMPARE(chartName, QString::fromUtf8("Gráfico: Duques mais sorteados"));
+    QTRY_COMPARE(chartName, QString::fromUtf8("Gráfico: Duques mais sorteados"));
     QVERIFY(shown.horizontal);
     QCOMPARE(tableRows, 30);
     QCOMPARE(shown.size(), 30);
