@@ -433,7 +433,8 @@ void TForm_Impressao::printChecking()
 void TForm_Impressao::printCharts(PageSink& sink, const ResultsSelection& selection,
                                   const ResultsCharts::NumberSeries& series)
 {
-    // The charts as pictures: laid out like on the screen, drawn with four times the dots.
+    // The charts as pictures: laid out like on the screen, drawn with twice the dots
+    // (about 300 per inch on the page).
     constexpr int Left = 500;
     const QSize chartSize(1000, 640);
     const int width = sink.width() - 2 * Left;
@@ -451,7 +452,7 @@ void TForm_Impressao::printCharts(PageSink& sink, const ResultsSelection& select
     int y = 850;
     for (const BarChart& chart :
          {ResultsCharts::frequencyChart(series), ResultsCharts::delayChart(series)}) {
-        const QImage picture = ChartDrawing::image(ChartDrawing::barChart(chart), chartSize, 4);
+        const QImage picture = ChartDrawing::image(ChartDrawing::barChart(chart), chartSize, 2);
         const QRect target(Left, y, width, width * chartSize.height() / chartSize.width());
         painter.drawImage(target, picture);
         y = target.bottom() + 200;

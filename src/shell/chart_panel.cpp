@@ -128,6 +128,7 @@ QChart* barChart(const BarChart& chart)
     QFont small = categories->labelsFont();
     small.setPointSizeF(size > 40 ? 6.5 : 8);
     categories->setLabelsFont(small);
+    categories->setTruncateLabels(false);
     if (!chart.horizontal && size > 20)
         categories->setLabelsAngle(-90);
     result->addAxis(categories, chart.horizontal ? Qt::AlignLeft : Qt::AlignBottom);
@@ -245,7 +246,7 @@ BarChartView::BarChartView(QWidget* parent) : QChartView(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setRenderHint(QPainter::Antialiasing);
-    setMinimumSize(480, 320);
+    setMinimumSize(640, 400);
 }
 
 void BarChartView::setBars(const BarChart& chart)
