@@ -122,12 +122,3 @@ ResultsCounts countDrawNumbers(const QList<ContestDraw>& draws)
         counts.add(draw.numbers);
     return counts;
 }
-
-std::optional<ResultsCounts> countResults(StatisticsDraws draws, bool withRange,
-                                          const QString& fromText, const QString& toText)
-{
-    const auto read = readResultDraws(draws, withRange, fromText, toText);
-    if (!read)
-        return std::nullopt;
-    return countDrawNumbers(*read);
-}

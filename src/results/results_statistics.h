@@ -48,12 +48,10 @@ struct ContestDraw
 std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, int firstContest,
                                                   int lastContest);
 
-// Counts the stored draws of the selection between two contests typed as texts ("0" followed by
-// the trimmed text; 0 means no limit on that side; without a range every contest counts). Empty
+// The stored draws of the selection between two contests typed as texts ("0" followed by the
+// trimmed text; 0 means no limit on that side; without a range every contest counts). Empty
 // after a text that is not a number or a database failure, shown in the error box.
-std::optional<ResultsCounts> countResults(StatisticsDraws draws, bool withRange,
-                                          const QString& fromText, const QString& toText);
-// The same selection as its draws, for the charts.
 std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, bool withRange,
                                                   const QString& fromText, const QString& toText);
+// How often each number, line and column occurs in the draws.
 ResultsCounts countDrawNumbers(const QList<ContestDraw>& draws);

@@ -100,10 +100,11 @@ void TestResultsStatistics::countsTheSelection()
             stored(1001, 1, {31, 32, 33, 34, 35, 36}), stored(1001, 2, {41, 42, 43, 44, 45, 46}),
             stored(1, 60, {51, 52, 53, 54, 55, 60})});
 
-    const std::optional<ResultsCounts> counts =
-        countResults(StatisticsDraws(draws), withRange, from, to);
+    const std::optional<QList<ContestDraw>> read =
+        readResultDraws(StatisticsDraws(draws), withRange, from, to);
 
-    QVERIFY(counts.has_value());
+    QVERIFY(read.has_value());
+    const std::optional<ResultsCounts> counts = countDrawNumbers(*read);
     for (int number = 1; number <= 60; ++number)
         QCOMPARE(counts->numbers[number], numbersOnce.contains(number) ? 1 : 0);
     for (int line = 0; line < 6; ++line)
@@ -117,7 +118,7 @@ void TestResultsStatistics::countsTheSelection()
 void TestResultsStatistics::badRangeCountsNothing()
 {
     ResultsDatabase db;
-    QVERIFY(!countResults(StatisticsDraws::Ambos, true, QStringLiteral("12a"), QString()));
+    QVERIFY(!readResultDraws(StatisticsDraws::Ambos, true, QStringLiteral("12a"), QString()));
     QCOMPARE(db.messages.messages.size(), 1);
     QCOMPARE(db.messages.messages[0].icon, MessageService::Icon::Error);
 }
