@@ -1,10 +1,10 @@
 #include "bets/generation.h"
 
 #include "bets/bet_writer.h"
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "pools/conversions.h"
-#include "shell/message_service.h"
 
 #include <QDateTime>
 

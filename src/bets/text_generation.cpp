@@ -1,7 +1,7 @@
 #include "bets/text_generation.h"
 
+#include "common/win1252.h"
 #include "data/shared_routines.h"
-#include "data/win1252.h"
 #include "pools/conversions.h"
 
 #include <bitset>

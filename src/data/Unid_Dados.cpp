@@ -1,8 +1,8 @@
 #include "data/Unid_Dados.h"
 
+#include "common/message_service.h"
+#include "common/password_codec.h"
 #include "data/firebird_client.h"
-#include "shell/message_service.h"
-#include "shell/password_codec.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
+#include "common/config_file.h"
 #include "data/row_set.h"
 #include "data/sql_query.h"
-#include "shell/config_file.h"
 
 #include <QObject>
 #include <QSqlDatabase>

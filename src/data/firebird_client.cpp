@@ -1,6 +1,6 @@
 #include "data/firebird_client.h"
 
-#include "data/win1252.h"
+#include "common/win1252.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "data/sql_query.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/row_set.h"
-#include "shell/message_service.h"
 
 #include <QRegularExpression>
 #include <QSqlError>

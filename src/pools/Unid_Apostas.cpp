@@ -1,6 +1,7 @@
 #include "pools/Unid_Apostas.h"
 
 #include "bets/Unid_Apostas_Cad.h"
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
@@ -9,7 +10,6 @@
 #include "pools/bets.h"
 #include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
-#include "shell/message_service.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

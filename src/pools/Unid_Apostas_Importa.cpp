@@ -1,11 +1,11 @@
 #include "pools/Unid_Apostas_Importa.h"
 
+#include "common/message_service.h"
 #include "data/shared_routines.h"
 #include "pools/bets.h"
 #include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
 #include "shell/keep_alive.h"
-#include "shell/message_service.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "pools/Unid_Conferencia.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
@@ -7,16 +8,15 @@
 #include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
 #include "pools/wave_file.h"
-#include "shell/message_service.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProgressBar>
 #include <QPushButton>

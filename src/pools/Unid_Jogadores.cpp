@@ -1,10 +1,10 @@
 #include "pools/Unid_Jogadores.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "pools/Unid_Jogadores_Cad.h"
 #include "pools/players.h"
 #include "pools/pool_widgets.h"
-#include "shell/message_service.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "pools/Unid_Jogos.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Jogos_Altera.h"
@@ -8,7 +9,6 @@
 #include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
 #include "pools/pools.h"
-#include "shell/message_service.h"
 
 #include <QAction>
 #include <QApplication>

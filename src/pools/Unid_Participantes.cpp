@@ -1,5 +1,6 @@
 #include "pools/Unid_Participantes.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
@@ -7,7 +8,6 @@
 #include "pools/pool_widgets.h"
 #include "pools/pools.h"
 #include "shell/accessibility.h"
-#include "shell/message_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

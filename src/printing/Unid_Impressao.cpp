@@ -1,5 +1,6 @@
 #include "printing/Unid_Impressao.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "pools/pool_widgets.h"
 #include "printing/Unid_Preview.h"
@@ -9,7 +10,6 @@
 #include "printing/print_resources.h"
 #include "printing/recorded_pages.h"
 #include "printing/slips.h"
-#include "shell/message_service.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,5 +1,6 @@
 #include "results/Unid_Resultado_Importa.h"
 
+#include "common/message_service.h"
 #include "data/shared_routines.h"
 #include "results/Unid_Atualiza_Resultado.h"
 #include "results/Unid_Resultado_Internet.h"
@@ -8,7 +9,6 @@
 #include "results/results_window_openers.h"
 #include "results/zip_extract.h"
 #include "shell/keep_alive.h"
-#include "shell/message_service.h"
 #include "shell/window_openers.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "results/Unid_Resultado_Tabela.h"
 
-#include "data/win1252.h"
+#include "common/message_service.h"
+#include "common/win1252.h"
 #include "results/page_table_model.h"
 #include "results/result_import.h"
 #include "results/results_browser_state.h"
 #include "shell/keep_alive.h"
-#include "shell/message_service.h"
 #include "shell/startup.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "results/result_entry.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "results/result_import.h"
 #include "results/results_browser_state.h"
 #include "results/results_navigation.h"
-#include "shell/message_service.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
 #include "results/result_import.h"
 
+#include "common/message_service.h"
+#include "common/win1252.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/shared_routines.h"
-#include "data/win1252.h"
 #include "results/operator_page.h"
-#include "shell/message_service.h"
 #include "statistics/frequency_update.h"
 
 #include <QFile>

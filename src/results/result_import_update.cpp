@@ -1,11 +1,11 @@
 #include "results/result_import_update.h"
 
 #include "build_settings.h"
+#include "common/config_file.h"
 #include "data/shared_routines.h"
 #include "results/ftp_client.h"
 #include "results/result_import.h"
 #include "results/update_file.h"
-#include "shell/config_file.h"
 
 #include <QDir>
 

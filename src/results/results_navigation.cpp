@@ -1,9 +1,9 @@
 #include "results/results_navigation.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "results/results_browser_state.h"
-#include "shell/message_service.h"
 
 namespace {
 

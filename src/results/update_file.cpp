@@ -1,6 +1,6 @@
 #include "results/update_file.h"
 
-#include "data/win1252.h"
+#include "common/win1252.h"
 
 #include <QFile>
 

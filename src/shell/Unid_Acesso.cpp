@@ -1,7 +1,7 @@
 #include "shell/Unid_Acesso.h"
 
+#include "common/message_service.h"
 #include "shell/hints.h"
-#include "shell/message_service.h"
 #include "shell/window_size.h"
 
 #include <QApplication>

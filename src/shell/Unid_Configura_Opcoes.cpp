@@ -1,11 +1,11 @@
 #include "shell/Unid_Configura_Opcoes.h"
 
+#include "common/config_file.h"
+#include "common/message_service.h"
+#include "common/password_codec.h"
+#include "common/win1252.h"
 #include "data/shared_routines.h"
-#include "data/win1252.h"
-#include "shell/config_file.h"
 #include "shell/hints.h"
-#include "shell/message_service.h"
-#include "shell/password_codec.h"
 #include "shell/startup.h"
 #include "shell/window_size.h"
 

@@ -1,10 +1,10 @@
 #include "shell/Unid_Principal.h"
 
+#include "common/message_area.h"
 #include "shell/Unid_Ajuda.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/accessibility.h"
 #include "shell/hints.h"
-#include "shell/message_area.h"
 #include "shell/window_openers.h"
 
 #include <QAction>

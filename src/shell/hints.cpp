@@ -1,7 +1,7 @@
 #include "shell/hints.h"
 
-#include "data/win1252.h"
-#include "shell/message_service.h"
+#include "common/message_service.h"
+#include "common/win1252.h"
 
 #include <QHash>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "shell/keep_alive.h"
 
-#include "shell/message_area.h"
+#include "common/message_area.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

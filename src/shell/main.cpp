@@ -1,4 +1,5 @@
 // Apurador: splash, configuration, login, data module, main window, results matrix.
+#include "common/message_service.h"
 #include "common/quit_signals.h"
 #include "data/Unid_Dados.h"
 #include "shell/Unid_Acesso.h"
@@ -7,7 +8,6 @@
 #include "shell/accessibility.h"
 #include "shell/command_line.h"
 #include "shell/localizacao.h"
-#include "shell/message_service.h"
 #include "shell/program_folder.h"
 #include "shell/startup.h"
 #include "shell/widget_message_service.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/message_service.h"
+#include "common/message_service.h"
 
 // Message boxes and file dialogs on the screen, parented to the active window.
 class WidgetMessageService final : public MessageService

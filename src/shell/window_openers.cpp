@@ -1,6 +1,6 @@
 #include "shell/window_openers.h"
 
-#include "shell/message_service.h"
+#include "common/message_service.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 #include "statistics/frequency_tables.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/shared_routines.h"
-#include "shell/message_service.h"
 #include "statistics/combinations.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "statistics/frequency_update.h"
 
+#include "common/message_area.h"
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/shared_routines.h"
-#include "shell/message_area.h"
-#include "shell/message_service.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
 

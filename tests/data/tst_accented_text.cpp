@@ -1,4 +1,5 @@
 #include "bets/filters.h"
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/row_set.h"
@@ -7,7 +8,6 @@
 #include "pools/pools.h"
 #include "results/result_entry.h"
 #include "results/result_import.h"
-#include "shell/config_file.h"
 #include "support/test_support.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 // The data module on a real embedded database in a temporary program folder.
 #include "build_settings.h"
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "shell/config_file.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -10,11 +10,11 @@
 //   confere <bolao> <loteria> <inicial> <final>
 //                                      checks a pool's bets against the contests' results
 #include "bets/generation.h"
+#include "common/message_area.h"
 #include "data/Unid_Dados.h"
 #include "pools/bets.h"
 #include "pools/checking.h"
 #include "pools/pools.h"
-#include "shell/message_area.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "support/test_support.h"

@@ -1,8 +1,8 @@
 #include "tst_result_import_support.h"
 
+#include "common/config_file.h"
+#include "common/win1252.h"
 #include "data/firebird_client.h"
-#include "data/win1252.h"
-#include "shell/config_file.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
 

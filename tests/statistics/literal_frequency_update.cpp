@@ -1,8 +1,8 @@
 #include "literal_frequency_update.h"
 
+#include "common/message_area.h"
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
-#include "shell/message_area.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
 

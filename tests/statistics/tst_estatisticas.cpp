@@ -1,5 +1,5 @@
 // The statistics window, driven through its controls on a real embedded database.
-#include "shell/message_area.h"
+#include "common/message_area.h"
 #include "statistics/Unid_Estatisticas.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"

@@ -1,4 +1,4 @@
-#include "shell/safe_file.h"
+#include "common/safe_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/password_codec.h"
+#include "common/password_codec.h"
 
 namespace {
 // Fixed for good: a file written with one alphabet cannot be read with another.

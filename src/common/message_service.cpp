@@ -1,4 +1,4 @@
-#include "shell/message_service.h"
+#include "common/message_service.h"
 
 #include <cstdio>
 
@@ -51,8 +51,7 @@ void MessageService::warning(const QString& caption, const QString& text)
 
 bool MessageService::askYesNo(const QString& caption, const QString& text)
 {
-    return instance().show(caption, Icon::Question, text, {Answer::Yes, Answer::No}) ==
-           Answer::Yes;
+    return instance().show(caption, Icon::Question, text, {Answer::Yes, Answer::No}) == Answer::Yes;
 }
 
 QString messageLines(const QString& text)

@@ -1,4 +1,4 @@
-#include "shell/message_area.h"
+#include "common/message_area.h"
 
 namespace {
 MessageArea::Sink currentSink = nullptr;

@@ -1,4 +1,4 @@
-#include "data/win1252.h"
+#include "common/win1252.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
-#include "shell/config_file.h"
+#include "common/config_file.h"
 
 #include "build_settings.h"
-#include "data/win1252.h"
-#include "shell/password_codec.h"
-#include "shell/safe_file.h"
+#include "common/password_codec.h"
+#include "common/safe_file.h"
+#include "common/win1252.h"
 
 #include <QDir>
 #include <QFile>
