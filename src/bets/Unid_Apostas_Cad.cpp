@@ -5,10 +5,10 @@
 #include "bets/statistics_generation.h"
 #include "bets/text_generation.h"
 #include "data/shared_routines.h"
+#include "gui/hints.h"
+#include "gui/keep_alive.h"
+#include "gui/pool_widgets.h"
 #include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
-#include "shell/hints.h"
-#include "shell/keep_alive.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -599,4 +599,12 @@ void TForm_Apostas_Cad::processaSelecao()
     if (item == Combinatoria)
         mostraMensagem(QStringLiteral("Total de Apostas Geradas: ") + ZerosEsquerda(*gravadas, 4));
     fechaSelecao();
+}
+
+void openApostasCad(QWidget* parent)
+{
+    TForm_Apostas_Cad dialog(parent);
+    if (JogoAtual::tipoJogo() == JogoAtual::MegaSena)
+        dialog.LED_Valor->setText(QStringLiteral("2,00"));
+    dialog.exec();
 }

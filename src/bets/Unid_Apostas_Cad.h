@@ -109,3 +109,7 @@ private:
     int m_marcadas = 0;
     int m_requeridas = 0;
 };
+
+// The bet generator for the current pool, with the value of a Mega-Sena bet filled in: shown
+// modally and freed.
+void openApostasCad(QWidget* parent);

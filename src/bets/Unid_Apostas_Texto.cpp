@@ -2,7 +2,7 @@
 
 #include "bets/generation.h"
 #include "bets/text_generation.h"
-#include "pools/pool_widgets.h"
+#include "gui/pool_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "bets/filter_preview.h"
 #include "bets/number_grid.h"
-#include "pools/pool_widgets.h"
-#include "shell/accessibility.h"
-#include "shell/hints.h"
+#include "gui/accessibility.h"
+#include "gui/hints.h"
+#include "gui/pool_widgets.h"
 
 #include <QApplication>
 #include <QButtonGroup>

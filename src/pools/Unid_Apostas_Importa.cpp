@@ -2,10 +2,10 @@
 
 #include "common/message_service.h"
 #include "data/shared_routines.h"
+#include "gui/keep_alive.h"
+#include "gui/pool_widgets.h"
 #include "pools/bets.h"
 #include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
-#include "shell/keep_alive.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,10 +3,10 @@
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
 #include "pools/checking.h"
 #include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
 #include "pools/wave_file.h"
 
 #include <QApplication>

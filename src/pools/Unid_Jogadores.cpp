@@ -2,9 +2,9 @@
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Jogadores_Cad.h"
 #include "pools/players.h"
-#include "pools/pool_widgets.h"
 
 #include <QAction>
 #include <QHBoxLayout>

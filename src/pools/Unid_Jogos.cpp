@@ -2,12 +2,12 @@
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Jogos_Altera.h"
 #include "pools/Unid_Jogos_Cad.h"
 #include "pools/Unid_Participantes.h"
 #include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
 #include "pools/pools.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "pools/Unid_Jogos_Cad.h"
 
+#include "gui/hints.h"
+#include "gui/pool_widgets.h"
 #include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
 #include "pools/pools.h"
-#include "shell/hints.h"
 
 #include <QComboBox>
 #include <QDateEdit>

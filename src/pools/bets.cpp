@@ -1,9 +1,9 @@
 #include "pools/bets.h"
 
-#include "bets/bet_writer.h"
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "pools/bet_writer.h"
 #include "pools/conversions.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
-#include "pools/pool_widgets.h"
+#include "gui/pool_widgets.h"
 #include "printing/Unid_Preview.h"
 #include "printing/listings.h"
 #include "printing/pool_reports.h"

@@ -1,8 +1,8 @@
 #include "printing/Unid_Preview.h"
 
 #include "common/message_service.h"
+#include "gui/hints.h"
 #include "printing/Unid_Print.h"
-#include "shell/hints.h"
 
 #include <QAction>
 #include <QLabel>

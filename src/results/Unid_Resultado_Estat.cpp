@@ -1,8 +1,8 @@
 #include "results/Unid_Resultado_Estat.h"
 
 #include "data/shared_routines.h"
+#include "gui/hints.h"
 #include "results/results_number_cell.h"
-#include "shell/hints.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

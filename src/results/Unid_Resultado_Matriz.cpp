@@ -1,13 +1,13 @@
 #include "results/Unid_Resultado_Matriz.h"
 
+#include "gui/accessibility.h"
+#include "gui/hints.h"
+#include "gui/window_openers.h"
 #include "results/Unid_Resultado_DSCad.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/results_browser_state.h"
 #include "results/results_number_cell.h"
-#include "results/results_window_openers.h"
-#include "shell/accessibility.h"
-#include "shell/hints.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -197,8 +197,8 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     connect(ACT_Incluir, &QAction::triggered, this, &TForm_Resultado_Matriz::ACT_IncluirExecute);
     connect(ACT_Excluir, &QAction::triggered, this, &TForm_Resultado_Matriz::ACT_ExcluirExecute);
     connect(ACT_Tabela, &QAction::triggered, this, [this] {
-        if (ResultsWindows::table())
-            ResultsWindows::table()(this);
+        if (const auto& open = WindowOpeners::opened().resultsTable)
+            open(this);
     });
     connect(ACT_Importa, &QAction::triggered, this, &TForm_Resultado_Matriz::ACT_ImportaExecute);
     connect(ACT_Estatistica, &QAction::triggered, this, [this] {
@@ -206,8 +206,8 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
         window.exec();
     });
     connect(ACT_Internet, &QAction::triggered, this, [this] {
-        if (ResultsWindows::internet())
-            ResultsWindows::internet()(this);
+        if (const auto& open = WindowOpeners::opened().resultsWebPage)
+            open(this);
     });
     connect(ACT_Fechar, &QAction::triggered, this, &QDialog::reject);
 
@@ -284,9 +284,10 @@ void TForm_Resultado_Matriz::showEvent(QShowEvent* event)
 void TForm_Resultado_Matriz::FormShow()
 {
     // The windows of the result import and update register themselves when they exist.
-    ACT_Tabela->setEnabled(bool(ResultsWindows::table()));
-    ACT_Importa->setEnabled(bool(ResultsWindows::updater()));
-    ACT_Internet->setEnabled(bool(ResultsWindows::internet()));
+    const WindowOpeners::OpenedWindows& openers = WindowOpeners::opened();
+    ACT_Tabela->setEnabled(bool(openers.resultsTable));
+    ACT_Importa->setEnabled(bool(openers.resultUpdate));
+    ACT_Internet->setEnabled(bool(openers.resultsWebPage));
     TipoResultado(0);
     RDG_TipoLoteria->setFocus();
 }
@@ -372,7 +373,7 @@ void TForm_Resultado_Matriz::ACT_IncluirExecute()
 
 void TForm_Resultado_Matriz::ACT_ImportaExecute()
 {
-    const ResultsWindows::UpdateOpener& updater = ResultsWindows::updater();
+    const WindowOpeners::UpdateOpener& updater = WindowOpeners::opened().resultUpdate;
     if (!updater)
         return;
     updater(this, currentLottery());
@@ -382,8 +383,8 @@ void TForm_Resultado_Matriz::ACT_ImportaExecute()
 
 void TForm_Resultado_Matriz::AtualizaViaCEF()
 {
-    if (ResultsWindows::importer())
-        ResultsWindows::importer()(this);
+    if (const auto& open = WindowOpeners::opened().resultImport)
+        open(this);
 }
 
 namespace {

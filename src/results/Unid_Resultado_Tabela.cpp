@@ -2,11 +2,9 @@
 
 #include "common/message_service.h"
 #include "common/win1252.h"
+#include "gui/keep_alive.h"
 #include "results/page_table_model.h"
 #include "results/result_import.h"
-#include "results/results_browser_state.h"
-#include "shell/keep_alive.h"
-#include "shell/startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -135,11 +133,4 @@ void TForm_Resultado_Tabela::BIB_CarregaClick()
         MessageService::error(QString::fromUtf8("A tabela de resultados %1 foi lida só até a "
                                                 "linha com erro:\r%2")
                                   .arg(QDir::toNativeSeparators(path), table.failure));
-}
-
-void openResultadoTabela(QWidget* parent)
-{
-    TForm_Resultado_Tabela window(Startup::programFolder(), ResultsBrowser::state().lottery,
-                                  parent);
-    window.exec();
 }

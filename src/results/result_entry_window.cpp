@@ -1,7 +1,7 @@
 #include "results/result_entry_window.h"
 
+#include "gui/accessibility.h"
 #include "results/results_number_cell.h"
-#include "shell/accessibility.h"
 
 #include <QApplication>
 #include <QCheckBox>

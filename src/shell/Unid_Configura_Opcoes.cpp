@@ -5,9 +5,9 @@
 #include "common/password_codec.h"
 #include "common/win1252.h"
 #include "data/shared_routines.h"
-#include "shell/hints.h"
+#include "gui/hints.h"
+#include "gui/window_size.h"
 #include "shell/startup.h"
-#include "shell/window_size.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -2,16 +2,16 @@
 #include "common/message_service.h"
 #include "common/quit_signals.h"
 #include "data/Unid_Dados.h"
+#include "gui/accessibility.h"
+#include "gui/widget_message_service.h"
+#include "gui/window_openers.h"
 #include "shell/Unid_Acesso.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Splash.h"
-#include "shell/accessibility.h"
 #include "shell/command_line.h"
 #include "shell/localizacao.h"
 #include "shell/program_folder.h"
 #include "shell/startup.h"
-#include "shell/widget_message_service.h"
-#include "shell/window_openers.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "statistics/Unid_Estatisticas.h"
 
-#include "shell/keep_alive.h"
+#include "gui/keep_alive.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 

@@ -7,10 +7,10 @@
 #include "bets/generation.h"
 #include "bets/number_grid.h"
 #include "bets/text_generation.h"
+#include "gui/window_openers.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/current_pool.h"
 #include "pools_fixture.h"
-#include "shell/window_openers.h"
 #include "support/results_history.h"
 
 #include <QAccessible>
@@ -374,6 +374,7 @@ void TestBetsWindows::betsFromPairs()
 void TestBetsWindows::incluirFromTheBetsWindow()
 {
     PoolsDatabase db;
+    registerWindowOpeners();
     const int pool = db.addPool(60);
     JogoAtual::set(pool, JogoAtual::MegaSena);
     RowSet& apostas = *db.dados().SDS_Apostas;

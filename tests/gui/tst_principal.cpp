@@ -2,11 +2,11 @@
 #include "support/test_support.h"
 
 #include "common/message_area.h"
+#include "gui/window_openers.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/Unid_Splash.h"
 #include "shell/localizacao.h"
-#include "shell/window_openers.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -1,6 +1,7 @@
 // The windows of players, pools, participants and bets, driven through their controls on a
 // real embedded database.
 #include "data/shared_routines.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
@@ -13,7 +14,6 @@
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
 #include "pools/pools.h"
 #include "pools_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "shell/window_size.h"
+#include "gui/window_size.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
-#include "pools/pool_widgets.h"
+#include "gui/pool_widgets.h"
 
 #include "data/row_set.h"
-#include "shell/hints.h"
+#include "gui/hints.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

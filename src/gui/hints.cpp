@@ -1,4 +1,4 @@
-#include "shell/hints.h"
+#include "gui/hints.h"
 
 #include "common/message_service.h"
 #include "common/win1252.h"

@@ -1,4 +1,4 @@
-#include "shell/keep_alive.h"
+#include "gui/keep_alive.h"
 
 #include "common/message_area.h"
 

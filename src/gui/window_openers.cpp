@@ -1,4 +1,4 @@
-#include "shell/window_openers.h"
+#include "gui/window_openers.h"
 
 #include "common/message_service.h"
 
@@ -13,6 +13,12 @@ QHash<QString, WindowOpeners::Opener>& table()
     return openers;
 }
 } // namespace
+
+WindowOpeners::OpenedWindows& WindowOpeners::opened()
+{
+    static OpenedWindows windows;
+    return windows;
+}
 
 void WindowOpeners::set(const QString& name, Opener opener)
 {
@@ -44,4 +50,5 @@ bool WindowOpeners::open(const QString& name, QWidget* parent)
 void WindowOpeners::clear()
 {
     table().clear();
+    opened() = OpenedWindows();
 }

@@ -1,4 +1,4 @@
-#include "shell/accessibility.h"
+#include "gui/accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

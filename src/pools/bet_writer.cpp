@@ -1,4 +1,4 @@
-#include "bets/bet_writer.h"
+#include "pools/bet_writer.h"
 
 #include "data/firebird_client.h"
 

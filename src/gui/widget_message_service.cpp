@@ -1,4 +1,4 @@
-#include "shell/widget_message_service.h"
+#include "gui/widget_message_service.h"
 
 #include <QApplication>
 #include <QFileDialog>
