@@ -4,6 +4,7 @@
 #include "bets/number_grid.h"
 #include "bets/statistics_generation.h"
 #include "bets/text_generation.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "gui/hints.h"
 #include "gui/keep_alive.h"
@@ -285,7 +286,7 @@ void TForm_Apostas_Cad::RDG_OpcoesClick()
         LED_Apostas->setEnabled(true);
         CBX_Metodo->setEnabled(true);
         LAB_Metodo->setEnabled(true);
-        CKB_Sorteio2->setEnabled(tipoJogo() == JogoAtual::DuplaSena);
+        CKB_Sorteio2->setEnabled(tipoJogo() == Lottery::DuplaSena);
         CBX_Geracao->setCurrentIndex(Analitica);
         LAB_Mensagem->show();
         break;
@@ -308,7 +309,7 @@ void TForm_Apostas_Cad::LED_ApostasExit()
         BIB_Processa->setEnabled(true);
         break;
     case Duques:
-        valor = std::min(valor, tipoJogo() == JogoAtual::DuplaSena ? 1225 : 1770);
+        valor = std::min(valor, tipoJogo() == Lottery::DuplaSena ? 1225 : 1770);
         break;
     case Ternos:
     case Quadras:
@@ -389,7 +390,7 @@ void TForm_Apostas_Cad::BIB_NovoClick()
                 MarcarDezena(numero);
             }
         } else if (CBX_Geracao->currentIndex() == Analitica) {
-            const int sorteio = tipoJogo() == JogoAtual::MegaSena ? 60 : 1;
+            const int sorteio = tipoJogo() == Lottery::MegaSena ? 60 : 1;
             if (const auto dezenas =
                     Estatistica::EscolheDezenas(CBX_Metodo->currentIndex(), sorteio))
                 for (int numero : *dezenas)
@@ -554,7 +555,7 @@ void TForm_Apostas_Cad::processaTexto()
 
 void TForm_Apostas_Cad::processaEstatistica(int tamanho)
 {
-    int sorteio = tipoJogo() == JogoAtual::MegaSena ? 60 : 1;
+    int sorteio = tipoJogo() == Lottery::MegaSena ? 60 : 1;
     if (CKB_Sorteio2->isChecked())
         sorteio = 2;
     const int pedidas = valorInteiro(LED_Apostas);
@@ -604,7 +605,7 @@ void TForm_Apostas_Cad::processaSelecao()
 void openApostasCad(QWidget* parent)
 {
     TForm_Apostas_Cad dialog(parent);
-    if (JogoAtual::tipoJogo() == JogoAtual::MegaSena)
+    if (JogoAtual::tipoJogo() == Lottery::MegaSena)
         dialog.LED_Valor->setText(QStringLiteral("2,00"));
     dialog.exec();
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "bets/filters.h"
+#include "data/lottery.h"
 #include "data/money.h"
-#include "pools/bets.h"
 #include "pools/guarantee.h"
 
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "gui/pool_widgets.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
@@ -145,7 +146,7 @@ void TForm_Conferencia::showEvent(QShowEvent* event)
 
 void TForm_Conferencia::FormShow()
 {
-    setWindowTitle(JogoAtual::tipoJogo() == JogoAtual::DuplaSena
+    setWindowTitle(JogoAtual::tipoJogo() == Lottery::DuplaSena
                        ? QString::fromUtf8(".: Conferência de Apostas - DUPLA SENA :.")
                        : QString::fromUtf8(".: Conferência de Apostas - MEGA SENA :."));
 }

@@ -2,6 +2,7 @@
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "gui/pool_widgets.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Jogos_Altera.h"
@@ -216,8 +217,8 @@ void TForm_Jogos::MostraJogo()
 {
     const Jogos::Jogo jogo = Jogos::jogoCarregado();
     const bool loaded = jogo.numero != 0;
-    if (jogo.tipoJogo == JogoAtual::DuplaSena || jogo.tipoJogo == JogoAtual::MegaSena) {
-        m_tipoMostrado = jogo.tipoJogo == JogoAtual::DuplaSena ? 0 : 1;
+    if (jogo.tipoJogo == Lottery::DuplaSena || jogo.tipoJogo == Lottery::MegaSena) {
+        m_tipoMostrado = jogo.tipoJogo == Lottery::DuplaSena ? 0 : 1;
         m_tipoJogo->button(m_tipoMostrado)->setChecked(true);
     }
     LED_Numero->setText(loaded ? QString::number(jogo.numero) : QString());

@@ -3,6 +3,7 @@
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "pools/bet_writer.h"
 #include "pools/conversions.h"
 
@@ -169,7 +170,7 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
         return std::nullopt;
     }
 
-    const int maiorDezena = tipoJogo == 60 ? 60 : 50;
+    const int maiorDezena = Lottery(tipoJogo).highestNumber();
     Resultado resultado;
     bool gravou = true;
     try {

@@ -3,6 +3,7 @@
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 
 #include <algorithm>
 #include <map>
@@ -291,14 +292,14 @@ Conferencia::Apuracao Conferencia::apura(const std::vector<Aposta>& apostas,
 
 std::array<int, 2> Conferencia::codigosSorteio(int tipoJogo)
 {
-    if (tipoJogo == 26)
+    if (tipoJogo == Lottery::DuplaSena)
         return {1, 2};
     return {tipoJogo, tipoJogo};
 }
 
 int Conferencia::sorteiosPorConcurso(int tipoJogo)
 {
-    return tipoJogo == 26 ? 2 : 1;
+    return tipoJogo == Lottery::DuplaSena ? 2 : 1;
 }
 
 int Conferencia::quantidadeApostas(int jogo)

@@ -1,8 +1,10 @@
 #include "pools/current_pool.h"
 
+#include "data/lottery.h"
+
 namespace {
 int currentNumber = 0;
-int currentLottery = JogoAtual::DuplaSena;
+int currentLottery = Lottery::DuplaSena;
 } // namespace
 
 int JogoAtual::numero()
@@ -28,5 +30,5 @@ void JogoAtual::setTipoJogo(int tipoJogo)
 
 int JogoAtual::maiorDezena()
 {
-    return currentLottery == MegaSena ? 60 : 50;
+    return Lottery(currentLottery).highestNumber();
 }

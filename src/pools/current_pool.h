@@ -4,9 +4,6 @@
 // window, read by the bet generator, the bet import and the checking. It outlives the windows
 // and is replaced the next time a bets window is opened.
 namespace JogoAtual {
-inline constexpr int DuplaSena = 26;
-inline constexpr int MegaSena = 60;
-
 int numero();
 // 26 (Dupla Sena) or 60 (Mega-Sena).
 int tipoJogo();

@@ -1,6 +1,7 @@
 #include "printing/pool_reports.h"
 
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "pools/participants.h"
 #include "printing/print_resources.h"
@@ -24,7 +25,7 @@ constexpr int LineWidth = 78;
 
 QString loteria(int code)
 {
-    return code == 60 ? QStringLiteral("Mega-Sena") : QStringLiteral("Dupla Sena");
+    return Lottery(code).displayName();
 }
 
 QString cell(const RowSet& rows, int row, const QString& column)

@@ -1,6 +1,7 @@
 #include "printing/slips.h"
 
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "printing/print_resources.h"
 #include "printing/recorded_pages.h"
@@ -96,7 +97,7 @@ QList<QRect> slipMarks(const SlipOptions& options, int position)
 
 int highestNumber(SlipLayout layout)
 {
-    return isDuplaSena(layout) ? 50 : 60;
+    return Lottery(isDuplaSena(layout) ? Lottery::DuplaSena : Lottery::MegaSena).highestNumber();
 }
 
 QuickGameText QuickGameText::read(const QString& text, SlipLayout layout)

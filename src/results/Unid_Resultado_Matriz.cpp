@@ -1,5 +1,6 @@
 #include "results/Unid_Resultado_Matriz.h"
 
+#include "data/lottery.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
 #include "gui/window_openers.h"
@@ -308,8 +309,7 @@ void TForm_Resultado_Matriz::TipoResultado(int index)
     LED_Sorteio->setEnabled(true);
     for (QRadioButton* button : {RDB_Sorteio0, RDB_Sorteio1, RDB_Sorteio2})
         button->setVisible(!megaSena);
-    applyBounds(
-        m_navigator.changeLottery(megaSena ? ResultsBrowser::MegaSena : ResultsBrowser::DuplaSena));
+    applyBounds(m_navigator.changeLottery(megaSena ? Lottery::MegaSena : Lottery::DuplaSena));
 }
 
 void TForm_Resultado_Matriz::applyBounds(bool withResults)
@@ -358,7 +358,7 @@ void TForm_Resultado_Matriz::ACT_ExcluirExecute()
 
 void TForm_Resultado_Matriz::ACT_IncluirExecute()
 {
-    if (currentLottery() == ResultsBrowser::MegaSena) {
+    if (currentLottery() == Lottery::MegaSena) {
         TForm_Resultado_MSCad window(this);
         window.exec();
     } else {

@@ -2,6 +2,7 @@
 
 #include "common/message_service.h"
 #include "common/win1252.h"
+#include "data/lottery.h"
 #include "gui/keep_alive.h"
 #include "results/page_table_model.h"
 #include "results/result_import.h"
@@ -68,9 +69,9 @@ TForm_Resultado_Tabela::TForm_Resultado_Tabela(QString programFolder, int lotter
 QString TForm_Resultado_Tabela::pageFile(const QString& programFolder, int lottery)
 {
     QString name;
-    if (lottery == ResultImport::DuplaSena)
+    if (lottery == Lottery::DuplaSena)
         name = QStringLiteral("d_dplsen.htm");
-    else if (lottery == ResultImport::MegaSena)
+    else if (lottery == Lottery::MegaSena)
         name = QStringLiteral("d_megasc.htm");
     else
         return {};

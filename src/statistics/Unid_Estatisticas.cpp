@@ -1,5 +1,6 @@
 #include "statistics/Unid_Estatisticas.h"
 
+#include "data/lottery.h"
 #include "gui/keep_alive.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
@@ -142,7 +143,7 @@ void TForm_Estatisticas::BIB_ProcessaClick()
 {
     BIB_Processa->setEnabled(false);
     const int lottery =
-        m_loteria->checkedId() == DuplaSena ? Frequencias::DuplaSena : Frequencias::MegaSena;
+        m_loteria->checkedId() == DuplaSena ? Lottery::DuplaSena : Lottery::MegaSena;
     const int size = m_tabelas->checkedId() + 1;
     const int highest = Frequencias::maiorConcurso(lottery);
     QApplication::setOverrideCursor(Qt::WaitCursor);

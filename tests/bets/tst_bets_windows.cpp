@@ -7,6 +7,7 @@
 #include "bets/generation.h"
 #include "bets/number_grid.h"
 #include "bets/text_generation.h"
+#include "data/lottery.h"
 #include "gui/window_openers.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/current_pool.h"
@@ -83,7 +84,7 @@ void TestBetsWindows::manualBetByKeyboard()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     Cad window;
     QCOMPARE(enabledInputs(window), (QStringList{"RDG_Opcoes", "BIB_Novo", "BIB_Sair"}));
     window.show();
@@ -197,7 +198,7 @@ void TestBetsWindows::combinationsOfTheMarkedNumbers()
 {
     PoolsDatabase db;
     const int pool = db.addPool(60);
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     Cad window;
     window.escolheOpcao(Cad::Combinatoria);
     QVERIFY(!window.BIB_Novo->isEnabled());
@@ -228,7 +229,7 @@ void TestBetsWindows::wheelsStoreTheirBets()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     Cad window;
     window.escolheOpcao(Cad::Matriz09);
     QCOMPARE(window.LAB_Mensagem->text(), "Apostas Previstas: 0012");
@@ -261,7 +262,7 @@ void TestBetsWindows::randomBetsAllRejected()
 {
     PoolsDatabase db;
     const int pool = db.addPool(60);
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     QVERIFY(Filtros::IncluiFiltro(60, 1, 61, "60", "S", "0000000000", 99));
     Cad window;
     window.escolheOpcao(Cad::Aleatorios);
@@ -286,7 +287,7 @@ void TestBetsWindows::failedRunKeepsTheSelection()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     Cad window;
     window.escolheOpcao(Cad::Matriz09);
     window.LED_Valor->setText(",");
@@ -306,7 +307,7 @@ void TestBetsWindows::betsFromText()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     {
         TForm_Apostas_Texto texto;
         const int number = texto.LED_Numero->text().toInt();
@@ -352,7 +353,7 @@ void TestBetsWindows::betsFromPairs()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     for (const char* row : {"1, 2, 2, 9", "3, 4, 2, 8", "5, 6, 2, 7", "7, 8, 1, 99"})
         db.execute(QStringLiteral("INSERT INTO TAB_120 (D1, D2, SORTEIO, QUANT, ULT_CONC) "
                                   "VALUES (%1, 1)")
@@ -376,7 +377,7 @@ void TestBetsWindows::incluirFromTheBetsWindow()
     PoolsDatabase db;
     registerWindowOpeners();
     const int pool = db.addPool(60);
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     RowSet& apostas = *db.dados().SDS_Apostas;
     apostas.setParam("P_NR_JOGO", pool);
     apostas.setParam("P_NR_APOSTA", 1);
@@ -599,7 +600,7 @@ void TestBetsWindows::simularCountsWhatIsOnScreen()
 void TestBetsWindows::wheelsShowTheirGuarantee()
 {
     PoolsDatabase db;
-    JogoAtual::set(db.addPool(26), JogoAtual::DuplaSena);
+    JogoAtual::set(db.addPool(26), Lottery::DuplaSena);
     std::array<int, 9> nove{1, 2, 3, 4, 5, 6, 7, 8, 9};
     std::vector<int> masks;
     for (int k = 1; k <= 12; ++k) {

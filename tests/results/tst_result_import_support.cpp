@@ -3,6 +3,7 @@
 #include "common/config_file.h"
 #include "common/win1252.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
 
@@ -256,7 +257,7 @@ QStringList ImportDatabase::frequencyMismatches(int lottery, int size)
 
 QStringList frequencyMismatches(TForm_Dados& dados, int lottery, int size)
 {
-    const std::vector<int> codes = Frequencias::drawCodes(lottery);
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
     const QString codeList = codes.size() == 1 ? QStringLiteral("60") : QStringLiteral("1, 2");
     Fb::Transaction transaction(dados.fastPath());
     std::map<QString, QString> expected;
