@@ -152,10 +152,9 @@ QList<SlipBet> poolSlipBets(TForm_Dados& dados, int pool, int first)
     QList<SlipBet> bets;
     if (!apostas.open())
         return bets;
-    apostas.fetchAll();
     const int numberColumn = apostas.fieldIndex(QStringLiteral("PK_TAB_240_NUR"));
     const int firstNumberColumn = apostas.fieldIndex(QStringLiteral("D1"));
-    for (int row = 0; row < apostas.fetchedRows(); ++row) {
+    for (int row = 0; row < apostas.rowCount(); ++row) {
         SlipBet bet;
         bet.number = apostas.value(row, numberColumn).toInt();
         for (int k = 0; k < 6; ++k)

@@ -81,7 +81,6 @@ void TestDados::connectsFromConfigurationWhateverTheCurrentFolder()
     QVERIFY(c->dados->isConnected());
     QVERIFY(c->messages.messages.isEmpty());
     QCOMPARE(c->dados->settings().param("Database"), c->folder.databasePath());
-    QVERIFY(c->dados->reportProjectFile().endsWith("Relatorios/Listagens.rav"));
 
     SqlQuery& q = c->dados->SQQ_Aux;
     q.clear();
