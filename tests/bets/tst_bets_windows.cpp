@@ -122,7 +122,9 @@ void TestBetsWindows::manualBetByKeyboard()
     QVERIFY(cell50 && cell50->actionInterface());
     QCOMPARE(cell50->text(QAccessible::Name), "Dezena 50 livre");
     cell50->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTest::qWait(300); // the press action clicks after a short animation
+    // The press action holds the cell down for a short animation and lets it up as it clicks.
+    QVERIFY(window.PAN_Cartela->celula(50)->isDown());
+    QTRY_VERIFY(!window.PAN_Cartela->celula(50)->isDown());
     mark(window, {50});
     QCOMPARE(window.marcadas(), 6);
     QCOMPARE(window.PAN_Cartela->celula(50)->accessibleName(), "Dezena 50 livre");
