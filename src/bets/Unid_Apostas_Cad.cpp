@@ -15,7 +15,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -454,13 +453,12 @@ void TForm_Apostas_Cad::BIB_CancelarClick()
 Geracao::Progresso TForm_Apostas_Cad::progresso()
 {
     m_andamento = std::make_shared<Andamento>();
-    m_andamento->relogio.start();
-    return [this, andamento = m_andamento](int i, int n) {
+    m_andamento->keepAlive = keepWindowsAlive([this] { mostraAndamento(); });
+    return [andamento = m_andamento](int i, int n) {
         andamento->i = i;
         andamento->n = n;
         andamento->mostrado = false;
-        if (i == n || andamento->relogio.elapsed() >= 50)
-            mostraAndamento();
+        andamento->keepAlive();
     };
 }
 
@@ -469,10 +467,8 @@ void TForm_Apostas_Cad::mostraAndamento()
     if (!m_andamento || m_andamento->mostrado)
         return;
     m_andamento->mostrado = true;
-    m_andamento->relogio.restart();
     mostraMensagem(QStringLiteral("Gerando aposta: ") + ZerosEsquerda(m_andamento->i, 4) +
                    QStringLiteral(" de ") + ZerosEsquerda(m_andamento->n, 4));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)

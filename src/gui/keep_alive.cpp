@@ -10,12 +10,14 @@
 
 #include <memory>
 
-std::function<bool()> keepWindowsAlive()
+std::function<bool()> keepWindowsAlive(std::function<void()> showProgress)
 {
     auto throttle = std::make_shared<RepaintThrottle>();
-    return [throttle] {
+    return [throttle, showProgress = std::move(showProgress)] {
         if (!throttle->due())
             return false;
+        if (showProgress)
+            showProgress();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
     };

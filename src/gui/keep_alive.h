@@ -9,8 +9,9 @@
 // its batches, the returned function lets the windows repaint and answer the accessibility
 // interface, at most every 50 ms, and says whether it did: the moment to show progress too.
 // Keyboard and mouse input waits until the run ends. Engines take it as a plain callback and
-// know nothing of windows.
-std::function<bool()> keepWindowsAlive();
+// know nothing of windows. `showProgress`, when given, runs just before each repaint: the
+// place to put the run's progress on screen.
+std::function<bool()> keepWindowsAlive(std::function<void()> showProgress = {});
 
 // Held for the length of such a run, so that nothing else starts meanwhile: a screen reader's
 // press or toggle is a call, not an input event, and would otherwise start a second action

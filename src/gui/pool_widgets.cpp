@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -216,16 +217,21 @@ QHBoxLayout* PoolWidgets::dialogButtons(QDialog* dialog, QPushButton*& cancel,
 
 QGroupBox* PoolWidgets::radioGroup(QWidget* parent, const QString& objectName,
                                    const QString& caption, const QStringList& items,
-                                   QButtonGroup*& buttons)
+                                   QButtonGroup*& buttons, int columns)
 {
     auto* group = new QGroupBox(caption, parent);
     group->setObjectName(objectName);
     buttons = new QButtonGroup(group);
-    auto* row = new QHBoxLayout(group);
+    QGridLayout* grid = columns > 0 ? new QGridLayout(group) : nullptr;
+    QHBoxLayout* row = columns > 0 ? nullptr : new QHBoxLayout(group);
     for (const QString& item : items) {
         auto* radio = new QRadioButton(item, group);
-        buttons->addButton(radio, int(buttons->buttons().size()));
-        row->addWidget(radio);
+        const int id = int(buttons->buttons().size());
+        buttons->addButton(radio, id);
+        if (grid)
+            grid->addWidget(radio, id / columns, id % columns);
+        else
+            row->addWidget(radio);
     }
     return group;
 }
@@ -264,6 +270,17 @@ QAction* PoolWidgets::action(QWidget* window, const QString& objectName, const Q
     act->setStatusTip(Hints::longPart(hint));
     window->addAction(act);
     return act;
+}
+
+void PoolWidgets::addActions(QWidget* window, const std::vector<ActionRow>& rows)
+{
+    for (const ActionRow& row : rows) {
+        const QString caption = row.caption.isEmpty() ? Hints::shortPart(row.hint) : row.caption;
+        *row.action =
+            action(window, QLatin1String(row.objectName), caption, row.shortcut, row.hint);
+        if (row.slot)
+            QObject::connect(*row.action, &QAction::triggered, window, row.slot);
+    }
 }
 
 QToolButton* PoolWidgets::button(QWidget* parent, QAction* action)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QKeySequence>
 #include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
@@ -44,9 +45,10 @@ void showOnly(QDateEdit* picker);
 // The Cancel and Save buttons of a dialog, right-aligned: Cancel rejects, Save is the default.
 QHBoxLayout* dialogButtons(QDialog* dialog, QPushButton*& cancel, const QString& cancelCaption,
                            QPushButton*& save, const QString& saveCaption);
-// A radio group: a framed caption over the items side by side, ids 0, 1, ...
+// A radio group: a framed caption over the items, ids 0, 1, ...: side by side, or in rows of
+// `columns` items when given.
 QGroupBox* radioGroup(QWidget* parent, const QString& objectName, const QString& caption,
-                      const QStringList& items, QButtonGroup*& buttons);
+                      const QStringList& items, QButtonGroup*& buttons, int columns = 0);
 // A push button that is not the dialog's default.
 QPushButton* pushButton(QWidget* parent, const QString& objectName, const QString& caption);
 // SoNumero: only digits can be typed.
@@ -56,6 +58,19 @@ void soValores(QLineEdit* edit);
 // An action with its caption, shortcut and "short|long" hint, on a button beside the others.
 QAction* action(QWidget* window, const QString& objectName, const QString& caption,
                 const QKeySequence& shortcut, const QString& hint);
+// One row of a window's table of actions: where the window keeps the action, its name,
+// caption (none: the short part of the hint), shortcut, "short|long" hint and what it does.
+struct ActionRow
+{
+    QAction** action;
+    const char* objectName;
+    QString caption;
+    QKeySequence shortcut;
+    QString hint;
+    std::function<void()> slot;
+};
+// Creates the actions of a table with action() and runs each row's slot when it is triggered.
+void addActions(QWidget* window, const std::vector<ActionRow>& rows);
 QToolButton* button(QWidget* parent, QAction* action);
 
 struct Column

@@ -2,6 +2,7 @@
 
 #include "data/shared_routines.h"
 #include "gui/hints.h"
+#include "gui/pool_widgets.h"
 #include "results/results_number_cell.h"
 
 #include <QButtonGroup>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -111,13 +111,20 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
         grid->addWidget(cell, (number - 1) / 10 + 1, (number - 1) % 10 + 1);
     }
 
-    RDG_Loteria =
-        radioGroup("RDG_Loteria", QStringLiteral(" Tipo de Loteria "),
-                   {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_loteria);
-    RDG_DuplaSena = radioGroup(
-        "RDG_DuplaSena", QStringLiteral(" Dupla Sena "),
+    RDG_Loteria = PoolWidgets::radioGroup(
+        this, QStringLiteral("RDG_Loteria"), QStringLiteral(" Tipo de Loteria "),
+        {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_loteria);
+    RDG_DuplaSena = PoolWidgets::radioGroup(
+        this, QStringLiteral("RDG_DuplaSena"), QStringLiteral(" Dupla Sena "),
         {QStringLiteral("Sorteio 1"), QStringLiteral("Sorteio 2"), QStringLiteral("Ambos")},
         m_duplaSena);
+    for (QButtonGroup* group : {m_loteria, m_duplaSena}) {
+        group->button(0)->setChecked(true);
+        connect(group, &QButtonGroup::idToggled, this, [this](int, bool chosen) {
+            if (chosen)
+                RDG_LoteriaClick();
+        });
+    }
 
     CKB_Intervalo = new QCheckBox(QString::fromUtf8("Estatística do Intervalo:"), this);
     CKB_Intervalo->setObjectName(QStringLiteral("CKB_Intervalo"));
@@ -168,26 +175,6 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
     layout->addLayout(choices);
 
     resetDisplay();
-}
-
-QGroupBox* TForm_Resultado_Estat::radioGroup(const char* name, const QString& caption,
-                                             const QStringList& items, QButtonGroup*& buttons)
-{
-    auto* group = new QGroupBox(caption, this);
-    group->setObjectName(QLatin1String(name));
-    auto* layout = new QHBoxLayout(group);
-    buttons = new QButtonGroup(group);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], group);
-        buttons->addButton(button, i);
-        layout->addWidget(button);
-    }
-    buttons->button(0)->setChecked(true);
-    connect(buttons, &QButtonGroup::idToggled, this, [this](int, bool chosen) {
-        if (chosen)
-            RDG_LoteriaClick();
-    });
-    return group;
 }
 
 int TForm_Resultado_Estat::loteria() const

@@ -48,8 +48,6 @@ public:
     void BIB_ConsultarClick();
 
 private:
-    QGroupBox* radioGroup(const char* name, const QString& caption, const QStringList& items,
-                          QButtonGroup*& buttons);
     void resetDisplay();
     bool isMegaSena() const;
 

@@ -2,18 +2,17 @@
 
 #include "data/lottery.h"
 #include "gui/keep_alive.h"
+#include "gui/pool_widgets.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,21 +36,21 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
     setObjectName(QStringLiteral("TForm_Estatisticas"));
     setWindowTitle(QString::fromUtf8(".: Estatística de Resultados :."));
 
-    RDG_Tabelas =
-        radioGroup(QStringLiteral(" Opção de &Tabelas: "),
-                   {QStringLiteral("Tabela de Dezenas"), QStringLiteral("Tabela de Duques"),
-                    QStringLiteral("Tabela de Ternos"), QStringLiteral("Tabela de Quadras")},
-                   2, m_tabelas);
-    RDG_Tabelas->setObjectName(QStringLiteral("RDG_Tabelas"));
-    RDG_Loteria =
-        radioGroup(QStringLiteral(" Tipo &Loteria: "),
-                   {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, 1, m_loteria);
-    RDG_Loteria->setObjectName(QStringLiteral("RDG_Loteria"));
-    RDG_Servico =
-        radioGroup(QString::fromUtf8(" Opção de &Serviços: "),
-                   {QStringLiteral("Montar Tabela"), QString::fromUtf8("Atualizar Estatística")}, 2,
-                   m_servico);
-    RDG_Servico->setObjectName(QStringLiteral("RDG_Servico"));
+    RDG_Tabelas = PoolWidgets::radioGroup(
+        this, QStringLiteral("RDG_Tabelas"), QStringLiteral(" Opção de &Tabelas: "),
+        {QStringLiteral("Tabela de Dezenas"), QStringLiteral("Tabela de Duques"),
+         QStringLiteral("Tabela de Ternos"), QStringLiteral("Tabela de Quadras")},
+        m_tabelas, 2);
+    RDG_Loteria = PoolWidgets::radioGroup(
+        this, QStringLiteral("RDG_Loteria"), QStringLiteral(" Tipo &Loteria: "),
+        {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_loteria, 1);
+    RDG_Servico = PoolWidgets::radioGroup(
+        this, QStringLiteral("RDG_Servico"), QString::fromUtf8(" Opção de &Serviços: "),
+        {QStringLiteral("Montar Tabela"), QString::fromUtf8("Atualizar Estatística")}, m_servico,
+        2);
+    // Toggled, not clicked: a choice by keyboard or by an accessibility action counts too.
+    for (QButtonGroup* group : {m_tabelas, m_loteria, m_servico})
+        connect(group, &QButtonGroup::idToggled, this, &TForm_Estatisticas::ValidaOpcoes);
 
     PAN_Processa = new QLabel(QString::fromUtf8("Estatística de Resultados"), this);
     PAN_Processa->setObjectName(QStringLiteral("PAN_Processa"));
@@ -91,22 +90,6 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
     layout->addWidget(RDG_Servico);
     layout->addWidget(PAN_Processa);
     layout->addLayout(buttons);
-}
-
-QGroupBox* TForm_Estatisticas::radioGroup(const QString& caption, const QStringList& items,
-                                          int columns, QButtonGroup*& buttons)
-{
-    auto* group = new QGroupBox(caption, this);
-    auto* grid = new QGridLayout(group);
-    buttons = new QButtonGroup(group);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], group);
-        buttons->addButton(button, i);
-        grid->addWidget(button, i / columns, i % columns);
-    }
-    // Toggled, not clicked: a choice by keyboard or by an accessibility action counts too.
-    connect(buttons, &QButtonGroup::idToggled, this, &TForm_Estatisticas::ValidaOpcoes);
-    return group;
 }
 
 void TForm_Estatisticas::ValidaOpcoes()

@@ -30,8 +30,6 @@ public:
     void BIB_ProcessaClick();
 
 private:
-    QGroupBox* radioGroup(const QString& caption, const QStringList& items, int columns,
-                          QButtonGroup*& buttons);
     enum class Repaint
     {
         Now,      // a step of the run: shown before the work that follows
