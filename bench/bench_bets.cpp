@@ -8,7 +8,7 @@
 #include "data/lottery.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/bets.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 
 #include <QAbstractItemModel>

@@ -6,8 +6,8 @@
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/lottery.h"
-#include "pools/checking.h"
-#include "pools/current_pool.h"
+#include "pools/conferencia.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 #include "support/results_history.h"
 

@@ -9,7 +9,7 @@
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/lottery.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 #include "support/test_support.h"
 

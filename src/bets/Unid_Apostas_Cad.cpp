@@ -9,7 +9,7 @@
 #include "gui/hints.h"
 #include "gui/keep_alive.h"
 #include "gui/pool_widgets.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -380,16 +380,16 @@ void TForm_Apostas_Cad::BIB_NovoClick()
     case Matriz27:
         abreSelecao(27);
         if (CBX_Geracao->currentIndex() == Randomica) {
-            Geracao::Sorteio sorteio;
+            Geracao::Aleatorio aleatorio;
             for (int i = 0; i < 27; ++i) {
                 int numero = 0;
                 do
-                    numero = sorteio.entre(1, maiorDezena());
+                    numero = aleatorio.entre(1, maiorDezena());
                 while (PAN_Cartela->celula(numero)->marcada());
                 MarcarDezena(numero);
             }
         } else if (CBX_Geracao->currentIndex() == Analitica) {
-            const int sorteio = tipoJogo() == Lottery::MegaSena ? 60 : 1;
+            const int sorteio = Lottery(tipoJogo()).drawCodes().front();
             if (const auto dezenas =
                     Estatistica::EscolheDezenas(CBX_Metodo->currentIndex(), sorteio))
                 for (int numero : *dezenas)
@@ -521,8 +521,8 @@ void TForm_Apostas_Cad::processaAleatorias()
     const int n = valorInteiro(LED_Apostas);
     const std::optional<int> gravadas =
         gera(true, [&](const Geracao::Grava& grava, const Filtros::FilterSet* filtros) {
-            Geracao::Sorteio sorteio;
-            Geracao::aleatorias(n, maiorDezena(), filtros, sorteio, grava, progresso());
+            Geracao::Aleatorio aleatorio;
+            Geracao::aleatorias(n, maiorDezena(), filtros, aleatorio, grava, progresso());
         });
     BIB_Sair->setEnabled(true);
     if (gravadas)
@@ -536,9 +536,9 @@ void TForm_Apostas_Cad::processaTexto()
     BIB_Sair->setEnabled(false);
     const std::optional<int> gravadas =
         gera(true, [&](const Geracao::Grava& grava, const Filtros::FilterSet* filtros) {
-            Geracao::Sorteio sorteio;
+            Geracao::Aleatorio aleatorio;
             const QString cadeia =
-                TextoApostas::cadeiaDeDigitos(TextoApostas::preparado(), maiorDezena(), sorteio);
+                TextoApostas::cadeiaDeDigitos(TextoApostas::preparado(), maiorDezena(), aleatorio);
             TextoApostas::geraDaCadeia(cadeia, maiorDezena(), filtros, grava, progresso());
         });
     BIB_Sair->setEnabled(true);
@@ -551,7 +551,7 @@ void TForm_Apostas_Cad::processaTexto()
 
 void TForm_Apostas_Cad::processaEstatistica(int tamanho)
 {
-    int sorteio = tipoJogo() == Lottery::MegaSena ? 60 : 1;
+    int sorteio = Lottery(tipoJogo()).drawCodes().front();
     if (CKB_Sorteio2->isChecked())
         sorteio = 2;
     const int pedidas = valorInteiro(LED_Apostas);

@@ -3,7 +3,7 @@
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "pools/checking.h"
+#include "pools/conferencia.h"
 
 #include <algorithm>
 #include <atomic>

@@ -9,7 +9,7 @@
 #include "pools/Unid_Conferencia.h"
 #include "pools/Unid_Garantia.h"
 #include "pools/bets.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

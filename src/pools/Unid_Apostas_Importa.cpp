@@ -6,7 +6,7 @@
 #include "gui/keep_alive.h"
 #include "gui/pool_widgets.h"
 #include "pools/bets.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "data/shared_routines.h"
 #include "gui/pool_widgets.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
-#include "pools/checking.h"
-#include "pools/current_pool.h"
-#include "pools/wave_file.h"
+#include "pools/conferencia.h"
+#include "pools/jogo_atual.h"
+#include "pools/som.h"
 
 #include <QApplication>
 #include <QAudioDevice>

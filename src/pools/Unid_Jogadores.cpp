@@ -155,7 +155,7 @@ void TForm_Jogadores::ACT_LocalizarExecute()
     DBG_Jogadores->setCurrentIndex(DBG_Jogadores->model()->index(found, 1));
 }
 
-void abreJogadores(QWidget* parent)
+void openJogadores(QWidget* parent)
 {
     RowSet& lista = pessoas();
     lista.open();

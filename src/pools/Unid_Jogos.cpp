@@ -8,7 +8,7 @@
 #include "pools/Unid_Jogos_Altera.h"
 #include "pools/Unid_Jogos_Cad.h"
 #include "pools/Unid_Participantes.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 
 #include <QAction>
@@ -350,7 +350,7 @@ void TForm_Jogos::ACT_ParticipantesExecute()
     mostra(m_atual);
 }
 
-void abreJogos(QWidget* parent)
+void openJogos(QWidget* parent)
 {
     TForm_Jogos window(parent);
     window.exec();

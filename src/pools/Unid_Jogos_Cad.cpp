@@ -3,7 +3,7 @@
 #include "data/lottery.h"
 #include "gui/hints.h"
 #include "gui/pool_widgets.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/lottery.h"
-#include "pools/bet_writer.h"
 #include "pools/conversions.h"
+#include "pools/gravador_apostas.h"
 
 #include <QDir>
 #include <QFile>

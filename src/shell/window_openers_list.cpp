@@ -45,8 +45,8 @@ void registerWindowOpeners()
     WindowOpeners::set(QStringLiteral("ACT_Estatisticas"), openEstatisticas);
 
     // Pools (F3) and players (F4).
-    WindowOpeners::set(QStringLiteral("ACT_Jogos"), abreJogos);
-    WindowOpeners::set(QStringLiteral("ACT_Jogadores"), abreJogadores);
+    WindowOpeners::set(QStringLiteral("ACT_Jogos"), openJogos);
+    WindowOpeners::set(QStringLiteral("ACT_Jogadores"), openJogadores);
 
     // Filters (F6).
     WindowOpeners::set(QStringLiteral("ACT_Filtros"), [](QWidget* parent) {

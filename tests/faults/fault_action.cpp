@@ -9,12 +9,12 @@
 //                                      into a pool
 //   confere <bolao> <loteria> <inicial> <final>
 //                                      checks a pool's bets against the contests' results
-#include "bets/generation.h"
+#include "bets/geracao.h"
 #include "common/message_area.h"
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "pools/bets.h"
-#include "pools/checking.h"
+#include "pools/conferencia.h"
 #include "pools/pools.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"

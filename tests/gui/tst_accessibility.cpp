@@ -22,7 +22,7 @@
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 #include "pools_fixture.h"
 #include "printing/Unid_Impressao.h"
 #include "printing/Unid_Preview.h"

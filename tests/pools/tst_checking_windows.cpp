@@ -5,7 +5,7 @@
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Conferencia.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 #include "pools_fixture.h"
 #include "support/results_history.h"
 

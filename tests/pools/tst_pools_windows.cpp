@@ -14,7 +14,7 @@
 #include "pools/Unid_Participantes.h"
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 #include "pools_fixture.h"
 

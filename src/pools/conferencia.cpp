@@ -1,4 +1,4 @@
-#include "pools/checking.h"
+#include "pools/conferencia.h"
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"

@@ -37,10 +37,10 @@ private:
 
 // Uniform integers from a generator seeded from the clock at each run; a test can fix the
 // seed of every later run.
-class Sorteio
+class Aleatorio
 {
 public:
-    Sorteio();
+    Aleatorio();
     int entre(int menor, int maior);
     static void fixaSemente(std::optional<quint32> semente);
 
@@ -70,7 +70,7 @@ qint64 combinacoes(int n);
 
 // n random bets of numbers 1..maior. Bets the filters reject are not replaced. Returns the
 // bets handed to the sink.
-int aleatorias(int n, int maior, const Filtros::FilterSet* filtros, Sorteio& sorteio,
+int aleatorias(int n, int maior, const Filtros::FilterSet* filtros, Aleatorio& aleatorio,
                const Grava& grava, const Progresso& progresso);
 // Every bet of six of the given ascending numbers, in lexicographic order.
 int todasCombinacoes(const std::vector<int>& dezenas, const Filtros::FilterSet* filtros,

@@ -1,4 +1,4 @@
-#include "pools/wave_file.h"
+#include "pools/som.h"
 
 #include <QtEndian>
 

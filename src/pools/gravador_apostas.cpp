@@ -1,4 +1,4 @@
-#include "pools/bet_writer.h"
+#include "pools/gravador_apostas.h"
 
 #include "data/firebird_client.h"
 

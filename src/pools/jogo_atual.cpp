@@ -1,4 +1,4 @@
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 
 #include "data/lottery.h"
 

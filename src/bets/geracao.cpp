@@ -1,10 +1,10 @@
-#include "bets/generation.h"
+#include "bets/geracao.h"
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "pools/bet_writer.h"
 #include "pools/conversions.h"
+#include "pools/gravador_apostas.h"
 
 #include <QDateTime>
 
@@ -34,19 +34,19 @@ Geracao::Falha::Falha(const QString& texto)
 {
 }
 
-Geracao::Sorteio::Sorteio()
+Geracao::Aleatorio::Aleatorio()
     : m_gerador(sementeFixa ? *sementeFixa
                             : quint32(QDateTime::currentMSecsSinceEpoch() ^
                                       (QDateTime::currentMSecsSinceEpoch() >> 32)))
 {
 }
 
-int Geracao::Sorteio::entre(int menor, int maior)
+int Geracao::Aleatorio::entre(int menor, int maior)
 {
     return std::uniform_int_distribution<int>(menor, maior)(m_gerador);
 }
 
-void Geracao::Sorteio::fixaSemente(std::optional<quint32> semente)
+void Geracao::Aleatorio::fixaSemente(std::optional<quint32> semente)
 {
     sementeFixa = semente;
 }
@@ -101,7 +101,7 @@ qint64 Geracao::combinacoes(int n)
     return qint64(n) * (n - 1) * (n - 2) * (n - 3) * (n - 4) * (n - 5) / 720;
 }
 
-int Geracao::aleatorias(int n, int maior, const Filtros::FilterSet* filtros, Sorteio& sorteio,
+int Geracao::aleatorias(int n, int maior, const Filtros::FilterSet* filtros, Aleatorio& aleatorio,
                         const Grava& grava, const Progresso& progresso)
 {
     int gravadas = 0;
@@ -110,7 +110,7 @@ int Geracao::aleatorias(int n, int maior, const Filtros::FilterSet* filtros, Sor
         Aposta aposta{};
         for (int& dezena : aposta) {
             do
-                dezena = sorteio.entre(1, maior);
+                dezena = aleatorio.entre(1, maior);
             while (usadas[std::size_t(dezena)]);
             usadas.set(std::size_t(dezena));
         }
