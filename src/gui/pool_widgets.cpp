@@ -146,16 +146,24 @@ void setColumnWidths(QTableView* grid, const TitledRowSet* model)
 
 } // namespace
 
-QLineEdit* PoolWidgets::labelledEdit(QWidget* parent, QFormLayout* form, const QString& objectName,
-                                     const QString& caption, int maxLength)
+QLineEdit* PoolWidgets::captionedEdit(QWidget* parent, const QString& objectName,
+                                      const QString& caption, QLabel*& label)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
+    label = new QLabel(caption, parent);
+    label->setBuddy(edit);
+    return edit;
+}
+
+QLineEdit* PoolWidgets::labelledEdit(QWidget* parent, QFormLayout* form, const QString& objectName,
+                                     const QString& caption, int maxLength)
+{
+    QLabel* label = nullptr;
+    QLineEdit* edit = captionedEdit(parent, objectName, caption, label);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     edit->setAccessibleName(plainCaption(caption));
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(edit);
     form->addRow(label, edit);
     return edit;
 }

@@ -18,14 +18,20 @@ class QDialog;
 class QHBoxLayout;
 class QPushButton;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolButton;
 class RowSet;
 
-// Pieces shared by the windows of players, pools, participants and bets.
+// The widget kit of the windows: labelled edits and dates, radio groups, buttons, action tables
+// and grids of row sets, so that names, hints and accessible names follow one convention.
 namespace PoolWidgets {
 
+// An edit and its caption: the label's buddy is the edit, so it names it; the caller places
+// both.
+QLineEdit* captionedEdit(QWidget* parent, const QString& objectName, const QString& caption,
+                         QLabel*& label);
 // A labelled edit: the label (its buddy is the edit, so it names it) in a form row.
 QLineEdit* labelledEdit(QWidget* parent, QFormLayout* form, const QString& objectName,
                         const QString& caption, int maxLength = 0);

@@ -6,6 +6,7 @@
 #include "common/win1252.h"
 #include "data/shared_routines.h"
 #include "gui/hints.h"
+#include "gui/pool_widgets.h"
 #include "gui/window_size.h"
 #include "shell/startup.h"
 
@@ -41,11 +42,9 @@ QString access()
 QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
                         const QString& name, const QString& caption, int columnSpan = 1)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
+    QLabel* label = nullptr;
+    QLineEdit* edit = PoolWidgets::captionedEdit(parent, name, caption, label);
     Hints::acceptWindows1252Only(edit);
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(edit);
     grid->addWidget(label, row, column, 1, columnSpan);
     grid->addWidget(edit, row + 1, column, 1, columnSpan);
     return edit;
