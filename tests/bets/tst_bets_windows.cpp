@@ -61,7 +61,7 @@ class TestBetsWindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { Geracao::Sorteio::fixaSemente(std::nullopt); }
+    void cleanup() { Geracao::Aleatorio::fixaSemente(std::nullopt); }
     void manualBetByKeyboard();
     void countLeftAndCapped_data();
     void countLeftAndCapped();
@@ -243,7 +243,7 @@ void TestBetsWindows::wheelsStoreTheirBets()
     QCOMPARE(bets.first(), "1|2|3|4|5|6");
     QCOMPARE(bets.last(), "1|2|4|6|8|9");
 
-    Geracao::Sorteio::fixaSemente(3);
+    Geracao::Aleatorio::fixaSemente(3);
     window.escolheOpcao(Cad::Matriz27);
     QCOMPARE(window.LAB_Mensagem->text(), "Apostas Previstas: 0144");
     window.CBX_Geracao->setCurrentIndex(2); // "Randômica"
