@@ -5,8 +5,9 @@
 #include "bench_support.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "pools/checking.h"
-#include "pools/current_pool.h"
+#include "data/lottery.h"
+#include "pools/conferencia.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 #include "support/results_history.h"
 
@@ -92,8 +93,8 @@ int main(int argc, char** argv)
     Bench::ProgramFolder folder;
     TForm_Dados& dados = folder.dados();
 
-    const std::vector<HistoryDraw> duplaSena = ResultsHistory::load(JogoAtual::DuplaSena);
-    const std::vector<HistoryDraw> megaSena = ResultsHistory::load(JogoAtual::MegaSena);
+    const std::vector<HistoryDraw> duplaSena = ResultsHistory::load(Lottery::DuplaSena);
+    const std::vector<HistoryDraw> megaSena = ResultsHistory::load(Lottery::MegaSena);
     ResultsHistory::insert(duplaSena);
     ResultsHistory::insert(megaSena);
 
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
         }
     }
 
-    const int todas = novoJogo(JogoAtual::DuplaSena);
+    const int todas = novoJogo(Lottery::DuplaSena);
     const int apostas = gravaApostas(dados, todas, proximaCombinacao);
     require(apostas == 593775, "apostas de 30 dezenas");
 
@@ -142,7 +143,7 @@ int main(int argc, char** argv)
 
     std::optional<Conferencia::Contagem> linhas;
     const double todasSeconds = seconds(
-        [&] { linhas = Conferencia::confere(todas, JogoAtual::DuplaSena, concurso, concurso); });
+        [&] { linhas = Conferencia::confere(todas, Lottery::DuplaSena, concurso, concurso); });
     require(linhas.has_value(), "conferência de 593.775 apostas");
     const qint64 acertos = contagem(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_250"));
     std::printf(
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
         todasSeconds, tetoSeconds, primeiroTetoSeconds);
 
     // 4,999 random bets against the latest 100 Mega-Sena contests.
-    const int jogoMega = novoJogo(JogoAtual::MegaSena);
+    const int jogoMega = novoJogo(Lottery::MegaSena);
     QRandomGenerator random(20100900);
     int restantes = 4999;
     gravaApostas(dados, jogoMega, [&](std::array<int, 6>& aposta) {
@@ -171,7 +172,7 @@ int main(int argc, char** argv)
     });
     const int ultimo = megaSena.back().contest;
     const double megaSeconds = seconds(
-        [&] { linhas = Conferencia::confere(jogoMega, JogoAtual::MegaSena, ultimo - 99, ultimo); });
+        [&] { linhas = Conferencia::confere(jogoMega, Lottery::MegaSena, ultimo - 99, ultimo); });
     require(linhas.has_value(), "conferência de 4.999 apostas");
     std::printf("Mega-Sena, 4999 apostas, concursos %d a %d: %d ternos, %d quadras em %.2f s\n",
                 ultimo - 99, ultimo, (*linhas)[3], (*linhas)[4], megaSeconds);

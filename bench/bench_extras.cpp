@@ -4,7 +4,7 @@
 // bets over 27 numbers), exact over every subset. Prints one name=value line per figure.
 #include "bench_support.h"
 #include "bets/filter_preview.h"
-#include "bets/generation.h"
+#include "bets/geracao.h"
 #include "pools/guarantee.h"
 
 #include <algorithm>

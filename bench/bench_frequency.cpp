@@ -3,6 +3,7 @@
 #include "bench_support.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "literal_frequency_update.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
@@ -40,9 +41,9 @@ void plainInsertLoop(Fb::Database& database, int lottery)
                                         "ULT_CONC, DTA_ULT, OBSERV) VALUES (?, ?, ?, ?, ?, ?, ?, "
                                         "?, ?)"));
     const QDate date = Frequencias::recreateDate(lottery);
-    Combinations::forEach(Frequencias::highestNumber(lottery), 4,
+    Combinations::forEach(Lottery(lottery).highestNumber(), 4,
                           [&](const Combinations::Tuple& numbers) {
-                              for (int code : Frequencias::drawCodes(lottery)) {
+                              for (int code : Lottery(lottery).drawCodes()) {
                                   for (int i = 0; i < 4; ++i)
                                       insert.setInt(i, numbers[i]);
                                   insert.setInt(4, code);
@@ -61,9 +62,9 @@ void plainInsertLoop(Fb::Database& database, int lottery)
 // statement per table and lottery, each committed as the reset commits its statement.
 void rewriteCountedRows(TForm_Dados& dados)
 {
-    for (int lottery : {Frequencias::MegaSena, Frequencias::DuplaSena}) {
+    for (int lottery : {Lottery::MegaSena, Lottery::DuplaSena}) {
         QStringList codes;
-        for (int code : Frequencias::drawCodes(lottery))
+        for (int code : Lottery(lottery).drawCodes())
             codes << QString::number(code);
         for (int size = 1; size <= 4; ++size) {
             Fb::Transaction transaction(dados.fastPath());
@@ -91,8 +92,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     Bench::ProgramFolder folder;
     TForm_Dados& dados = folder.dados();
-    const auto mega = ResultsHistory::load(Frequencias::MegaSena);
-    const auto dupla = ResultsHistory::load(Frequencias::DuplaSena);
+    const auto mega = ResultsHistory::load(Lottery::MegaSena);
+    const auto dupla = ResultsHistory::load(Lottery::DuplaSena);
     ResultsHistory::insert(mega);
     ResultsHistory::insert(dupla);
     std::printf("Resultados carregados: %zu sorteios da Mega-Sena, %zu da Dupla Sena\n",
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
         Bench::createDatabase(QDir(folder.path()).filePath(QStringLiteral("dados/teto.fdb")));
     double ours[2] = {};
     double ceiling[2] = {};
-    const int lotteries[2] = {Frequencias::MegaSena, Frequencias::DuplaSena};
+    const int lotteries[2] = {Lottery::MegaSena, Lottery::DuplaSena};
     for (int i = 0; i < 2; ++i) {
         ceiling[i] = seconds([&] { plainInsertLoop(*ceilingDatabase, lotteries[i]); });
         ours[i] = seconds([&] {
@@ -167,7 +168,7 @@ int main(int argc, char** argv)
             literal += slice / LiteralSlice * highest;
             std::printf("Laço simples %s %s: %.3f s em %d concursos\n",
                         qPrintable(Frequencias::tableName(size)),
-                        lottery == Frequencias::MegaSena ? "Mega-Sena" : "Dupla Sena", slice,
+                        lottery == Lottery::MegaSena ? "Mega-Sena" : "Dupla Sena", slice,
                         LiteralSlice);
         }
     }

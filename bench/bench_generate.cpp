@@ -8,7 +8,8 @@
 #include "bets/number_grid.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "pools/current_pool.h"
+#include "data/lottery.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 #include "support/test_support.h"
 
@@ -42,7 +43,7 @@ int newPool(const char* description)
 {
     Jogos::NovoJogo novo;
     novo.descricao = QString::fromLatin1(description);
-    novo.tipoJogo = JogoAtual::MegaSena;
+    novo.tipoJogo = Lottery::MegaSena;
     novo.data = QDate(2010, 1, 1);
     require(Jogos::inclui(novo), "novo bolão");
     return Jogos::maiorJogo();
@@ -62,7 +63,7 @@ int betsOf(TForm_Dados& dados, int pool)
 // The window's way: option, 30 numbers, every number marked, "Processa".
 double generate(int pool, bool filtered)
 {
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     TForm_Apostas_Cad window;
     window.show();
     QApplication::processEvents();

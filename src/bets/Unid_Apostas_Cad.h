@@ -1,8 +1,7 @@
 #pragma once
-#include "bets/generation.h"
+#include "bets/geracao.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -88,8 +87,8 @@ private:
     // failure (shown; nothing stored).
     using Run = std::function<void(const Geracao::Grava&, const Filtros::FilterSet* filtros)>;
     std::optional<int> gera(bool usaFiltros, const Run& run);
-    // Shows "Gerando aposta: i de n" at most every 50 ms (and at the last bet), repainting the
-    // window so that it does not look frozen during long runs.
+    // Shows "Gerando aposta: i de n" at most every 50 ms, keeping the windows alive so that
+    // they do not look frozen during long runs; gera() shows the last bet reached.
     Geracao::Progresso progresso();
     void mostraAndamento();
     void processaAleatorias();
@@ -99,7 +98,7 @@ private:
 
     struct Andamento
     {
-        QElapsedTimer relogio;
+        std::function<bool()> keepAlive;
         int i = 0;
         int n = 0;
         bool mostrado = true;
@@ -109,3 +108,7 @@ private:
     int m_marcadas = 0;
     int m_requeridas = 0;
 };
+
+// The bet generator for the current pool, with the value of a Mega-Sena bet filled in: shown
+// modally and freed.
+void openApostasCad(QWidget* parent);

@@ -1,8 +1,8 @@
 #include "data/Unid_Dados.h"
 
+#include "common/message_service.h"
+#include "common/password_codec.h"
 #include "data/firebird_client.h"
-#include "shell/message_service.h"
-#include "shell/password_codec.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,7 +116,6 @@ TForm_Dados::TForm_Dados(QString programFolder, QObject* parent)
       SQQ_Pes_Aux(*this, QStringLiteral("SQQ_Pes_Aux")),
       SQQ_Particip_Aux(*this, QStringLiteral("SQQ_Particip_Aux")),
       SQQ_Apostas_Aux(*this, QStringLiteral("SQQ_Apostas_Aux")),
-      SQQ_Confere(*this, QStringLiteral("SQQ_Confere")),
       SQQ_Filtro(*this, QStringLiteral("SQQ_Filtro")),
       STP_Atualiza(*this, QStringLiteral("STP_Atualiza"),
                    lines({"EXECUTE PROCEDURE PROC_TAB_220 ( :P_ACAO , :P_NUM_BOLAO )"})),
@@ -164,7 +163,7 @@ TForm_Dados::~TForm_Dados()
     for (SqlQuery* query :
          {&SQQ_Res, &SQQ_Ins_Res, &SQQ_Del_Res, &SQQ_Ins_1, &SQQ_Ins_2, &SQQ_Ins_3, &SQQ_Ins_4,
           &SQQ_Jog_Cons, &SQQ_Jog_Ins, &SQQ_Con_Res, &SQQ_Aux, &SQQ_Upd, &SQQ_Jog_Aux, &SQQ_Pes_Aux,
-          &SQQ_Particip_Aux, &SQQ_Apostas_Aux, &SQQ_Confere, &SQQ_Filtro, &STP_Atualiza})
+          &SQQ_Particip_Aux, &SQQ_Apostas_Aux, &SQQ_Filtro, &STP_Atualiza})
         query->close();
     for (RowSet* rowSet :
          {SDS_Pessoas, SDS_Particip, SDS_Apostas, SDS_Particip_Selec, SDS_Jogos, SDS_Confere})
@@ -198,8 +197,6 @@ TForm_Dados::Startup TForm_Dados::create()
     }
     if (!openConnection())
         return Startup::NotConnected;
-    m_reportProjectFile =
-        QDir(m_programFolder).filePath(QStringLiteral("Relatorios/Listagens.rav"));
     return Startup::Connected;
 }
 
@@ -212,18 +209,6 @@ bool TForm_Dados::readSettings()
                               "entrar em contato com o suporte técnico."));
         return false;
     }
-    const QString dbConfig = QStringLiteral("DBCONFIG");
-    m_settings.connectionName =
-        config.readString(dbConfig, QStringLiteral("ConnectionName"), QStringLiteral("Zephano"));
-    m_settings.driverName = config.readString(dbConfig, QStringLiteral("DriverName"),
-                                              QStringLiteral("UIB FireBird200"));
-    m_settings.getDriverFunc = config.readString(dbConfig, QStringLiteral("GetDriverFunc"),
-                                                 QStringLiteral("getSQLDriverINTERBASE"));
-    m_settings.libraryName = config.readString(dbConfig, QStringLiteral("LibraryName"),
-                                               QStringLiteral("dbexpUIBfire20.dll"));
-    m_settings.vendorLib =
-        config.readString(dbConfig, QStringLiteral("VendorLib"), QStringLiteral("fbclient.dll"));
-
     m_settings.params = config.readSection(QStringLiteral("DBPARAMS"));
     for (auto& [key, value] : m_settings.params) {
         if (key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)

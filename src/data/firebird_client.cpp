@@ -1,6 +1,7 @@
 #include "data/firebird_client.h"
 
-#include "data/win1252.h"
+#include "common/win1252.h"
+#include "data/sql_piece.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -100,39 +101,29 @@ int bytesPerChar(const XSQLVAR& var)
 QStringList sqlTokens(const QString& sql)
 {
     QStringList tokens;
-    const qsizetype size = sql.size();
-    qsizetype i = 0;
-    auto isWordChar = [](QChar c) {
-        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-    };
-    while (i < size) {
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype end = i + 1;
-            while (end < size && sql[end] != c)
-                ++end;
-            tokens << (c == QLatin1Char('"') ? sql.mid(i + 1, end - i - 1) : QStringLiteral("'"));
-            i = end + 1;
-        } else if (sql.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? size : end;
-        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? size : end + 2;
-        } else if (isWordChar(c)) {
-            qsizetype end = i;
-            while (end < size && isWordChar(sql[end]))
-                ++end;
-            tokens << sql.mid(i, end - i).toUpper();
-            i = end;
-        } else {
-            const QString pair = sql.mid(i, 2);
-            const bool twoSigns = pair == QLatin1String("<>") || pair == QLatin1String("<=") ||
-                                  pair == QLatin1String(">=") || pair == QLatin1String("!=");
-            tokens << (twoSigns ? pair : QString(c));
-            i += twoSigns ? 2 : 1;
+    for (const SqlPiece& piece : SqlPiece::scan(sql)) {
+        const QString text = sql.mid(piece.begin, piece.end - piece.begin);
+        switch (piece.kind) {
+        case SqlPiece::Kind::Space:
+        case SqlPiece::Kind::Comment:
+            break;
+        case SqlPiece::Kind::Literal:
+            tokens << QStringLiteral("'");
+            break;
+        case SqlPiece::Kind::QuotedName: {
+            const bool closed = text.size() >= 2 && text.endsWith(QLatin1Char('"'));
+            tokens << text.mid(1, text.size() - (closed ? 2 : 1));
+            break;
+        }
+        case SqlPiece::Kind::Word:
+            tokens << text.toUpper();
+            break;
+        case SqlPiece::Kind::Parameter:
+            tokens << QStringLiteral(":") << text.mid(1).toUpper();
+            break;
+        case SqlPiece::Kind::Sign:
+            tokens << text;
+            break;
         }
     }
     return tokens;

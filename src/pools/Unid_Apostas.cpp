@@ -1,15 +1,15 @@
 #include "pools/Unid_Apostas.h"
 
-#include "bets/Unid_Apostas_Cad.h"
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "gui/pool_widgets.h"
+#include "gui/window_openers.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
 #include "pools/Unid_Conferencia.h"
 #include "pools/Unid_Garantia.h"
 #include "pools/bets.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
-#include "shell/message_service.h"
+#include "pools/jogo_atual.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -100,12 +100,8 @@ void TForm_Apostas::DBG_ApostasTitleClick(int column)
 
 void TForm_Apostas::BIB_IncluirClick()
 {
-    {
-        TForm_Apostas_Cad dialog(this);
-        if (JogoAtual::tipoJogo() == JogoAtual::MegaSena)
-            dialog.LED_Valor->setText(QStringLiteral("2,00"));
-        dialog.exec();
-    }
+    if (const auto& open = WindowOpeners::opened().betGeneration)
+        open(this);
     atualizaLista(Alteracao::Novas);
 }
 

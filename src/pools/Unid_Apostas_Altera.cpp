@@ -1,9 +1,9 @@
 #include "pools/Unid_Apostas_Altera.h"
 
+#include "common/message_service.h"
+#include "gui/pool_widgets.h"
 #include "pools/bets.h"
 #include "pools/conversions.h"
-#include "pools/pool_widgets.h"
-#include "shell/message_service.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -1,11 +1,12 @@
 #include "pools/Unid_Apostas_Importa.h"
 
+#include "common/message_service.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
+#include "gui/keep_alive.h"
+#include "gui/pool_widgets.h"
 #include "pools/bets.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
-#include "shell/keep_alive.h"
-#include "shell/message_service.h"
+#include "pools/jogo_atual.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,7 +30,7 @@ bool namesExistingFile(const QString& text)
 
 QString valorPadrao(int tipoJogo)
 {
-    return tipoJogo == JogoAtual::MegaSena ? QStringLiteral("2,00") : QStringLiteral("1,00");
+    return tipoJogo == Lottery::MegaSena ? QStringLiteral("2,00") : QStringLiteral("1,00");
 }
 } // namespace
 
@@ -95,8 +96,8 @@ void TForm_Apostas_Importa::FormCreate()
 {
     LED_Jogo->setText(ZerosEsquerda(JogoAtual::numero(), 6));
     const int tipoJogo = JogoAtual::tipoJogo();
-    if (tipoJogo == JogoAtual::DuplaSena || tipoJogo == JogoAtual::MegaSena)
-        m_tipoJogo->button(tipoJogo == JogoAtual::DuplaSena ? 0 : 1)->setChecked(true);
+    if (tipoJogo == Lottery::DuplaSena || tipoJogo == Lottery::MegaSena)
+        m_tipoJogo->button(tipoJogo == Lottery::DuplaSena ? 0 : 1)->setChecked(true);
     LED_Valor->setText(valorPadrao(tipoJogo));
 }
 
@@ -107,7 +108,7 @@ void TForm_Apostas_Importa::escolheTipoJogo(int item)
 
 void TForm_Apostas_Importa::RDG_Tipo_JogoClick(int item)
 {
-    const int tipoJogo = item == 0 ? JogoAtual::DuplaSena : JogoAtual::MegaSena;
+    const int tipoJogo = item == 0 ? Lottery::DuplaSena : Lottery::MegaSena;
     JogoAtual::setTipoJogo(tipoJogo);
     LED_Valor->setText(valorPadrao(tipoJogo));
 }

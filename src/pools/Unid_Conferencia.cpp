@@ -1,22 +1,23 @@
 #include "pools/Unid_Conferencia.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
-#include "pools/checking.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
-#include "pools/wave_file.h"
-#include "shell/message_service.h"
+#include "pools/conferencia.h"
+#include "pools/jogo_atual.h"
+#include "pools/som.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProgressBar>
 #include <QPushButton>
@@ -145,7 +146,7 @@ void TForm_Conferencia::showEvent(QShowEvent* event)
 
 void TForm_Conferencia::FormShow()
 {
-    setWindowTitle(JogoAtual::tipoJogo() == JogoAtual::DuplaSena
+    setWindowTitle(JogoAtual::tipoJogo() == Lottery::DuplaSena
                        ? QString::fromUtf8(".: Conferência de Apostas - DUPLA SENA :.")
                        : QString::fromUtf8(".: Conferência de Apostas - MEGA SENA :."));
 }

@@ -1,10 +1,10 @@
 #include "pools/Unid_Jogadores.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Jogadores_Cad.h"
 #include "pools/players.h"
-#include "pools/pool_widgets.h"
-#include "shell/message_service.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -155,7 +155,7 @@ void TForm_Jogadores::ACT_LocalizarExecute()
     DBG_Jogadores->setCurrentIndex(DBG_Jogadores->model()->index(found, 1));
 }
 
-void abreJogadores(QWidget* parent)
+void openJogadores(QWidget* parent)
 {
     RowSet& lista = pessoas();
     lista.open();

@@ -1,14 +1,15 @@
 #include "pools/Unid_Jogos.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Jogos_Altera.h"
 #include "pools/Unid_Jogos_Cad.h"
 #include "pools/Unid_Participantes.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
-#include "shell/message_service.h"
 
 #include <QAction>
 #include <QApplication>
@@ -216,8 +217,8 @@ void TForm_Jogos::MostraJogo()
 {
     const Jogos::Jogo jogo = Jogos::jogoCarregado();
     const bool loaded = jogo.numero != 0;
-    if (jogo.tipoJogo == JogoAtual::DuplaSena || jogo.tipoJogo == JogoAtual::MegaSena) {
-        m_tipoMostrado = jogo.tipoJogo == JogoAtual::DuplaSena ? 0 : 1;
+    if (jogo.tipoJogo == Lottery::DuplaSena || jogo.tipoJogo == Lottery::MegaSena) {
+        m_tipoMostrado = jogo.tipoJogo == Lottery::DuplaSena ? 0 : 1;
         m_tipoJogo->button(m_tipoMostrado)->setChecked(true);
     }
     LED_Numero->setText(loaded ? QString::number(jogo.numero) : QString());
@@ -349,7 +350,7 @@ void TForm_Jogos::ACT_ParticipantesExecute()
     mostra(m_atual);
 }
 
-void abreJogos(QWidget* parent)
+void openJogos(QWidget* parent)
 {
     TForm_Jogos window(parent);
     window.exec();

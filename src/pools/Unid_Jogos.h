@@ -79,4 +79,4 @@ private:
 };
 
 // The pools window (main window, F3).
-void abreJogos(QWidget* parent);
+void openJogos(QWidget* parent);

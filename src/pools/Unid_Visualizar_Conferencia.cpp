@@ -1,7 +1,7 @@
 #include "pools/Unid_Visualizar_Conferencia.h"
 
 #include "data/Unid_Dados.h"
-#include "pools/pool_widgets.h"
+#include "gui/pool_widgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

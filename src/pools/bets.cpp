@@ -1,11 +1,12 @@
 #include "pools/bets.h"
 
-#include "bets/bet_writer.h"
+#include "common/message_service.h"
+#include "common/replacing_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "pools/conversions.h"
-#include "results/replacing_file.h"
-#include "shell/message_service.h"
+#include "pools/gravador_apostas.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,7 +243,7 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
         return std::nullopt;
     }
 
-    const int maiorDezena = tipoJogo == 60 ? 60 : 50;
+    const int maiorDezena = Lottery(tipoJogo).highestNumber();
     Resultado resultado;
     bool gravou = true;
     try {

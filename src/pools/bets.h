@@ -1,4 +1,5 @@
 #pragma once
+#include "data/lottery.h"
 #include "data/money.h"
 
 #include <QByteArray>
@@ -20,7 +21,6 @@ QStringList ordem(const QString& coluna);
 bool exclui(int aposta);
 bool alteraValor(int aposta, Money valor);
 
-using Dezenas = std::array<int, 6>;
 // The bet of one line of a bet file: six two-digit numbers in the first twelve characters,
 // the first at least 1, each greater than the one before, the last at most `maiorDezena`.
 // Anything after the twelfth character is ignored. No bet for any other line.

@@ -1,8 +1,9 @@
 #include "printing/Unid_Preview.h"
 
+#include "common/message_service.h"
+#include "common/safe_file.h"
+#include "gui/hints.h"
 #include "printing/Unid_Print.h"
-#include "shell/hints.h"
-#include "shell/message_service.h"
 
 #include <QAction>
 #include <QLabel>
@@ -353,5 +354,5 @@ void TForm_Preview::SalvaComo(int format)
     if (path.isEmpty())
         return;
     if (!ReportExport::save(m_document, chosen, path))
-        MessageService::error(ReportExport::writeFailure(path));
+        MessageService::error(SafeFile::writeFailure(path));
 }

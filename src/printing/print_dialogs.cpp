@@ -1,8 +1,9 @@
 #include "printing/print_dialogs.h"
 
+#include "common/message_service.h"
+#include "common/safe_file.h"
 #include "printing/recorded_pages.h"
 #include "printing/report_document.h"
-#include "shell/message_service.h"
 
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -42,7 +43,7 @@ bool output(QPrinter& printer, const std::function<void(QPagedPaintDevice& devic
     }
     if (PdfFile::write(file, printer.docName(), printer.pageLayout(), drawing))
         return true;
-    MessageService::error(ReportExport::writeFailure(file));
+    MessageService::error(SafeFile::writeFailure(file));
     return false;
 }
 

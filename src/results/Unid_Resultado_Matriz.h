@@ -63,7 +63,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QAction* action(const char* name, const QString& hint, const QKeySequence& shortcut);
     QToolButton* actionButton(QAction* action);
     void TipoSorteio(ResultsNavigator::DrawChoice choice);
     void ACT_ImportaExecute();

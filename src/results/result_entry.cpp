@@ -1,10 +1,11 @@
 #include "results/result_entry.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "results/result_import.h"
 #include "results/results_browser_state.h"
 #include "results/results_navigation.h"
-#include "shell/message_service.h"
 
 #include <optional>
 
@@ -118,8 +119,7 @@ std::optional<std::vector<RowValues>> convert(const ContestEntry& entry)
             quina ? tierOf(draw.quadraWinners, draw.quadraPrize) : std::nullopt;
         if (!quadra)
             return std::nullopt;
-        const int drawCode =
-            entry.lottery == ResultsBrowser::MegaSena ? 60 : static_cast<int>(i) + 1;
+        const int drawCode = entry.lottery == Lottery::MegaSena ? 60 : static_cast<int>(i) + 1;
         rows.push_back(RowValues{drawCode, draw.numbers, *sena, *quina, *quadra});
     }
     return rows;

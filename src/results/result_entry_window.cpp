@@ -1,7 +1,8 @@
 #include "results/result_entry_window.h"
 
+#include "gui/accessibility.h"
+#include "gui/pool_widgets.h"
 #include "results/results_number_cell.h"
-#include "shell/accessibility.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,10 +70,8 @@ ResultEntryWindow::ResultEntryWindow(int lottery, const QString& caption, QWidge
 
 QLineEdit* ResultEntryWindow::labelledEdit(const char* name, const QString& caption)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    auto* label = new QLabel(caption, this);
-    label->setBuddy(edit);
+    QLabel* label = nullptr;
+    QLineEdit* edit = PoolWidgets::captionedEdit(this, QLatin1String(name), caption, label);
     edit->setAccessibleName(QString(caption).remove(QLatin1Char(':')));
     edit->setProperty("label", QVariant::fromValue<QObject*>(label));
     m_edits.push_back(edit);

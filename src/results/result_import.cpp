@@ -1,11 +1,12 @@
 #include "results/result_import.h"
 
+#include "common/message_service.h"
+#include "common/win1252.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "data/win1252.h"
 #include "results/operator_page.h"
-#include "shell/message_service.h"
 #include "statistics/frequency_update.h"
 
 #include <QFile>
@@ -18,15 +19,16 @@ namespace {
 // The draw codes of a lottery as a range: up to 26 for Dupla Sena, from 60 up for Mega-Sena.
 QString drawCodeRange(int lottery)
 {
-    return lottery == ResultImport::MegaSena ? QStringLiteral("SORTEIO >= 60")
-                                             : QStringLiteral("SORTEIO <= 26");
+    return lottery == Lottery::MegaSena ? QStringLiteral("SORTEIO >= 60")
+                                        : QStringLiteral("SORTEIO <= 26");
 }
 
 } // namespace
 
 QString ResultImport::lotteryLogName(int lottery)
 {
-    return lottery == MegaSena ? QStringLiteral("MEGA SENA...") : QStringLiteral("DUPLA SENA...");
+    return Lottery(lottery).isMegaSena() ? QStringLiteral("MEGA SENA...")
+                                         : QStringLiteral("DUPLA SENA...");
 }
 
 QStringList ResultImport::textLines(const QString& text)
@@ -45,8 +47,8 @@ int ResultImport::highestStoredContest(int lottery)
     query.clear();
     query.add(QStringLiteral("SELECT MAX(CONCURSO)"));
     query.add(QStringLiteral("FROM TAB_100"));
-    query.add(lottery == MegaSena ? QStringLiteral("WHERE SORTEIO >= :P_SORTEIO")
-                                  : QStringLiteral("WHERE SORTEIO <= :P_SORTEIO"));
+    query.add(Lottery(lottery).isMegaSena() ? QStringLiteral("WHERE SORTEIO >= :P_SORTEIO")
+                                            : QStringLiteral("WHERE SORTEIO <= :P_SORTEIO"));
     query.setParam(QStringLiteral("P_SORTEIO"), lottery);
     if (!query.open())
         return -1;

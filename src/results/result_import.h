@@ -30,9 +30,6 @@ struct ResultRow
 
 namespace ResultImport {
 
-constexpr int DuplaSena = 26;
-constexpr int MegaSena = 60;
-
 // "DUPLA SENA..." / "MEGA SENA...", as the logs name a lottery.
 QString lotteryLogName(int lottery);
 

@@ -1,9 +1,10 @@
 #include "results/results_navigation.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "results/results_browser_state.h"
-#include "shell/message_service.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int typedInteger(const QString& text)
 
 int contestDrawCode(int lottery)
 {
-    return lottery == ResultsBrowser::MegaSena ? 60 : 1;
+    return lottery == Lottery::MegaSena ? 60 : 1;
 }
 
 std::optional<int> readFirstContest(int lottery)
@@ -65,7 +66,7 @@ std::optional<ResultDraw> readDraw(int contest, int drawCode)
 
 bool ResultsNavigator::isMegaSena() const
 {
-    return ResultsBrowser::state().lottery == ResultsBrowser::MegaSena;
+    return ResultsBrowser::state().lottery == Lottery::MegaSena;
 }
 
 int ResultsNavigator::choiceDraw() const

@@ -1,6 +1,7 @@
 #include "results/update_file.h"
 
-#include "data/win1252.h"
+#include "common/win1252.h"
+#include "data/lottery.h"
 
 #include <QFile>
 
@@ -60,7 +61,7 @@ QString UpdateFile::cutReason(const QString& line)
 
 int UpdateFile::recordCode(int drawCode)
 {
-    return drawCode == ResultImport::MegaSena ? 600 : 260 + drawCode;
+    return drawCode == Lottery::MegaSena ? 600 : 260 + drawCode;
 }
 
 QString UpdateFile::paddedLine(const QString& line)
@@ -94,7 +95,7 @@ std::optional<ResultRow> UpdateFile::toRow(const QString& line, int drawCode, QS
     row.date = year && month && day ? QDate(*year, *month, *day) : QDate();
     if (!row.date.isValid())
         return fail(QStringLiteral("data inválida \"%1\"").arg(field(padded, 10, 17)));
-    const int highest = drawCode == ResultImport::MegaSena ? 60 : 50;
+    const int highest = Lottery::ofDrawCode(drawCode).highestNumber();
     for (int i = 0; i < 6; ++i) {
         const auto value = number(field(padded, 18 + 2 * i, 19 + 2 * i));
         if (!value || *value < 1 || *value > highest)

@@ -1,6 +1,6 @@
 #include "results/zip_extract.h"
 
-#include "results/replacing_file.h"
+#include "common/replacing_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "shell/Unid_Acesso.h"
 
-#include "shell/hints.h"
-#include "shell/message_service.h"
-#include "shell/window_size.h"
+#include "common/message_service.h"
+#include "gui/hints.h"
+#include "gui/window_size.h"
 
 #include <QApplication>
 #include <QEvent>

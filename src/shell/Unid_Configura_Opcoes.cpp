@@ -1,14 +1,15 @@
 #include "shell/Unid_Configura_Opcoes.h"
 
+#include "common/config_file.h"
+#include "common/message_service.h"
+#include "common/password_codec.h"
+#include "common/win1252.h"
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
-#include "data/win1252.h"
-#include "shell/config_file.h"
-#include "shell/hints.h"
-#include "shell/message_service.h"
-#include "shell/password_codec.h"
+#include "gui/hints.h"
+#include "gui/pool_widgets.h"
+#include "gui/window_size.h"
 #include "shell/startup.h"
-#include "shell/window_size.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -48,11 +49,9 @@ QString databaseParams()
 QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
                         const QString& name, const QString& caption, int columnSpan = 1)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
+    QLabel* label = nullptr;
+    QLineEdit* edit = PoolWidgets::captionedEdit(parent, name, caption, label);
     Hints::acceptWindows1252Only(edit);
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(edit);
     grid->addWidget(label, row, column, 1, columnSpan);
     grid->addWidget(edit, row + 1, column, 1, columnSpan);
     return edit;

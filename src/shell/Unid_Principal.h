@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/message_area.h"
+#include "common/message_area.h"
 
 #include <QMainWindow>
 

@@ -1,17 +1,17 @@
 // Apurador: splash, configuration, login, data module, main window, results matrix.
+#include "common/message_service.h"
 #include "common/quit_signals.h"
 #include "data/Unid_Dados.h"
+#include "gui/accessibility.h"
+#include "gui/widget_message_service.h"
+#include "gui/window_openers.h"
 #include "shell/Unid_Acesso.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Splash.h"
-#include "shell/accessibility.h"
 #include "shell/command_line.h"
 #include "shell/localizacao.h"
-#include "shell/message_service.h"
 #include "shell/program_folder.h"
 #include "shell/startup.h"
-#include "shell/widget_message_service.h"
-#include "shell/window_openers.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,9 +1,10 @@
 #include "statistics/frequency_tables.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "shell/message_service.h"
 #include "statistics/combinations.h"
 
 namespace {
@@ -57,26 +58,14 @@ QString Frequencias::tableName(int size)
     return QStringLiteral("TAB_1%1").arg(size * 10);
 }
 
-std::vector<int> Frequencias::drawCodes(int lottery)
-{
-    if (lottery == MegaSena)
-        return {60};
-    return {1, 2};
-}
-
-int Frequencias::highestNumber(int lottery)
-{
-    return lottery == MegaSena ? 60 : 50;
-}
-
 QDate Frequencias::recreateDate(int lottery)
 {
-    return lottery == MegaSena ? QDate(1993, 3, 11) : QDate(2001, 11, 1);
+    return lottery == Lottery::MegaSena ? QDate(1993, 3, 11) : QDate(2001, 11, 1);
 }
 
 QDate Frequencias::resetDate(int lottery)
 {
-    return lottery == MegaSena ? QDate(1996, 3, 11) : QDate(2001, 11, 1);
+    return lottery == Lottery::MegaSena ? QDate(1996, 3, 11) : QDate(2001, 11, 1);
 }
 
 int Frequencias::maiorConcurso(int lottery)
@@ -85,7 +74,7 @@ int Frequencias::maiorConcurso(int lottery)
     query.close();
     query.setSql({QStringLiteral("SELECT MAX(CONCURSO) FROM TAB_100"),
                   QStringLiteral("WHERE SORTEIO = :P_SORT")});
-    query.setParam(QStringLiteral("P_SORT"), lottery == MegaSena ? 60 : 1);
+    query.setParam(QStringLiteral("P_SORT"), lottery == Lottery::MegaSena ? 60 : 1);
     if (!query.open())
         return -1;
     const int highest = query.eof() ? 0 : query.value(0).toInt();
@@ -95,7 +84,7 @@ int Frequencias::maiorConcurso(int lottery)
 
 bool Frequencias::resetTable(int size, int lottery)
 {
-    const std::vector<int> codes = drawCodes(lottery);
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
     SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
     query.close();
     query.setSql({QStringLiteral("UPDATE ") + tableName(size), QStringLiteral("SET QUANT = 0"),
@@ -123,8 +112,8 @@ bool Frequencias::recreateTable(int size, int lottery,
         return static_cast<int>(insert.parameters.indexOf(name));
     };
     const int sorteio = parameter(QStringLiteral("P_SORTEIO"));
-    const std::vector<int> codes = drawCodes(lottery);
-    const int highest = highestNumber(lottery);
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
+    const int highest = Lottery(lottery).highestNumber();
     const QString table = tableName(size);
     try {
         Fb::Transaction transaction(dados.fastPath());

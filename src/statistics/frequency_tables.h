@@ -10,14 +10,7 @@
 // draws held it and the latest of them. Sizes below are 1 to 4.
 namespace Frequencias {
 
-constexpr int DuplaSena = 26;
-constexpr int MegaSena = 60;
-
 QString tableName(int size);
-// Draw codes of a lottery: {60} for Mega-Sena, {1, 2} for anything else.
-std::vector<int> drawCodes(int lottery);
-// The highest number of a lottery: 60 for Mega-Sena, 50 for Dupla Sena.
-int highestNumber(int lottery);
 // DTA_ULT of a row created by a recreate, and of a row after a reset.
 QDate recreateDate(int lottery);
 QDate resetDate(int lottery);

@@ -1,10 +1,11 @@
 #include "statistics/frequency_update.h"
 
+#include "common/message_area.h"
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "shell/message_area.h"
-#include "shell/message_service.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
 
@@ -237,7 +238,7 @@ bool atualizaFrequencias(int size, int first, int last, int lottery,
 {
     if (last < first)
         return true;
-    const std::vector<int> codes = Frequencias::drawCodes(lottery);
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
     const QString lastText = ZerosEsquerda(last, 6);
     try {
         Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
@@ -266,7 +267,7 @@ void countImportedContests(Fb::Transaction& transaction, const std::vector<int>&
 {
     if (contests.empty())
         return;
-    const std::vector<int> codes = Frequencias::drawCodes(lottery);
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
     const std::vector<Draw> inRange =
         readDraws(transaction, contests.front(), contests.back(), codes);
     std::vector<Draw> draws;

@@ -4,13 +4,14 @@
 #include "bets/Unid_Apostas_Texto.h"
 #include "bets/Unid_Filtros.h"
 #include "bets/filters.h"
-#include "bets/generation.h"
+#include "bets/geracao.h"
 #include "bets/number_grid.h"
 #include "bets/text_generation.h"
+#include "data/lottery.h"
+#include "gui/window_openers.h"
 #include "pools/Unid_Apostas.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 #include "pools_fixture.h"
-#include "shell/window_openers.h"
 #include "support/results_history.h"
 
 #include <QAccessible>
@@ -60,7 +61,7 @@ class TestBetsWindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { Geracao::Sorteio::fixaSemente(std::nullopt); }
+    void cleanup() { Geracao::Aleatorio::fixaSemente(std::nullopt); }
     void manualBetByKeyboard();
     void countLeftAndCapped_data();
     void countLeftAndCapped();
@@ -83,7 +84,7 @@ void TestBetsWindows::manualBetByKeyboard()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     Cad window;
     QCOMPARE(enabledInputs(window), (QStringList{"RDG_Opcoes", "BIB_Novo", "BIB_Sair"}));
     window.show();
@@ -121,7 +122,9 @@ void TestBetsWindows::manualBetByKeyboard()
     QVERIFY(cell50 && cell50->actionInterface());
     QCOMPARE(cell50->text(QAccessible::Name), "Dezena 50 livre");
     cell50->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTest::qWait(300); // the press action clicks after a short animation
+    // The press action holds the cell down for a short animation and lets it up as it clicks.
+    QVERIFY(window.PAN_Cartela->celula(50)->isDown());
+    QTRY_VERIFY(!window.PAN_Cartela->celula(50)->isDown());
     mark(window, {50});
     QCOMPARE(window.marcadas(), 6);
     QCOMPARE(window.PAN_Cartela->celula(50)->accessibleName(), "Dezena 50 livre");
@@ -197,7 +200,7 @@ void TestBetsWindows::combinationsOfTheMarkedNumbers()
 {
     PoolsDatabase db;
     const int pool = db.addPool(60);
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     Cad window;
     window.escolheOpcao(Cad::Combinatoria);
     QVERIFY(!window.BIB_Novo->isEnabled());
@@ -228,7 +231,7 @@ void TestBetsWindows::wheelsStoreTheirBets()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     Cad window;
     window.escolheOpcao(Cad::Matriz09);
     QCOMPARE(window.LAB_Mensagem->text(), "Apostas Previstas: 0012");
@@ -240,7 +243,7 @@ void TestBetsWindows::wheelsStoreTheirBets()
     QCOMPARE(bets.first(), "1|2|3|4|5|6");
     QCOMPARE(bets.last(), "1|2|4|6|8|9");
 
-    Geracao::Sorteio::fixaSemente(3);
+    Geracao::Aleatorio::fixaSemente(3);
     window.escolheOpcao(Cad::Matriz27);
     QCOMPARE(window.LAB_Mensagem->text(), "Apostas Previstas: 0144");
     window.CBX_Geracao->setCurrentIndex(2); // "Randômica"
@@ -261,7 +264,7 @@ void TestBetsWindows::randomBetsAllRejected()
 {
     PoolsDatabase db;
     const int pool = db.addPool(60);
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     QVERIFY(Filtros::IncluiFiltro(60, 1, 61, "60", "S", "0000000000", 99));
     Cad window;
     window.escolheOpcao(Cad::Aleatorios);
@@ -286,7 +289,7 @@ void TestBetsWindows::failedRunKeepsTheSelection()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     Cad window;
     window.escolheOpcao(Cad::Matriz09);
     window.LED_Valor->setText(",");
@@ -306,7 +309,7 @@ void TestBetsWindows::betsFromText()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     {
         TForm_Apostas_Texto texto;
         const int number = texto.LED_Numero->text().toInt();
@@ -352,7 +355,7 @@ void TestBetsWindows::betsFromPairs()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     for (const char* row : {"1, 2, 2, 9", "3, 4, 2, 8", "5, 6, 2, 7", "7, 8, 1, 99"})
         db.execute(QStringLiteral("INSERT INTO TAB_120 (D1, D2, SORTEIO, QUANT, ULT_CONC) "
                                   "VALUES (%1, 1)")
@@ -374,8 +377,9 @@ void TestBetsWindows::betsFromPairs()
 void TestBetsWindows::incluirFromTheBetsWindow()
 {
     PoolsDatabase db;
+    registerWindowOpeners();
     const int pool = db.addPool(60);
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     RowSet& apostas = *db.dados().SDS_Apostas;
     apostas.setParam("P_NR_JOGO", pool);
     apostas.setParam("P_NR_APOSTA", 1);
@@ -598,7 +602,7 @@ void TestBetsWindows::simularCountsWhatIsOnScreen()
 void TestBetsWindows::wheelsShowTheirGuarantee()
 {
     PoolsDatabase db;
-    JogoAtual::set(db.addPool(26), JogoAtual::DuplaSena);
+    JogoAtual::set(db.addPool(26), Lottery::DuplaSena);
     std::array<int, 9> nove{1, 2, 3, 4, 5, 6, 7, 8, 9};
     std::vector<int> masks;
     for (int k = 1; k <= 12; ++k) {

@@ -1,9 +1,9 @@
 // The data module on a real embedded database in a temporary program folder.
 #include "build_settings.h"
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/row_set.h"
-#include "shell/config_file.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -88,7 +88,6 @@ void TestDados::connectsFromConfigurationWhateverTheCurrentFolder()
     QVERIFY(c->dados->isConnected());
     QVERIFY(c->messages.messages.isEmpty());
     QCOMPARE(c->dados->settings().param("Database"), c->folder.databasePath());
-    QVERIFY(c->dados->reportProjectFile().endsWith("Relatorios/Listagens.rav"));
 
     SqlQuery& q = c->dados->SQQ_Aux;
     q.clear();

@@ -9,12 +9,13 @@
 //                                      into a pool
 //   confere <bolao> <loteria> <inicial> <final>
 //                                      checks a pool's bets against the contests' results
-#include "bets/generation.h"
+#include "bets/geracao.h"
+#include "common/message_area.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "pools/bets.h"
-#include "pools/checking.h"
+#include "pools/conferencia.h"
 #include "pools/pools.h"
-#include "shell/message_area.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "support/test_support.h"
@@ -56,7 +57,7 @@ bool runAction(const QStringList& args)
     }
     if (action == QLatin1String("importa-apostas") && args.size() == 3) {
         say(QStringLiteral("inicio"));
-        const auto imported = Apostas::importa(args[1], args[2], Frequencias::MegaSena,
+        const auto imported = Apostas::importa(args[1], args[2], Lottery::MegaSena,
                                                QStringLiteral("2,00"), every(100000, "lidas"));
         return imported.has_value();
     }

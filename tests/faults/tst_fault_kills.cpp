@@ -1,10 +1,10 @@
 // Actions killed with SIGKILL in the middle: afterwards the database opens, holds the whole
 // action or none of it, and the same action then succeeds.
-#include "bets/generation.h"
+#include "bets/geracao.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "pools/bets.h"
-#include "pools/checking.h"
+#include "pools/conferencia.h"
 #include "pools/pools.h"
 #include "statistics/frequency_tables.h"
 #include "support/killed_run.h"

@@ -7,12 +7,12 @@
 #include "pools_fixture.h"
 #include "support/results_history.h"
 
+#include "gui/window_openers.h"
 #include "pools/pools.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "shell/Unid_Principal.h"
 #include "shell/localizacao.h"
-#include "shell/window_openers.h"
 
 #include <QAbstractButton>
 #include <QAction>

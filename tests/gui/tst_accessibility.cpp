@@ -4,6 +4,10 @@
 #include "bets/Unid_Apostas_Texto.h"
 #include "bets/Unid_Filtros.h"
 #include "bets/number_grid.h"
+#include "common/message_area.h"
+#include "data/lottery.h"
+#include "gui/accessibility.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
@@ -18,8 +22,7 @@
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
+#include "pools/jogo_atual.h"
 #include "pools_fixture.h"
 #include "printing/Unid_Impressao.h"
 #include "printing/Unid_Preview.h"
@@ -41,8 +44,6 @@
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Sobre.h"
-#include "shell/accessibility.h"
-#include "shell/message_area.h"
 #include "shell/startup.h"
 #include "statistics/Unid_Estatisticas.h"
 #include "tst_result_import_support.h"
@@ -450,7 +451,7 @@ const std::map<QString, ToggleCase>& toggleCases()
          }},
         {"bet import lottery",
          [](ResultsDatabase&, std::unique_ptr<QWidget>& window) {
-             JogoAtual::set(1, JogoAtual::DuplaSena);
+             JogoAtual::set(1, Lottery::DuplaSena);
              auto* import = new TForm_Apostas_Importa;
              window.reset(import);
              import->show();
@@ -459,7 +460,7 @@ const std::map<QString, ToggleCase>& toggleCases()
                  if (radio->text() == QLatin1String("Mega Sena"))
                      megaSena = radio;
              return ToggledControl{megaSena, [import] {
-                                       return JogoAtual::tipoJogo() == JogoAtual::MegaSena &&
+                                       return JogoAtual::tipoJogo() == Lottery::MegaSena &&
                                               import->LED_Valor->text() == QLatin1String("2,00");
                                    }};
          }},
@@ -527,7 +528,7 @@ const std::map<QString, std::function<LongRun()>>& longRuns()
         {"bet import",
          [] {
              auto db = std::make_unique<PoolsDatabase>();
-             JogoAtual::set(db->addPool(26), JogoAtual::DuplaSena);
+             JogoAtual::set(db->addPool(26), Lottery::DuplaSena);
              const QString bets = db->folder().filePath(QStringLiteral("apostas.txt"));
              writeFileBytes(bets, "010203040506\n070809101112\n131415161718\n");
              LongRun longRun;
@@ -543,7 +544,7 @@ const std::map<QString, std::function<LongRun()>>& longRuns()
         {"bet generation",
          [] {
              auto db = std::make_unique<PoolsDatabase>();
-             JogoAtual::set(db->addPool(60), JogoAtual::MegaSena);
+             JogoAtual::set(db->addPool(60), Lottery::MegaSena);
              LongRun longRun;
              longRun.db = std::move(db);
              auto* window = new TForm_Apostas_Cad;

@@ -1,9 +1,9 @@
 // The options dialog: filling from the configuration file and saving the page showing.
 #include "support/test_support.h"
 
+#include "common/config_file.h"
+#include "common/password_codec.h"
 #include "shell/Unid_Configura_Opcoes.h"
-#include "shell/config_file.h"
-#include "shell/password_codec.h"
 #include "shell/startup.h"
 
 #include "build_settings.h"

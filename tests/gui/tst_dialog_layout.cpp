@@ -2,11 +2,11 @@
 // that takes up to 60 characters shows that many capitals.
 #include "support/test_support.h"
 
+#include "common/config_file.h"
 #include "pools/Unid_Jogadores_Cad.h"
 #include "shell/Unid_Acesso.h"
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Sobre.h"
-#include "shell/config_file.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,10 +1,11 @@
 // The checking window, its view of the checking rows and the bets window's way into it,
 // driven through their controls on a real embedded database.
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Conferencia.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 #include "pools_fixture.h"
 #include "support/results_history.h"
 
@@ -142,7 +143,7 @@ void TestCheckingWindows::largePoolChecksOneContest()
     ResultsHistory::insert(
         {resultDraw(40, 1, {1, 2, 3, 4, 5, 6}), resultDraw(40, 2, {7, 8, 9, 10, 11, 12}),
          resultDraw(41, 1, {1, 2, 3, 4, 5, 6}), resultDraw(41, 2, {1, 2, 3, 4, 5, 6})});
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     TForm_Conferencia window;
     window.show();
     auto* label = qobject_cast<QLabel*>(
@@ -172,7 +173,7 @@ void TestCheckingWindows::ternosOnlyShowCountsWithoutSound()
     ResultsHistory::insert({resultDraw(50, 60, {1, 2, 3, 4, 5, 6})});
     QDir(db.folder().path()).mkpath(QStringLiteral("Audios"));
     writeFileBytes(soundFile(db), QByteArrayLiteral("RIFF"));
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     TForm_Conferencia window;
     window.show();
     QCOMPARE(window.windowTitle(), QString::fromUtf8(".: Conferência de Apostas - MEGA SENA :."));
@@ -220,7 +221,7 @@ void TestCheckingWindows::prizeSound()
         QDir(db.folder().path()).mkpath(QStringLiteral("Audios"));
         writeFileBytes(soundFile(db), content);
     }
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     TForm_Conferencia window;
     window.show();
     QCOMPARE(window.windowTitle(), QString::fromUtf8(".: Conferência de Apostas - DUPLA SENA :."));
@@ -254,7 +255,7 @@ void TestCheckingWindows::viewAndSenaPanel()
     db.addBet(pool, {1, 2, 3, 4, 7, 8}); // bet 2
     ResultsHistory::insert({resultDraw(70, 60, {1, 2, 3, 4, 5, 6}, 750, 0, 123456),
                             resultDraw(71, 60, {1, 2, 3, 9, 10, 11})});
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     TForm_Conferencia window;
     window.show();
     window.LED_Conc_Inicial->setText("70");
@@ -298,7 +299,7 @@ void TestCheckingWindows::viewAndSenaPanel()
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Rejected));
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_250"), 0);
-    JogoAtual::set(other, JogoAtual::MegaSena);
+    JogoAtual::set(other, Lottery::MegaSena);
     db.addBet(other, {1, 2, 3, 20, 21, 22});
     TForm_Conferencia again;
     again.LED_Conc_Inicial->setText("71");
@@ -314,7 +315,7 @@ void TestCheckingWindows::betsWindowShowsTheBestResults()
     db.addBet(pool, {1, 2, 3, 4, 5, 6}, 100, -99);
     db.addBet(pool, {10, 20, 30, 40, 50, 60});
     ResultsHistory::insert({resultDraw(80, 60, {1, 2, 3, 4, 11, 12}, 9900)});
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     RowSet& apostas = *db.dados().SDS_Apostas;
     apostas.setParam("P_NR_JOGO", pool);
     apostas.setParam("P_NR_APOSTA", 1);

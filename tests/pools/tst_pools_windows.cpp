@@ -1,6 +1,8 @@
 // The windows of players, pools, participants and bets, driven through their controls on a
 // real embedded database.
+#include "data/lottery.h"
 #include "data/shared_routines.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
@@ -12,8 +14,7 @@
 #include "pools/Unid_Participantes.h"
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 #include "pools_fixture.h"
 
@@ -502,7 +503,7 @@ void TestPoolsWindows::garantiaOfThePoolsBets()
     db.addBet(pool, {1, 2, 3, 4, 5, 6}, 100);
     db.addBet(pool, {7, 8, 9, 10, 11, 12}, 100);
     db.addBet(db.addPool(26), {13, 14, 15, 16, 17, 18}, 100); // another pool's
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     RowSet& apostas = *db.dados().SDS_Apostas;
     apostas.setParam("P_NR_JOGO", pool);
     apostas.setParam("P_NR_APOSTA", 1);
@@ -538,7 +539,7 @@ void TestPoolsWindows::importDialogSwitchesTheLottery()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     QTemporaryDir folder;
     const QString input = folder.filePath("apostas.txt");
     QFile file(input);
@@ -551,7 +552,7 @@ void TestPoolsWindows::importDialogSwitchesTheLottery()
     QCOMPARE(dialog.LED_Valor->text(), QStringLiteral("1,00"));
     QVERIFY(!dialog.BIB_Processar->isEnabled());
     dialog.escolheTipoJogo(1);
-    QCOMPARE(JogoAtual::tipoJogo(), JogoAtual::MegaSena);
+    QCOMPARE(JogoAtual::tipoJogo(), Lottery::MegaSena);
     QCOMPARE(dialog.LED_Valor->text(), QStringLiteral("2,00"));
     db.messages.fileNames = {input};
     dialog.SPB_ArquivoClick();
@@ -574,7 +575,7 @@ struct BetsWindow
 {
     explicit BetsWindow(PoolsDatabase& db, int pool) : apostas(*db.dados().SDS_Apostas)
     {
-        JogoAtual::set(pool, JogoAtual::MegaSena);
+        JogoAtual::set(pool, Lottery::MegaSena);
         apostas.setParam("P_NR_JOGO", pool);
         apostas.setParam("P_NR_APOSTA", 1);
         apostas.sortBy({});

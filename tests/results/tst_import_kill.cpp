@@ -2,8 +2,8 @@
 // automatic update run in a process of their own (import_worker) on a real embedded
 // database. After every kill the database holds all of the import or none of it, the
 // frequency tables equal a recount of TAB_100, and the same action then succeeds.
+#include "common/config_file.h"
 #include "data/shared_routines.h"
-#include "shell/config_file.h"
 #include "tst_result_import_support.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The operator page in its later layout (the real Mega-Sena page and pages built from the real
 // history), pages with huge or out-of-range cells, and the results table that shows a page,
 // imported and viewed through their windows on a real embedded database.
-#include "data/win1252.h"
+#include "common/win1252.h"
 #include "results/Unid_Resultado_Importa.h"
 #include "results/Unid_Resultado_Tabela.h"
 #include "results/operator_page.h"
@@ -288,7 +288,8 @@ void TestOperatorPage::badPagesStoreNothing()
                          message.startsWith(QStringLiteral("Formato"));
     QCOMPARE(db.messages.messages.size(), invalid ? 2 : 1);
     if (invalid)
-        QCOMPARE(db.messages.texts().last(), QStringLiteral("Total de Registros Importados: 000000"));
+        QCOMPARE(db.messages.texts().last(),
+                 QStringLiteral("Total de Registros Importados: 000000"));
     const QString text = db.messages.messages.first().text;
     QVERIFY2(text.contains(message), qPrintable(text.left(400)));
     // A box that fits on the screen: no value is quoted whole.

@@ -2,6 +2,7 @@
 // windows, on a real embedded database with pages built from the real result history.
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
+#include "gui/widget_message_service.h"
 #include "pools/bets.h"
 #include "printing/slips.h"
 #include "results/Unid_Resultado_Importa.h"
@@ -10,7 +11,6 @@
 #include "results/operator_page.h"
 #include "results/update_file.h"
 #include "results/zip_extract.h"
-#include "shell/widget_message_service.h"
 #include "statistics/frequency_tables.h"
 #include "support/full_disk.h"
 #include "tst_result_import_support.h"

@@ -1,18 +1,18 @@
 #include "tst_result_import_support.h"
 
+#include "common/config_file.h"
+#include "common/win1252.h"
 #include "data/firebird_client.h"
-#include "data/win1252.h"
-#include "shell/config_file.h"
+#include "data/lottery.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 #include <map>
@@ -256,7 +256,7 @@ QStringList ImportDatabase::frequencyMismatches(int lottery, int size)
 
 QStringList frequencyMismatches(TForm_Dados& dados, int lottery, int size)
 {
-    const std::vector<int> codes = Frequencias::drawCodes(lottery);
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
     const QString codeList = codes.size() == 1 ? QStringLiteral("60") : QStringLiteral("1, 2");
     Fb::Transaction transaction(dados.fastPath());
     std::map<QString, QString> expected;
@@ -322,26 +322,36 @@ int closedPort()
     return probe.serverPort();
 }
 
+// The server binds a port of the system's choosing and writes it on its first line: no other
+// process can take the port between the choice and the bind.
 FtpServer::FtpServer(const QString& user, const QString& password)
 {
-    m_port = closedPort();
-    m_process.setStandardOutputFile(QProcess::nullDevice());
+    static const char* const serve = R"(import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+user, password, folder = sys.argv[1:4]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, folder, perm="elr")
+FTPHandler.authorizer = authorizer
+server = FTPServer(("127.0.0.1", 0), FTPHandler)
+print(server.address[1], flush=True)
+server.serve_forever()
+)";
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                     QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),
-                     QStringLiteral("-u"), user, QStringLiteral("-P"), password,
-                     QStringLiteral("-d"), m_dir.path()});
+    m_process.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QString::fromLatin1(serve), user, password, m_dir.path()});
     if (!m_process.waitForStarted())
         qFatal("pyftpdlib did not start");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(m_port));
-        if (socket.waitForConnected(200))
-            return;
-        QThread::msleep(100);
-    }
-    qFatal("pyftpdlib does not answer on port %d", m_port);
+    const QDeadlineTimer deadline(30000);
+    while (!m_process.canReadLine() && m_process.state() == QProcess::Running &&
+           !deadline.hasExpired())
+        m_process.waitForReadyRead(1000);
+    bool number = false;
+    m_port = m_process.readLine().trimmed().toInt(&number);
+    if (!number || m_process.state() != QProcess::Running)
+        qFatal("pyftpdlib did not start listening");
 }
 
 FtpServer::~FtpServer()

@@ -1,14 +1,14 @@
 // The results matrix, manual entry and results statistics windows, driven through their
 // controls on a real embedded database.
+#include "gui/window_openers.h"
 #include "results/Unid_Resultado_DSCad.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "results/results_browser_state.h"
 #include "results/results_number_cell.h"
-#include "results/results_window_openers.h"
 #include "results_fixture.h"
-#include "shell/chart_panel.h"
+#include "statistics/chart_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,12 +175,12 @@ void TestResultadoWindows::matrixEnablesTheRegisteredWindows()
     TForm_Resultado_Matriz window;
     int forcedLottery = 0;
     int imports = 0;
-    ResultsWindows::setUpdater([&](QWidget* parent, int lottery) {
+    WindowOpeners::opened().resultUpdate = [&](QWidget* parent, int lottery) {
         QCOMPARE(parent, &window);
         forcedLottery = lottery;
         db.addContests(60, {2});
-    });
-    ResultsWindows::setImporter([&](QWidget*) { ++imports; });
+    };
+    WindowOpeners::opened().resultImport = [&](QWidget*) { ++imports; };
     window.show();
     QVERIFY(window.ACT_Importa->isEnabled());
     QVERIFY(!window.ACT_Tabela->isEnabled());
@@ -193,8 +193,7 @@ void TestResultadoWindows::matrixEnablesTheRegisteredWindows()
     QCOMPARE(forcedLottery, 60);
     QCOMPARE(imports, 1);
     QCOMPARE(ResultsBrowser::state().lastContest, 2); // the update is followed by a refresh
-    ResultsWindows::setUpdater(nullptr);
-    ResultsWindows::setImporter(nullptr);
+    WindowOpeners::clear();
 }
 
 void TestResultadoWindows::matrixEmptiedEditsWaitForTyping_data()

@@ -1,8 +1,8 @@
 // ZEPHANO.CFG: the default file, byte-for-byte preservation, key matching and the password
 // encoding.
 #include "build_settings.h"
-#include "shell/config_file.h"
-#include "shell/password_codec.h"
+#include "common/config_file.h"
+#include "common/password_codec.h"
 #include "support/full_disk.h"
 #include "support/test_support.h"
 

@@ -2,9 +2,9 @@
 // a user's own folder.
 #include "support/test_support.h"
 
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "shell/command_line.h"
-#include "shell/config_file.h"
 #include "shell/first_start.h"
 #include "shell/program_folder.h"
 #include "shell/startup.h"

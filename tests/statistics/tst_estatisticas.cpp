@@ -1,7 +1,8 @@
 // The statistics window, driven through its controls on a real embedded database.
-#include "shell/chart_panel.h"
-#include "shell/message_area.h"
+#include "common/message_area.h"
+#include "data/lottery.h"
 #include "statistics/Unid_Estatisticas.h"
+#include "statistics/chart_panel.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "statistics_fixture.h"
@@ -265,8 +266,8 @@ void TestEstatisticas::chartRanksTheMostDrawnPairs()
                                  [](const HistoryDraw& draw) { return draw.contest > 300; }),
                   history.end());
     ResultsHistory::insert(history);
-    QVERIFY(Frequencias::recreateTable(2, Frequencias::DuplaSena, [](const QString&) {}));
-    QVERIFY(AtualizaDuques(1, 300, Frequencias::DuplaSena));
+    QVERIFY(Frequencias::recreateTable(2, Lottery::DuplaSena, [](const QString&) {}));
+    QVERIFY(AtualizaDuques(1, 300, Lottery::DuplaSena));
     // The pairs of both draws counted here, most drawn first, ties by their numbers.
     std::map<QString, int> pairs;
     for (const HistoryDraw& draw : history)

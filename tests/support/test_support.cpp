@@ -1,10 +1,10 @@
 #include "test_support.h"
 
 #include "build_settings.h"
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/schema.h"
-#include "shell/config_file.h"
 
 #include <QDir>
 #include <QFile>

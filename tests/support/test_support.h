@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/message_service.h"
+#include "common/message_service.h"
 
 #include <QList>
 #include <QString>
