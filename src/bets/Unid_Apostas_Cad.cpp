@@ -9,6 +9,7 @@
 #include "pools/pool_widgets.h"
 #include "shell/hints.h"
 #include "shell/keep_alive.h"
+#include "shell/message_service.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -431,6 +432,10 @@ void TForm_Apostas_Cad::fechaSelecao()
 
 void TForm_Apostas_Cad::BIB_CancelarClick()
 {
+    if (m_execucao) {
+        m_execucao->request();
+        return;
+    }
     switch (opcao()) {
     case Combinatoria:
         fechaSelecao();
@@ -448,6 +453,14 @@ void TForm_Apostas_Cad::BIB_CancelarClick()
         fechaSelecao();
         break;
     }
+}
+
+void TForm_Apostas_Cad::reject()
+{
+    if (m_execucao)
+        m_execucao->request();
+    else
+        QDialog::reject();
 }
 
 Geracao::Progresso TForm_Apostas_Cad::progresso()
@@ -471,7 +484,10 @@ void TForm_Apostas_Cad::mostraAndamento()
     m_andamento->relogio.restart();
     mostraMensagem(QStringLiteral("Gerando aposta: ") + ZerosEsquerda(m_andamento->i, 4) +
                    QStringLiteral(" de ") + ZerosEsquerda(m_andamento->n, 4));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (m_execucao)
+        m_execucao->keepAlive();
+    else
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
@@ -485,14 +501,22 @@ std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
     }
     const Filtros::FilterSet* aplicados = filtros ? &*filtros : nullptr;
     std::optional<int> gravadas;
+    bool cancelada = false;
     {
-        const WindowsBusy busy(this);
+        const WindowsBusy busy(this, BIB_Cancelar);
+        RunCancel execucao(BIB_Cancelar);
+        m_execucao = &execucao;
         gravadas = Geracao::executa(JogoAtual::numero(), LED_Valor->text(),
                                     [&](const Geracao::Grava& grava) { run(grava, aplicados); });
+        m_execucao = nullptr;
+        cancelada = !gravadas && execucao.requested();
     }
     // The last bet reached, also when the run ended early.
     mostraAndamento();
     m_andamento.reset();
+    if (cancelada)
+        MessageService::plain(
+            QString::fromUtf8("Geração cancelada. Nenhuma aposta desta geração foi gravada."));
     return gravadas;
 }
 

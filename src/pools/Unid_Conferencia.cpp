@@ -7,16 +7,17 @@
 #include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
 #include "pools/wave_file.h"
+#include "shell/keep_alive.h"
 #include "shell/message_service.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProgressBar>
 #include <QPushButton>
@@ -187,14 +188,30 @@ void TForm_Conferencia::BIB_ConferirClick()
 
     RowSet& apostas = *TForm_Dados::instance()->SDS_Apostas;
     apostas.close();
-    const std::optional<Conferencia::Contagem> contagem = Conferencia::confere(
-        JogoAtual::numero(), tipoJogo, inicial, final, [this](qint64 feito, qint64 total) {
-            if (total > 0)
-                PGB_Conferencia->setValue(int(PGB_Conferencia->maximum() * feito / total));
-        });
+    std::optional<Conferencia::Contagem> contagem;
+    bool cancelada = false;
+    {
+        const WindowsBusy busy(this, BIB_Cancelar);
+        RunCancel execucao(BIB_Cancelar);
+        m_execucao = &execucao;
+        contagem = Conferencia::confere(
+            JogoAtual::numero(), tipoJogo, inicial, final, [&](qint64 feito, qint64 total) {
+                execucao.keepAlive();
+                if (total > 0)
+                    PGB_Conferencia->setValue(int(PGB_Conferencia->maximum() * feito / total));
+            });
+        m_execucao = nullptr;
+        cancelada = !contagem && execucao.requested();
+    }
     apostas.setParam(QStringLiteral("P_NR_JOGO"), JogoAtual::numero());
     apostas.open();
     QApplication::restoreOverrideCursor();
+    if (cancelada) {
+        PGB_Conferencia->setValue(0);
+        BIB_Conferir->setEnabled(true);
+        MessageService::plain(
+            QString::fromUtf8("Conferência cancelada. A conferência anterior foi mantida."));
+    }
     if (!contagem)
         return;
 
@@ -215,6 +232,14 @@ void TForm_Conferencia::BIB_ConferirClick()
     if (premiado)
         tocaPremio();
     BIB_Browse->show();
+}
+
+void TForm_Conferencia::reject()
+{
+    if (m_execucao)
+        m_execucao->request();
+    else
+        QDialog::reject();
 }
 
 void TForm_Conferencia::tocaPremio()

@@ -1,6 +1,7 @@
 #include "pools/bets.h"
 
 #include "bets/bet_writer.h"
+#include "common/run_cancelled.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "pools/conversions.h"
@@ -203,6 +204,8 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
         transaction.commit();
     } catch (const Fb::Error& error) {
         MessageService::error(error.message());
+        return std::nullopt;
+    } catch (const RunCancelled&) {
         return std::nullopt;
     }
     if (progresso)
