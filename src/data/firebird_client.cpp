@@ -48,6 +48,11 @@ QByteArray buildDpb(const ConnectParams& params)
         appendDpbText(dpb, isc_dpb_lc_ctype, params.charset.toUtf8());
     if (!params.config.isEmpty())
         appendDpbText(dpb, isc_dpb_config, params.config.toUtf8());
+    if (params.sweep) {
+        dpb.append(static_cast<char>(isc_dpb_sweep));
+        dpb.append(static_cast<char>(1));
+        dpb.append(static_cast<char>(isc_dpb_records));
+    }
     return dpb;
 }
 

@@ -51,6 +51,9 @@ struct ConnectParams
     // Engine settings in firebird.conf form; an embedded engine applies them when this
     // attachment is the one that opens the database file.
     QString config;
+    // Sweep the database while attaching: every record version that no transaction needs goes,
+    // those of a transaction that died with its program too. Needs the owner's rights.
+    bool sweep = false;
 };
 
 // One attachment. Either owned (attached here, detached on destruction) or borrowed from
