@@ -173,7 +173,7 @@ int main(int argc, char** argv)
                 QStringLiteral(
                     "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
                     "INSERT INTO TAB_250 (FK_TAB_220_NUR, FK_TAB_240_NUR, CONF_CONC, "
-                    "CONF_SORTEIO, CONF_VALOR, CONF_TIPO, OBSERV) VALUES (%2, %3 + MOD(I, "
+                    "CONF_SORTEIO, CONF_VALOR, CONF_TIPO, OBSERV) VALUES (%2, %3 + MOD(:I, "
                     "%4), %5, 1, 0, 3, 'Zephano'); I = I + 1; END END")
                     .arg(acertos)
                     .arg(todas)
