@@ -19,6 +19,7 @@
 #include <QMediaDevices>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSoundEffect>
 #include <QStatusBar>
@@ -334,6 +335,12 @@ void TestCheckingWindows::viewShowsEveryColumnWhole()
     RowSet& confere = *db.dados().SDS_Confere;
     confere.setParam(QStringLiteral("P_JOGO"), pool);
     confere.open();
+    // A desktop's default font, larger than the offscreen one.
+    const QFont font = QApplication::font();
+    QFont larger = font;
+    larger.setPointSize(12);
+    QApplication::setFont(larger);
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(font); });
     {
         TForm_Visualizar_Conferencia view(pool);
         view.show();
