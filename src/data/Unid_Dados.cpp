@@ -1,7 +1,6 @@
 #include "data/Unid_Dados.h"
 
 #include "data/firebird_client.h"
-#include "shell/message_area.h"
 #include "shell/message_service.h"
 #include "shell/password_codec.h"
 
@@ -237,50 +236,6 @@ bool TForm_Dados::readSettings()
     return true;
 }
 
-Fb::ConnectParams TForm_Dados::embeddedParams(const QByteArray& password, const QString& role) const
-{
-    Fb::ConnectParams params;
-    params.database = m_location.connectString;
-    params.user = m_settings.param(QStringLiteral("User_Name"));
-    params.password = password;
-    params.role = role;
-    return params;
-}
-
-void TForm_Dados::sweepAfterUncleanExit(Fb::Database& opener, const QByteArray& password,
-                                        const QString& role) const
-{
-    // A program ended in the middle of a long run (killed, or the machine lost power) leaves
-    // the rows of its open transaction in the file, and each statement that meets them backs
-    // them out: a bulk run into the same table then takes several times as long. Such a
-    // transaction keeps the oldest transaction of interest behind the one before the oldest
-    // active, where it stays between clean runs, until a sweep removes what it left.
-    try {
-        qint64 oldestInteresting = 0;
-        qint64 oldestActive = 0;
-        {
-            Fb::Transaction transaction(opener);
-            Fb::Statement select(transaction,
-                                 QStringLiteral("SELECT MON$OLDEST_TRANSACTION, MON$OLDEST_ACTIVE "
-                                                "FROM MON$DATABASE"));
-            select.execute();
-            if (!select.fetch())
-                return;
-            oldestInteresting = select.intAt(0);
-            oldestActive = select.intAt(1);
-        }
-        if (oldestInteresting >= oldestActive - 1)
-            return;
-        MessageArea::set(QString::fromUtf8(
-            "Organizando a base de dados após um encerramento inesperado do programa..."));
-        Fb::ConnectParams params = embeddedParams(password, role);
-        params.sweep = true;
-        Fb::Database::attach(params);
-    } catch (const Fb::Error&) {
-        // Without the sweep everything works, only the first bulk runs are slower.
-    }
-}
-
 std::unique_ptr<Fb::Database> TForm_Dados::openEmbeddedFile(const QByteArray& password,
                                                             const QString& role) const
 {
@@ -289,7 +244,11 @@ std::unique_ptr<Fb::Database> TForm_Dados::openEmbeddedFile(const QByteArray& pa
     // in. Old record versions are then removed by the statement that meets them; with the
     // default policy a background collector visits every page a recount has changed and the
     // engine writes each of them twice, with forced writes one synchronous write each time.
-    Fb::ConnectParams params = embeddedParams(password, role);
+    Fb::ConnectParams params;
+    params.database = m_location.connectString;
+    params.user = m_settings.param(QStringLiteral("User_Name"));
+    params.password = password;
+    params.role = role;
     params.config = QStringLiteral("GCPolicy = cooperative");
     try {
         return Fb::Database::attach(params);
@@ -319,8 +278,6 @@ bool TForm_Dados::openConnection()
         m_location.local ? openEmbeddedFile(db.password().toUtf8(), role) : nullptr;
     if (db.open()) {
         m_lastConnectionError.clear();
-        if (opener)
-            sweepAfterUncleanExit(*opener, db.password().toUtf8(), role);
         return true;
     }
     m_lastConnectionError = explainedError(db.lastError().text());

@@ -10,8 +10,7 @@
 
 namespace Fb {
 class Database;
-struct ConnectParams;
-} // namespace Fb
+}
 
 // The settings of the connection CON_Loterias: the five DBCONFIG values and every DBPARAMS
 // pair as the driver receives it (Password decoded, Database resolved).
@@ -117,10 +116,6 @@ public:
 
 private:
     bool openConnection();
-    Fb::ConnectParams embeddedParams(const QByteArray& password, const QString& role) const;
-    // Sweeps the file when a program ended in the middle of a transaction that changed it.
-    void sweepAfterUncleanExit(Fb::Database& opener, const QByteArray& password,
-                               const QString& role) const;
     std::unique_ptr<Fb::Database> openEmbeddedFile(const QByteArray& password,
                                                    const QString& role) const;
     bool readSettings();

@@ -53,11 +53,6 @@ QByteArray buildDpb(const ConnectParams& params)
         appendDpbText(dpb, isc_dpb_lc_ctype, params.charset.toUtf8(), "conjunto de caracteres");
     if (!params.config.isEmpty())
         appendDpbText(dpb, isc_dpb_config, params.config.toUtf8(), "configuração do motor");
-    if (params.sweep) {
-        dpb.append(static_cast<char>(isc_dpb_sweep));
-        dpb.append(static_cast<char>(1));
-        dpb.append(static_cast<char>(isc_dpb_records));
-    }
     return dpb;
 }
 

@@ -51,9 +51,6 @@ struct ConnectParams
     // Engine settings in firebird.conf form; an embedded engine applies them when this
     // attachment is the one that opens the database file.
     QString config;
-    // Sweep the database while attaching: every record version that no transaction needs goes,
-    // those of a transaction that died with its program too. Needs the owner's rights.
-    bool sweep = false;
 };
 
 // The longest value a connection or service parameter item holds: its length is one byte.

@@ -215,13 +215,6 @@ void killBetRunAtEachMoment(FaultFolder& folder, const QStringList& action, int 
         if (QTest::currentTestFailed())
             return;
         const int stored = folder.count(bets, {pool});
-        // The start after the kill swept what the killed transaction had left, so that the next
-        // bulk run does not back it out row by row: no transaction of interest is older than the
-        // one before the oldest active.
-        QCOMPARE(folder.rows("SELECT IIF(MON$OLDEST_TRANSACTION >= MON$OLDEST_ACTIVE - 1, "
-                             "'swept', MON$OLDEST_TRANSACTION || ' < ' || MON$OLDEST_ACTIVE) "
-                             "FROM MON$DATABASE"),
-                 QStringList{"swept"});
         QVERIFY2(stored == before || stored == before + added,
                  qPrintable(QString("after a kill at %1 + %2 ms: %3 bets")
                                 .arg(QString::fromUtf8(marker))
