@@ -18,9 +18,9 @@
 #include <QLineEdit>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
+using Bench::cpuSeconds;
 using Bench::peakRssMb;
 using Bench::require;
 using Bench::seconds;
@@ -28,15 +28,6 @@ using Bench::seconds;
 namespace {
 
 constexpr int Numbers = 30;
-
-// Processor seconds of the whole process (the embedded engine included) taken by the work:
-// beside the wall-clock time, what is left is waiting for the disk.
-double cpuSeconds(const std::function<void()>& work)
-{
-    const std::clock_t start = std::clock();
-    work();
-    return double(std::clock() - start) / CLOCKS_PER_SEC;
-}
 constexpr int Bets = 593775;
 
 int newPool(const char* description)

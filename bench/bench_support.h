@@ -22,6 +22,9 @@ void require(bool ok, const char* what);
 void useOffscreenUnlessChosen();
 // Peak resident memory of the process so far, in megabytes.
 double peakRssMb();
+// Processor seconds of the whole process (the embedded engine included) taken by the work:
+// beside the wall-clock time, what is left is waiting for the disk.
+double cpuSeconds(const std::function<void()>& work);
 // A new database file with every object of the program, attached as its owner.
 std::unique_ptr<Fb::Database> createDatabase(const QString& path);
 

@@ -4,6 +4,7 @@
 #include "bets/number_grid.h"
 #include "bets/statistics_generation.h"
 #include "bets/text_generation.h"
+#include "common/message_service.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "gui/hints.h"
@@ -431,6 +432,10 @@ void TForm_Apostas_Cad::fechaSelecao()
 
 void TForm_Apostas_Cad::BIB_CancelarClick()
 {
+    if (m_execucao) {
+        m_execucao->request();
+        return;
+    }
     switch (opcao()) {
     case Combinatoria:
         fechaSelecao();
@@ -450,15 +455,27 @@ void TForm_Apostas_Cad::BIB_CancelarClick()
     }
 }
 
+void TForm_Apostas_Cad::reject()
+{
+    if (m_execucao)
+        m_execucao->request();
+    else
+        QDialog::reject();
+}
+
 Geracao::Progresso TForm_Apostas_Cad::progresso()
 {
     m_andamento = std::make_shared<Andamento>();
     m_andamento->keepAlive = keepWindowsAlive([this] { mostraAndamento(); });
-    return [andamento = m_andamento](int i, int n) {
+    return [this, andamento = m_andamento](int i, int n) {
         andamento->i = i;
         andamento->n = n;
         andamento->mostrado = false;
-        andamento->keepAlive();
+        // A run that can be stopped lets its "Cancelar" through, and throws once it is pressed.
+        if (!m_execucao)
+            andamento->keepAlive();
+        else if (m_execucao->keepAlive())
+            mostraAndamento();
     };
 }
 
@@ -482,14 +499,22 @@ std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
     }
     const Filtros::FilterSet* aplicados = filtros ? &*filtros : nullptr;
     std::optional<int> gravadas;
+    bool cancelada = false;
     {
-        const WindowsBusy busy(this);
+        const WindowsBusy busy(this, BIB_Cancelar);
+        RunCancel execucao(BIB_Cancelar);
+        m_execucao = &execucao;
         gravadas = Geracao::executa(JogoAtual::numero(), LED_Valor->text(),
                                     [&](const Geracao::Grava& grava) { run(grava, aplicados); });
+        m_execucao = nullptr;
+        cancelada = !gravadas && execucao.requested();
     }
     // The last bet reached, also when the run ended early.
     mostraAndamento();
     m_andamento.reset();
+    if (cancelada)
+        MessageService::plain(
+            QString::fromUtf8("Geração cancelada. Nenhuma aposta desta geração foi gravada."));
     return gravadas;
 }
 

@@ -9,6 +9,7 @@
 
 class CartelaDezenas;
 class QButtonGroup;
+class RunCancel;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -73,6 +74,9 @@ public:
     void BIB_ProcessaClick();
     void LimpaCartela();
 
+    // Stops a generation run, otherwise closes.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -84,7 +88,8 @@ private:
     void abreSelecao(int requeridas);
     void fechaSelecao();
     // Runs a generation with the busy cursor; the number of bets stored, or no value after a
-    // failure (shown; nothing stored).
+    // failure (shown; nothing stored) or when "Cancelar", Esc or closing the window stopped it
+    // (said; nothing stored).
     using Run = std::function<void(const Geracao::Grava&, const Filtros::FilterSet* filtros)>;
     std::optional<int> gera(bool usaFiltros, const Run& run);
     // Shows "Gerando aposta: i de n" at most every 50 ms, keeping the windows alive so that
@@ -104,6 +109,7 @@ private:
         bool mostrado = true;
     };
     std::shared_ptr<Andamento> m_andamento;
+    RunCancel* m_execucao = nullptr;
     QButtonGroup* m_opcoes;
     int m_marcadas = 0;
     int m_requeridas = 0;

@@ -1,6 +1,7 @@
 #include "bets/geracao.h"
 
 #include "common/message_service.h"
+#include "common/run_cancelled.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "pools/conversions.h"
@@ -187,6 +188,7 @@ std::optional<int> Geracao::executa(int jogo, const QString& valor,
     } catch (const Falha& falha) {
         if (!falha.texto().isEmpty())
             MessageService::error(falha.texto());
+    } catch (const RunCancelled&) {
     }
     return std::nullopt;
 }

@@ -81,7 +81,8 @@ int matriz27(const std::array<int, 27>& vinteSete, const Grava& grava);
 
 // Stores one run for pool `jogo` at the value typed, in one transaction: `gera` produces the
 // bets into the sink it receives. Returns the bets stored; no value, and nothing stored, when
-// the value does not convert, the database fails or the run fails (the reason was shown).
+// the value does not convert, the database fails or the run fails (the reason was shown), or
+// when `gera` throws RunCancelled (nothing shown).
 std::optional<int> executa(int jogo, const QString& valor,
                            const std::function<void(const Grava&)>& gera);
 

@@ -1,11 +1,13 @@
 #include "gui/keep_alive.h"
 
 #include "common/message_area.h"
+#include "common/run_cancelled.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <memory>
@@ -23,7 +25,8 @@ std::function<bool()> keepWindowsAlive(std::function<void()> showProgress)
     };
 }
 
-WindowsBusy::WindowsBusy(QWidget* running) : m_focus(QApplication::focusWidget())
+WindowsBusy::WindowsBusy(QWidget* running, QWidget* keptEnabled)
+    : m_focus(QApplication::focusWidget())
 {
     QWidget* runningWindow = running->window();
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -31,8 +34,9 @@ WindowsBusy::WindowsBusy(QWidget* running) : m_focus(QApplication::focusWidget()
             disable(window);
     // Parents come before their children, so a box's own edit goes with the box.
     for (QWidget* control : runningWindow->findChildren<QWidget*>())
-        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
-            qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control))
+        if (control != keptEnabled &&
+            (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+             qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control)))
             disable(control);
 }
 
@@ -51,4 +55,52 @@ void WindowsBusy::disable(QWidget* widget)
         return;
     widget->setEnabled(false);
     m_disabled << widget;
+}
+
+RunCancel::RunCancel(QAbstractButton* cancel) : m_cancel(cancel)
+{
+    cancel->setEnabled(true);
+    cancel->setFocus();
+    qApp->installEventFilter(this);
+}
+
+RunCancel::~RunCancel()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool RunCancel::keepAlive()
+{
+    if (m_requested)
+        throw RunCancelled();
+    if (!m_throttle.due())
+        return false;
+    QCoreApplication::processEvents();
+    if (m_requested)
+        throw RunCancelled();
+    return true;
+}
+
+bool RunCancel::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // Esc goes on to the window, which asks to stop.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return false;
+        [[fallthrough]];
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        // Input reaches a window first and is passed on to its widget: judged there.
+        return watched->isWidgetType() && watched != m_cancel;
+    case QEvent::Shortcut:
+        return watched != m_cancel;
+    default:
+        return false;
+    }
 }

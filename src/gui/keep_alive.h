@@ -1,4 +1,7 @@
 #pragma once
+#include "common/message_area.h"
+
+#include <QAbstractButton>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -17,11 +20,12 @@ std::function<bool()> keepWindowsAlive(std::function<void()> showProgress = {});
 // press or toggle is a call, not an input event, and would otherwise start a second action
 // inside the run's transaction. The running window's controls and every other window are
 // disabled, which those calls respect too, and afterwards enabled again with the focus back
-// where it was; the running window's progress and texts stay as they are.
+// where it was; the running window's progress and texts stay as they are. `keptEnabled`, the
+// button that stops the run, stays as it is.
 class WindowsBusy
 {
 public:
-    explicit WindowsBusy(QWidget* running);
+    explicit WindowsBusy(QWidget* running, QWidget* keptEnabled = nullptr);
     ~WindowsBusy();
     WindowsBusy(const WindowsBusy&) = delete;
     WindowsBusy& operator=(const WindowsBusy&) = delete;
@@ -31,4 +35,33 @@ private:
 
     QList<QPointer<QWidget>> m_disabled;
     QPointer<QWidget> m_focus;
+};
+
+// Lets the user stop a long run of a window: held for the length of the run, beside a
+// WindowsBusy that keeps the run's "Cancelar" button enabled. Input meant for that button, and
+// Esc, still reach the window, which asks to stop with request() (its "Cancelar" and its Esc or
+// close while `running`); any other input is dropped, as during keepWindowsAlive. The run's
+// progress callback calls keepAlive(), which throws RunCancelled once asked: the engine then
+// rolls the run back and everything stays as it was.
+class RunCancel : public QObject
+{
+public:
+    explicit RunCancel(QAbstractButton* cancel);
+    ~RunCancel() override;
+    RunCancel(const RunCancel&) = delete;
+    RunCancel& operator=(const RunCancel&) = delete;
+
+    void request() { m_requested = true; }
+    bool requested() const { return m_requested; }
+    // Lets the windows repaint and the button act, at most every 50 ms, and says whether it did.
+    // Throws RunCancelled once stopping was asked.
+    bool keepAlive();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QAbstractButton> m_cancel;
+    RepaintThrottle m_throttle;
+    bool m_requested = false;
 };

@@ -141,20 +141,30 @@ void TForm_Apostas_Importa::BIB_ProcessarClick()
     Gauge1->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<Apostas::Resultado> resultado;
+    bool cancelada = false;
     {
-        const WindowsBusy busy(this);
-        resultado =
-            Apostas::importa(arquivo, LED_Jogo->text(), JogoAtual::tipoJogo(), LED_Valor->text(),
-                             [this, keepAlive = keepWindowsAlive()](int lidas, int total) {
-                                 // The gauge repaints at once: only as often as the window's
-                                 // events.
-                                 if (!keepAlive())
-                                     return;
-                                 Gauge1->setMaxValue(total);
-                                 Gauge1->setProgress(lidas);
-                             });
+        const WindowsBusy busy(this, BIB_Cancelar);
+        RunCancel execucao(BIB_Cancelar);
+        m_execucao = &execucao;
+        resultado = Apostas::importa(arquivo, LED_Jogo->text(), JogoAtual::tipoJogo(),
+                                     LED_Valor->text(), [&](int lidas, int total) {
+                                         // The gauge repaints at once: only as often as the
+                                         // window's events.
+                                         if (!execucao.keepAlive())
+                                             return;
+                                         Gauge1->setMaxValue(total);
+                                         Gauge1->setProgress(lidas);
+                                     });
+        m_execucao = nullptr;
+        cancelada = !resultado && execucao.requested();
     }
     QApplication::restoreOverrideCursor();
+    if (cancelada) {
+        Gauge1->setProgress(0);
+        BIB_Processar->setEnabled(true);
+        MessageService::plain(
+            QString::fromUtf8("Importação cancelada. Nenhuma aposta do arquivo foi gravada."));
+    }
     if (!resultado)
         return;
     Gauge1->setProgress(Gauge1->maxValue());
@@ -162,4 +172,12 @@ void TForm_Apostas_Importa::BIB_ProcessarClick()
                                     MessageService::Icon::Information, resultado->mensagem(),
                                     {MessageService::Answer::Ok});
     accept();
+}
+
+void TForm_Apostas_Importa::reject()
+{
+    if (m_execucao)
+        m_execucao->request();
+    else
+        QDialog::reject();
 }

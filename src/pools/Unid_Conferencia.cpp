@@ -4,6 +4,7 @@
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
+#include "gui/keep_alive.h"
 #include "gui/pool_widgets.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
 #include "pools/conferencia.h"
@@ -188,14 +189,30 @@ void TForm_Conferencia::BIB_ConferirClick()
 
     RowSet& apostas = *TForm_Dados::instance()->SDS_Apostas;
     apostas.close();
-    const std::optional<Conferencia::Contagem> contagem = Conferencia::confere(
-        JogoAtual::numero(), tipoJogo, inicial, final, [this](qint64 feito, qint64 total) {
-            if (total > 0)
-                PGB_Conferencia->setValue(int(PGB_Conferencia->maximum() * feito / total));
-        });
+    std::optional<Conferencia::Contagem> contagem;
+    bool cancelada = false;
+    {
+        const WindowsBusy busy(this, BIB_Cancelar);
+        RunCancel execucao(BIB_Cancelar);
+        m_execucao = &execucao;
+        contagem = Conferencia::confere(
+            JogoAtual::numero(), tipoJogo, inicial, final, [&](qint64 feito, qint64 total) {
+                execucao.keepAlive();
+                if (total > 0)
+                    PGB_Conferencia->setValue(int(PGB_Conferencia->maximum() * feito / total));
+            });
+        m_execucao = nullptr;
+        cancelada = !contagem && execucao.requested();
+    }
     apostas.setParam(QStringLiteral("P_NR_JOGO"), JogoAtual::numero());
     apostas.open();
     QApplication::restoreOverrideCursor();
+    if (cancelada) {
+        PGB_Conferencia->setValue(0);
+        BIB_Conferir->setEnabled(true);
+        MessageService::plain(
+            QString::fromUtf8("Conferência cancelada. A conferência anterior foi mantida."));
+    }
     if (!contagem)
         return;
 
@@ -216,6 +233,14 @@ void TForm_Conferencia::BIB_ConferirClick()
     if (premiado)
         tocaPremio();
     BIB_Browse->show();
+}
+
+void TForm_Conferencia::reject()
+{
+    if (m_execucao)
+        m_execucao->request();
+    else
+        QDialog::reject();
 }
 
 void TForm_Conferencia::tocaPremio()

@@ -2,6 +2,7 @@
 
 #include "common/message_service.h"
 #include "common/replacing_file.h"
+#include "common/run_cancelled.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/lottery.h"
@@ -276,6 +277,8 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
         transaction.commit();
     } catch (const Fb::Error& error) {
         MessageService::error(error.message());
+        return std::nullopt;
+    } catch (const RunCancelled&) {
         return std::nullopt;
     }
     if (progresso)

@@ -56,7 +56,8 @@ using Progresso = std::function<void(int lidas, int total)>;
 // takes its name once complete: a file or link already there is replaced, never written
 // through. The numbers must fit the
 // lottery (26 or 60). Nothing is imported when the pool number, the value, reading the
-// input, writing the whole reject file or the database fails; the message was shown.
+// input, writing the whole reject file or the database fails; the message was shown. Nor when
+// `progresso` throws RunCancelled, showing nothing.
 std::optional<Resultado> importa(const QString& arquivo, const QString& jogo, int tipoJogo,
                                  const QString& valor, const Progresso& progresso);
 

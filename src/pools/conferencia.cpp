@@ -1,13 +1,12 @@
 #include "pools/conferencia.h"
 
 #include "common/message_service.h"
+#include "common/run_cancelled.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/lottery.h"
 
 #include <algorithm>
-#include <map>
-#include <memory>
 #include <tuple>
 
 namespace {
@@ -69,11 +68,10 @@ std::vector<Sorteio> leSorteios(Fb::Transaction& transaction, int tipoJogo, int 
     return sorteios;
 }
 
-// The best results go in two passes, each set-wise. First every bet's contest and hits, along
-// the bets in key order: each execution updates a range of keys, and a text parameter holds
-// the values of every key of the range (an update by key lists would make the engine compare
-// every row with every key of its list). Then the few prizes (four hits or more), by lists of
-// the bets that share one.
+// The best results are written set-wise, each bet row once: every execution updates a range of
+// keys along the bets in key order, and a text parameter holds the values of every key of the
+// range (an update by key lists would make the engine compare every row with every key of its
+// list). A prize is read from the result row in the same statement, only for four hits or more.
 namespace Melhores {
 
 // Keys per range: four characters per key in a text of 8,000, the longest that passes in
@@ -82,6 +80,8 @@ constexpr int KeysPerRange = 2000;
 // A value in base 64 as printable characters, from "0" on.
 constexpr int Base = 64;
 constexpr char Zero = '0';
+// The fourth character holds the hits, plus this for the second draw of a contest.
+constexpr int SecondDraw = 8;
 
 // Character i (from 0) of the bet's four, as a number.
 QString digit(int i)
@@ -94,36 +94,48 @@ QString digit(int i)
 
 QString rangeBlock()
 {
+    const QString contest = QStringLiteral("(:BASE + %1 * %4 + %2 * %5 + %3)")
+                                .arg(digit(0), digit(1), digit(2))
+                                .arg(Base * Base)
+                                .arg(Base);
+    const QString hits = QStringLiteral("MOD(%1, %2)").arg(digit(3)).arg(SecondDraw);
     return QStringLiteral(
                "EXECUTE BLOCK (CODIGOS VARCHAR(8000) CHARACTER SET ASCII = ?, JOGO INTEGER = ?, "
-               "PRIMEIRA INTEGER = ?, ULTIMA INTEGER = ?, BASE INTEGER = ?) AS BEGIN "
-               "UPDATE TAB_240 SET CONF_CONC = :BASE + %1 * %4 + %2 * %5 + %3, CONF_ACERTO = %6, "
-               "CONF_PREMIO = 0 "
+               "PRIMEIRA INTEGER = ?, ULTIMA INTEGER = ?, BASE INTEGER = ?, SORTEIO1 INTEGER = ?, "
+               "SORTEIO2 INTEGER = ?) AS BEGIN "
+               "UPDATE TAB_240 SET CONF_CONC = %1, CONF_ACERTO = %2, CONF_PREMIO = CASE WHEN %2 "
+               "< 4 THEN 0 ELSE (SELECT COALESCE(CASE %2 WHEN 4 THEN VAL_P24 WHEN 5 THEN VAL_P25 "
+               "ELSE VAL_P26 END, 0) FROM TAB_100 WHERE CONCURSO = %1 AND SORTEIO = IIF(%3 >= %4, "
+               ":SORTEIO2, :SORTEIO1)) END "
                // "+ 0" keeps the engine on the key range instead of every key of the pool.
                "WHERE FK_TAB_220_NUR + 0 = :JOGO AND PK_TAB_240_NUR BETWEEN :PRIMEIRA AND "
                ":ULTIMA; END")
-        .arg(digit(0), digit(1), digit(2))
-        .arg(Base * Base)
-        .arg(Base)
-        .arg(digit(3));
+        .arg(contest, hits, digit(3))
+        .arg(SecondDraw);
 }
 
-// The contest (from the base) and the hits of a bet in four characters.
-void append(QByteArray& codes, int contest, int hits)
+// The contest (from the base), the draw and the hits of a bet in four characters.
+void append(QByteArray& codes, int contest, bool secondDraw, int hits)
 {
     codes += char(Zero + contest / (Base * Base) % Base);
     codes += char(Zero + contest / Base % Base);
     codes += char(Zero + contest % Base);
-    codes += char(Zero + hits);
+    codes += char(Zero + hits + (secondDraw ? SecondDraw : 0));
 }
 
-void writeContestsAndHits(Fb::Transaction& transaction, int jogo, int base,
-                          const std::vector<Aposta>& apostas, const std::vector<Melhor>& melhores,
-                          const std::function<void(qint64)>& feito)
+} // namespace Melhores
+
+void gravaMelhores(Fb::Transaction& transaction, int jogo, int tipoJogo, int base,
+                   const std::vector<Aposta>& apostas, const std::vector<Melhor>& melhores,
+                   const std::function<void(qint64)>& feito)
 {
+    using namespace Melhores;
+    const std::array<int, 2> codigos = codigosSorteio(tipoJogo);
     Fb::Statement block(transaction, rangeBlock());
     block.setInt(1, jogo);
     block.setInt(4, base);
+    block.setInt(5, codigos[0]);
+    block.setInt(6, codigos[1]);
     QByteArray codes;
     for (std::size_t first = 0; first < apostas.size();) {
         const int primeira = apostas[first].numero;
@@ -132,8 +144,10 @@ void writeContestsAndHits(Fb::Transaction& transaction, int jogo, int base,
         for (; next < apostas.size() && apostas[next].numero - primeira < KeysPerRange; ++next) {
             // Keys of other pools between this pool's bets keep a filler.
             while (codes.size() < 4 * (apostas[next].numero - primeira))
-                append(codes, 0, 0);
-            append(codes, melhores[next].concurso - base, melhores[next].acertos);
+                append(codes, 0, false, 0);
+            const Melhor& melhor = melhores[next];
+            append(codes, melhor.concurso - base,
+                   codigos[0] != codigos[1] && melhor.sorteio == codigos[1], melhor.acertos);
         }
         block.setText(0, QString::fromLatin1(codes));
         block.setInt(2, primeira);
@@ -142,53 +156,6 @@ void writeContestsAndHits(Fb::Transaction& transaction, int jogo, int base,
         feito(qint64(next));
         first = next;
     }
-}
-
-QString keyList(int count)
-{
-    QStringList markers;
-    for (int i = 0; i < count; ++i)
-        markers << QStringLiteral("?");
-    return QStringLiteral("UPDATE TAB_240 SET CONF_PREMIO = ? WHERE PK_TAB_240_NUR IN (%1)")
-        .arg(markers.join(QStringLiteral(", ")));
-}
-
-void writePrizes(Fb::Transaction& transaction, const std::vector<Aposta>& apostas,
-                 const std::vector<Melhor>& melhores)
-{
-    std::map<qint64, std::vector<int>> porPremio;
-    for (std::size_t i = 0; i < apostas.size(); ++i)
-        if (melhores[i].premio != Money())
-            porPremio[melhores[i].premio.cents()].push_back(apostas[i].numero);
-    // Lists of these lengths, each statement prepared when first needed; the engine takes at
-    // most 1500 values in a list.
-    constexpr std::array<int, 4> Lengths{1000, 100, 10, 1};
-    std::array<std::unique_ptr<Fb::Statement>, 4> updates;
-    for (const auto& [cents, chaves] : porPremio) {
-        for (std::size_t first = 0; first < chaves.size();) {
-            std::size_t l = 0;
-            while (chaves.size() - first < std::size_t(Lengths[l]))
-                ++l;
-            if (!updates[l])
-                updates[l] = std::make_unique<Fb::Statement>(transaction, keyList(Lengths[l]));
-            Fb::Statement& update = *updates[l];
-            update.setMoney(0, Money::fromCents(cents));
-            for (int k = 0; k < Lengths[l]; ++k)
-                update.setInt(1 + k, chaves[first + std::size_t(k)]);
-            update.execute();
-            first += std::size_t(Lengths[l]);
-        }
-    }
-}
-
-} // namespace Melhores
-
-void gravaMelhores(Fb::Transaction& transaction, int jogo, int base,
-                   const std::vector<Aposta>& apostas, const std::vector<Melhor>& melhores,
-                   const std::function<void(qint64)>& feito)
-{
-    Melhores::writeContestsAndHits(transaction, jogo, base, apostas, melhores, feito);
-    Melhores::writePrizes(transaction, apostas, melhores);
 }
 
 QString insertBlock(int jogo, int rows)
@@ -284,7 +251,7 @@ Conferencia::Apuracao Conferencia::apura(const std::vector<Aposta>& apostas,
             }
             Melhor& melhor = apuracao.melhores[i];
             if (hits >= melhor.acertos)
-                melhor = {sorteio.concurso, hits, premio};
+                melhor = {sorteio.concurso, sorteio.codigo, hits, premio};
         }
     }
     return apuracao;
@@ -339,7 +306,8 @@ std::optional<Conferencia::Contagem> Conferencia::confere(int jogo, int tipoJogo
         };
         // Contests are written from the first one read: far fewer than 64^3 contests apart.
         const int base = sorteios.empty() ? 0 : sorteios.front().concurso;
-        gravaMelhores(transaction, jogo, base, apostas, apuracao.melhores, informa);
+        informa(0);
+        gravaMelhores(transaction, jogo, tipoJogo, base, apostas, apuracao.melhores, informa);
         gravaAcertos(transaction, jogo, apuracao.acertos,
                      [&](qint64 feito) { informa(qint64(apostas.size()) + feito); });
         transaction.commit();
@@ -347,6 +315,8 @@ std::optional<Conferencia::Contagem> Conferencia::confere(int jogo, int tipoJogo
         return apuracao.porAcertos;
     } catch (const Fb::Error& error) {
         MessageService::error(error.message());
+        return std::nullopt;
+    } catch (const RunCancelled&) {
         return std::nullopt;
     }
 }

@@ -55,6 +55,7 @@ struct Acerto
 struct Melhor
 {
     int concurso = 0;
+    int sorteio = 0; // the draw code of Sorteio
     int acertos = 0;
     Money premio;
 };
@@ -92,8 +93,9 @@ using Progresso = std::function<void(qint64 feito, qint64 total)>;
 // `inicial` to `final`, processed in contest order and then by draw code. One transaction:
 // the checking rows of every pool are removed and their numbering restarts, the pool's -99
 // marks and previous results give way to each bet's best result, and the rows of this run
-// are written; a failure shows the database's text and leaves all of it as it was (no value
-// then).
+// are written, each bet row once; a failure shows the database's text and leaves all of it as
+// it was (no value then). A progress callback that throws RunCancelled stops the run the same
+// way, showing nothing.
 std::optional<Contagem> confere(int jogo, int tipoJogo, int inicial, int final,
                                 const Progresso& progresso = {});
 

@@ -5,6 +5,7 @@
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Conferencia.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
+#include "pools/conferencia.h"
 #include "pools/jogo_atual.h"
 #include "pools_fixture.h"
 #include "support/results_history.h"
@@ -19,10 +20,13 @@
 #include <QMediaDevices>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSoundEffect>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +79,9 @@ private slots:
     void prizeSound_data();
     void prizeSound();
     void viewAndSenaPanel();
+    void viewShowsEveryColumnWhole();
+    void cancelDuringRunKeepsThePreviousChecking_data();
+    void cancelDuringRunKeepsThePreviousChecking();
     void betsWindowShowsTheBestResults();
 };
 
@@ -306,6 +313,96 @@ void TestCheckingWindows::viewAndSenaPanel()
     again.LED_Conc_Final->setText("71");
     again.BIB_Conferir->click();
     QCOMPARE(db.rows("SELECT PK_TAB_250_NUR, FK_TAB_240_NUR FROM TAB_250"), QStringList{"1|3"});
+}
+
+void TestCheckingWindows::viewShowsEveryColumnWhole()
+{
+    PoolsDatabase db;
+    const int pool = db.addPool(60);
+    {
+        Fb::Transaction transaction(db.dados().fastPath());
+        Fb::Statement insert(transaction,
+                             QStringLiteral("INSERT INTO TAB_250 (FK_TAB_220_NUR, FK_TAB_240_NUR, "
+                                            "CONF_CONC, CONF_SORTEIO, CONF_VALOR, CONF_TIPO) "
+                                            "VALUES (?, ?, 3047, 60, 98765.43, 6)"));
+        // More rows than the view shows at once: its vertical scroll bar takes room too.
+        for (int bet = 1; bet <= 40; ++bet) {
+            insert.setInt(0, pool);
+            insert.setInt(1, bet);
+            insert.execute();
+        }
+        transaction.commit();
+    }
+    RowSet& confere = *db.dados().SDS_Confere;
+    confere.setParam(QStringLiteral("P_JOGO"), pool);
+    confere.open();
+    // A desktop's default font, larger than the offscreen one.
+    const QFont font = QApplication::font();
+    QFont larger = font;
+    larger.setPointSize(12);
+    QApplication::setFont(larger);
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(font); });
+    {
+        TForm_Visualizar_Conferencia view(pool);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.DBG_Confere->verticalScrollBar()->isVisible());
+        QCOMPARE(view.DBG_Confere->horizontalScrollBar()->maximum(), 0);
+    }
+    confere.close();
+}
+
+void TestCheckingWindows::cancelDuringRunKeepsThePreviousChecking_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancelar") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void TestCheckingWindows::cancelDuringRunKeepsThePreviousChecking()
+{
+    QFETCH(bool, escape);
+    PoolsDatabase db;
+    const int pool = db.addPool(60);
+    db.addBets(pool, 20000);
+    ResultsHistory::insert(ResultsHistory::load(60));
+    QVERIFY(Conferencia::confere(pool, 60, 1, 10));
+    const QString state = QStringLiteral(
+        "SELECT (SELECT COUNT(*) || '/' || SUM(FK_TAB_240_NUR + CONF_CONC) FROM TAB_250), "
+        "(SELECT SUM(CONF_CONC) || '/' || SUM(CONF_ACERTO) || '/' || SUM(CONF_PREMIO) FROM "
+        "TAB_240) FROM RDB$DATABASE");
+    const QStringList previous = db.rows(state);
+
+    JogoAtual::set(pool, Lottery::MegaSena);
+    TForm_Conferencia window;
+    window.show();
+    window.LED_Conc_Inicial->setText("1");
+    window.LED_Conc_Final->setText("1000");
+    // Stopped once the run has written its first rows.
+    bool asked = false;
+    connect(window.PGB_Conferencia, &QProgressBar::valueChanged, &window, [&](int value) {
+        if (asked || value == 0)
+            return;
+        asked = true;
+        QTimer::singleShot(0, &window, [&] {
+            QVERIFY(window.BIB_Cancelar->isEnabled());
+            QVERIFY(!window.BIB_Browse->isEnabled());
+            if (escape)
+                QTest::keyClick(window.BIB_Cancelar, Qt::Key_Escape);
+            else
+                window.BIB_Cancelar->click();
+        });
+    });
+    window.BIB_Conferir->click();
+
+    QVERIFY(asked);
+    QVERIFY(window.isVisible());
+    QCOMPARE(db.messages.messages.size(), 1);
+    QCOMPARE(db.messages.messages[0].text,
+             QString::fromUtf8("Conferência cancelada. A conferência anterior foi mantida."));
+    QCOMPARE(db.rows(state), previous);
+    QVERIFY(window.BIB_Conferir->isEnabled());
+    QCOMPARE(panelText(window.PAN_Terno), QStringLiteral("# Ternos"));
 }
 
 void TestCheckingWindows::betsWindowShowsTheBestResults()

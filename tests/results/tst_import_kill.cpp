@@ -163,6 +163,8 @@ void TestImportKill::killedPageImport()
 
     const QStringList killed = runWorker({"page", folder->path(), page}, &point);
     const bool finished = killed.contains("done");
+    const QStringList errors = validationErrors(folder->databasePath());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
 
     const QStringList afterKill = check(*folder);
     QVERIFY2(afterKill == consistent(0) || (finished && afterKill == consistent(Contests)),
@@ -190,6 +192,8 @@ void TestImportKill::killedUpdate()
         QVERIFY(config.writeString("UPDATES", key, value));
 
     runWorker({"update", folder->path()}, &point);
+    const QStringList errors = validationErrors(folder->databasePath());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
 
     const QStringList afterKill = check(*folder);
     const QString configured = config.readString("UPDATES", "MS_Ultimo_Concurso", QString());

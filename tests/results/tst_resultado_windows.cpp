@@ -1,5 +1,6 @@
 // The results matrix, manual entry and results statistics windows, driven through their
 // controls on a real embedded database.
+#include "data/lottery.h"
 #include "gui/window_openers.h"
 #include "results/Unid_Resultado_DSCad.h"
 #include "results/Unid_Resultado_Estat.h"
@@ -356,7 +357,7 @@ void TestResultadoWindows::statisticsMarksTheExtremes()
 void TestResultadoWindows::statisticsChartsByKeyboardOnly()
 {
     ResultsDatabase db;
-    db.addContests(ResultsBrowser::DuplaSena, {1, 2, 3, 4, 5, 6, 7, 8});
+    db.addContests(Lottery::DuplaSena, {1, 2, 3, 4, 5, 6, 7, 8});
     TForm_Resultado_Estat window;
     window.show();
     window.activateWindow();

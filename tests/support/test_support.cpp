@@ -114,6 +114,16 @@ QString validationReport(const QString& databasePath)
     return report;
 }
 
+QStringList validationErrors(const QString& databasePath)
+{
+    QStringList errors;
+    for (const QString& line : validationReport(databasePath).split('\n'))
+        if (!line.isEmpty() && !line.startsWith(QLatin1String("Summary of validation")) &&
+            !line.contains(QLatin1String("warnings")))
+            errors << line;
+    return errors;
+}
+
 qint64 pageWrites(TForm_Dados& dados)
 {
     SqlQuery& query = dados.SQQ_Aux;
