@@ -270,10 +270,11 @@ struct StoredRow
     QString remark;
 };
 
-// The lottery's rows that a reset would change (the same test as Frequencias::resetTable), in
-// key order: after a recount, about the rows that a draw holds; the rest of the table is left
-// on the server.
-std::vector<StoredRow> readRowsNotAtZero(Fb::Transaction& transaction, int size, int lottery)
+// The lottery's rows not as a reset leaves them (QUANT 0, ULT_CONC 0, the reset date, OBSERV
+// "000000"), in key order: after a recount, about the rows that a draw holds; the rest of the
+// table stays on the server.
+std::vector<StoredRow> readRowsNotAtZero(Fb::Transaction& transaction, int size, int lottery,
+                                         const std::function<void()>& keepAlive)
 {
     const std::vector<int> codes = Frequencias::drawCodes(lottery);
     QStringList numbers;
@@ -302,6 +303,9 @@ std::vector<StoredRow> readRowsNotAtZero(Fb::Transaction& transaction, int size,
         for (int i = 0; i < size; ++i)
             row.values.numbers[i] = static_cast<int>(select.intAt(5 + i));
         rows.push_back(std::move(row));
+        // After a recreate every row of a table may differ from a reset's.
+        if (keepAlive && rows.size() % 4096 == 0)
+            keepAlive();
     }
     std::sort(rows.begin(), rows.end(), [](const StoredRow& a, const StoredRow& b) {
         return inKeyOrder(a.values, b.values);
@@ -366,8 +370,8 @@ bool recountFrequencies(int size, int last, int lottery, const std::function<voi
         const std::vector<TouchedRow> counted = countRange(
             transaction, size, 1, last, Frequencias::drawCodes(lottery), lastText, keepAlive);
         writeRows(transaction, size,
-                  recountChanges(counted, readRowsNotAtZero(transaction, size, lottery), lastText,
-                                 Frequencias::resetDate(lottery)),
+                  recountChanges(counted, readRowsNotAtZero(transaction, size, lottery, keepAlive),
+                                 lastText, Frequencias::resetDate(lottery)),
                   Remark::Recount, lastText, keepAlive);
         transaction.commit();
         return true;
