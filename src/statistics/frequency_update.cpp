@@ -340,6 +340,21 @@ std::vector<TouchedRow> recountChanges(const std::vector<TouchedRow>& counted,
     return changes;
 }
 
+// Runs `work` in one transaction of the fast path, committed at its end; a failure rolls it
+// back, goes to the error box and gives false.
+bool inOneTransaction(const std::function<void(Fb::Transaction&)>& work)
+{
+    try {
+        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        work(transaction);
+        transaction.commit();
+        return true;
+    } catch (const Fb::Error& error) {
+        MessageService::error(error.message());
+        return false;
+    }
+}
+
 } // namespace
 
 bool atualizaFrequencias(int size, int first, int last, int lottery,
@@ -349,36 +364,24 @@ bool atualizaFrequencias(int size, int first, int last, int lottery,
         return true;
     const std::vector<int> codes = Frequencias::drawCodes(lottery);
     const QString lastText = ZerosEsquerda(last, 6);
-    try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+    return inOneTransaction([&](Fb::Transaction& transaction) {
         writeRows(transaction, size,
                   countRange(transaction, size, first, last, codes, lastText, keepAlive),
                   Remark::RunLast, lastText, keepAlive);
-        transaction.commit();
-        return true;
-    } catch (const Fb::Error& error) {
-        MessageService::error(error.message());
-        return false;
-    }
+    });
 }
 
 bool recountFrequencies(int size, int last, int lottery, const std::function<void()>& keepAlive)
 {
     const QString lastText = ZerosEsquerda(last, 6);
-    try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+    return inOneTransaction([&](Fb::Transaction& transaction) {
         const std::vector<TouchedRow> counted = countRange(
             transaction, size, 1, last, Frequencias::drawCodes(lottery), lastText, keepAlive);
         writeRows(transaction, size,
                   recountChanges(counted, readRowsNotAtZero(transaction, size, lottery, keepAlive),
                                  lastText, Frequencias::resetDate(lottery)),
                   Remark::Recount, lastText, keepAlive);
-        transaction.commit();
-        return true;
-    } catch (const Fb::Error& error) {
-        MessageService::error(error.message());
-        return false;
-    }
+    });
 }
 
 bool Frequencias::resetTable(int size, int lottery, const std::function<void()>& keepAlive)
