@@ -158,8 +158,15 @@ int main(int argc, char** argv)
     const double recountAgain = median(agains);
 
     std::vector<double> floors;
-    for (int run = 0; run < Recounts; ++run)
+    std::vector<double> floorCpu;
+    std::vector<double> floorWrites;
+    for (int run = 0; run < Recounts; ++run) {
+        const qint64 writesBefore = pageWrites(dados);
+        const double cpuBefore = Bench::cpuSeconds();
         floors.push_back(seconds([&] { rewriteCountedRows(dados); }));
+        floorCpu.push_back(Bench::cpuSeconds() - cpuBefore);
+        floorWrites.push_back(static_cast<double>(pageWrites(dados) - writesBefore));
+    }
     const double recountFloor = median(floors);
     const double floorRatio = recount / recountFloor;
     std::printf("Piso da recontagem (UPDATE ... SET QUANT = QUANT por tabela e loteria): mediana "
@@ -199,6 +206,8 @@ int main(int argc, char** argv)
     std::printf("recount_reset_s=%.3f\n", resetMedian);
     std::printf("recount_page_writes=%.0f\n", median(writes));
     std::printf("recount_floor_s=%.3f\n", recountFloor);
+    std::printf("recount_floor_cpu_s=%.3f\n", median(floorCpu));
+    std::printf("recount_floor_page_writes=%.0f\n", median(floorWrites));
     std::printf("recount_ratio_vs_floor=%.3f\n", floorRatio);
     std::printf("literal_recount_all_s=%.1f\n", literal);
     std::printf("recount_ratio_vs_literal=%.1f\n", recountRatio);
