@@ -21,17 +21,24 @@ constexpr int CountedWidthQuant = 4321;
 constexpr int CountedWidthContest = 4321;
 const QString CountedWidthObserv = QStringLiteral("012345");
 
-void zeroCounters(Fb::Transaction& transaction, const QString& table, const std::vector<int>& codes)
+// By first number, so that the windows are kept alive between the parts.
+void zeroCounters(Fb::Transaction& transaction, const QString& table, const std::vector<int>& codes,
+                  int highest, const std::function<void()>& keepAlive)
 {
     Fb::Statement zero(transaction,
                        QStringLiteral("UPDATE %1 SET QUANT = 0, ULT_CONC = 0, OBSERV = ? "
-                                      "WHERE (SORTEIO = ? OR SORTEIO = ?) "
+                                      "WHERE D1 = ? AND (SORTEIO = ? OR SORTEIO = ?) "
                                       "AND RDB$RECORD_VERSION = CURRENT_TRANSACTION")
                            .arg(table));
     zero.setText(0, Frequencias::zeroRemark());
-    zero.setInt(1, codes.front());
-    zero.setInt(2, codes.back());
-    zero.execute();
+    zero.setInt(2, codes.front());
+    zero.setInt(3, codes.back());
+    for (int first = 1; first <= highest; ++first) {
+        zero.setInt(1, first);
+        zero.execute();
+        if (keepAlive)
+            keepAlive();
+    }
 }
 
 SqlQuery& insertQuery(TForm_Dados& dados, int size)
@@ -147,7 +154,7 @@ bool Frequencias::recreateTable(int size, int lottery,
             });
         }
         if (countedWidth)
-            zeroCounters(transaction, table, codes);
+            zeroCounters(transaction, table, codes, highest, keepAlive);
         transaction.commit();
         return true;
     } catch (const Fb::Error& error) {
