@@ -57,9 +57,9 @@ void plainInsertLoop(Fb::Database& database, int lottery)
     transaction.commit();
 }
 
-// The engine's floor for a recount: the rows a recount writes (those of both lotteries' draw
-// codes that hold a count; the reset leaves rows already at zero alone) rewritten by one plain
-// statement per table and lottery, each committed as the reset commits its statement.
+// The engine's floor for a recount from zero: the rows it writes (those of both lotteries' draw
+// codes that hold a count) rewritten by one plain statement per table and lottery, each
+// committed on its own as each table's recount is.
 void rewriteCountedRows(TForm_Dados& dados)
 {
     for (int lottery : {Lottery::MegaSena, Lottery::DuplaSena}) {
@@ -122,35 +122,52 @@ int main(int argc, char** argv)
         for (int size = 1; size <= 3; ++size)
             require(Frequencias::recreateTable(size, lottery, noProgress), "recriar tabela");
 
-    // Full recount: reset, then count contests 1 to the highest, four tables, two lotteries.
+    // "Atualizar Estatística" on every table of both lotteries: a recount from zero (the tables
+    // just reset), then the same recount on tables already right, which writes nothing.
+    const auto recountAll = [&] {
+        for (int lottery : lotteries) {
+            const int highest = Frequencias::maiorConcurso(lottery);
+            for (int size = 1; size <= 4; ++size)
+                require(recountFrequencies(size, highest, lottery), "recontar");
+        }
+    };
     std::vector<double> recounts;
+    std::vector<double> recountCpu;
     std::vector<double> resets;
     std::vector<double> writes;
+    std::vector<double> agains;
     for (int run = 0; run < Recounts; ++run) {
-        double reset = 0;
+        resets.push_back(seconds([&] {
+            for (int lottery : lotteries)
+                for (int size = 1; size <= 4; ++size)
+                    require(Frequencias::resetTable(size, lottery), "zerar tabela");
+        }));
         const qint64 writesBefore = pageWrites(dados);
-        const double total = seconds([&] {
-            for (int lottery : lotteries) {
-                const int highest = Frequencias::maiorConcurso(lottery);
-                for (int size = 1; size <= 4; ++size) {
-                    reset += seconds(
-                        [&] { require(Frequencias::resetTable(size, lottery), "zerar tabela"); });
-                    require(atualizaFrequencias(size, 1, highest, lottery), "atualizar");
-                }
-            }
-        });
-        recounts.push_back(total);
-        resets.push_back(reset);
+        const double cpuBefore = Bench::cpuSeconds();
+        recounts.push_back(seconds(recountAll));
+        recountCpu.push_back(Bench::cpuSeconds() - cpuBefore);
         writes.push_back(static_cast<double>(pageWrites(dados) - writesBefore));
-        std::printf("Recontagem %d: %.2f s (zerar %.2f s), %.0f páginas gravadas\n", run + 1, total,
-                    reset, writes.back());
+        const qint64 againWritesBefore = pageWrites(dados);
+        agains.push_back(seconds(recountAll));
+        std::printf("Recontagem %d: do zero %.2f s (CPU %.2f s, %.0f páginas gravadas; zerar antes "
+                    "%.2f s), de novo %.2f s (%lld páginas gravadas)\n",
+                    run + 1, recounts.back(), recountCpu.back(), writes.back(), resets.back(),
+                    agains.back(), static_cast<long long>(pageWrites(dados) - againWritesBefore));
     }
     const double recount = median(recounts);
     const double resetMedian = median(resets);
+    const double recountAgain = median(agains);
 
     std::vector<double> floors;
-    for (int run = 0; run < Recounts; ++run)
+    std::vector<double> floorCpu;
+    std::vector<double> floorWrites;
+    for (int run = 0; run < Recounts; ++run) {
+        const qint64 writesBefore = pageWrites(dados);
+        const double cpuBefore = Bench::cpuSeconds();
         floors.push_back(seconds([&] { rewriteCountedRows(dados); }));
+        floorCpu.push_back(Bench::cpuSeconds() - cpuBefore);
+        floorWrites.push_back(static_cast<double>(pageWrites(dados) - writesBefore));
+    }
     const double recountFloor = median(floors);
     const double floorRatio = recount / recountFloor;
     std::printf("Piso da recontagem (UPDATE ... SET QUANT = QUANT por tabela e loteria): mediana "
@@ -185,9 +202,13 @@ int main(int argc, char** argv)
     std::printf("ceiling_tab140_ds_s=%.3f\n", ceiling[1]);
     std::printf("recreate_ratio_vs_ceiling=%.3f\n", recreateRatio);
     std::printf("recount_all_s=%.3f\n", recount);
+    std::printf("recount_cpu_s=%.3f\n", median(recountCpu));
+    std::printf("recount_again_s=%.3f\n", recountAgain);
     std::printf("recount_reset_s=%.3f\n", resetMedian);
     std::printf("recount_page_writes=%.0f\n", median(writes));
     std::printf("recount_floor_s=%.3f\n", recountFloor);
+    std::printf("recount_floor_cpu_s=%.3f\n", median(floorCpu));
+    std::printf("recount_floor_page_writes=%.0f\n", median(floorWrites));
     std::printf("recount_ratio_vs_floor=%.3f\n", floorRatio);
     std::printf("literal_recount_all_s=%.1f\n", literal);
     std::printf("recount_ratio_vs_literal=%.1f\n", recountRatio);

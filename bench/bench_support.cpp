@@ -24,6 +24,14 @@ double Bench::seconds(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1e9;
 }
 
+double Bench::cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto toSeconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
+
 void Bench::require(bool ok, const char* what)
 {
     if (!ok) {

@@ -15,6 +15,8 @@ class TForm_Dados;
 namespace Bench {
 // Wall-clock seconds taken by the work.
 double seconds(const std::function<void()>& work);
+// Processor seconds the process has used so far, every thread (the embedded engine's too).
+double cpuSeconds();
 // Ends the benchmark with a message when a step did not do what it should.
 void require(bool ok, const char* what);
 // Windows of a benchmark are drawn offscreen unless a platform is chosen; call before the

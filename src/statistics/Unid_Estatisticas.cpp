@@ -151,8 +151,9 @@ bool TForm_Estatisticas::buildTable(int size, int lottery)
                  (size == 2 ? QString() : QStringLiteral(".")));
     if (CKB_Recria->isChecked())
         return Frequencias::recreateTable(
-            size, lottery, [this](const QString& text) { showProgress(text, Repaint::Throttled); });
-    return Frequencias::resetTable(size, lottery);
+            size, lottery, [this](const QString& text) { showProgress(text, Repaint::Throttled); },
+            m_keepAlive);
+    return Frequencias::resetTable(size, lottery, m_keepAlive);
 }
 
 void TForm_Estatisticas::BIB_ProcessaClick()
@@ -171,7 +172,7 @@ void TForm_Estatisticas::BIB_ProcessaClick()
             done = buildTable(size, lottery);
         } else if (done) {
             showProgress(QString::fromUtf8("AGUARDE! Atualizando Estatísticas..."));
-            done = atualizaFrequencias(size, 1, highest, lottery, m_keepAlive);
+            done = recountFrequencies(size, highest, lottery, m_keepAlive);
         }
     }
     // After a failure the last progress text stays, to show where the run stopped.

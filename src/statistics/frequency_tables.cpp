@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString ZeroObserv = QStringLiteral("000000");
-
 // A zeroed row packs smaller than a counted one: the engine compresses runs of equal bytes,
 // and zero counters and "000000" are such runs. A page filled with zeroed rows has no room
 // for them to grow, so counting nearly every row of a table splits most of them across two
@@ -24,17 +22,24 @@ constexpr int CountedWidthQuant = 4321;
 constexpr int CountedWidthContest = 4321;
 const QString CountedWidthObserv = QStringLiteral("012345");
 
-void zeroCounters(Fb::Transaction& transaction, const QString& table, const std::vector<int>& codes)
+// By first number, so that the windows are kept alive between the parts.
+void zeroCounters(Fb::Transaction& transaction, const QString& table, const std::vector<int>& codes,
+                  int highest, const std::function<void()>& keepAlive)
 {
     Fb::Statement zero(transaction,
                        QStringLiteral("UPDATE %1 SET QUANT = 0, ULT_CONC = 0, OBSERV = ? "
-                                      "WHERE (SORTEIO = ? OR SORTEIO = ?) "
+                                      "WHERE D1 = ? AND (SORTEIO = ? OR SORTEIO = ?) "
                                       "AND RDB$RECORD_VERSION = CURRENT_TRANSACTION")
                            .arg(table));
-    zero.setText(0, ZeroObserv);
-    zero.setInt(1, codes.front());
-    zero.setInt(2, codes.back());
-    zero.execute();
+    zero.setText(0, Frequencias::zeroRemark());
+    zero.setInt(2, codes.front());
+    zero.setInt(3, codes.back());
+    for (int first = 1; first <= highest; ++first) {
+        zero.setInt(1, first);
+        zero.execute();
+        if (keepAlive)
+            keepAlive();
+    }
 }
 
 SqlQuery& insertQuery(TForm_Dados& dados, int size)
@@ -68,6 +73,11 @@ QDate Frequencias::resetDate(int lottery)
     return lottery == Lottery::MegaSena ? QDate(1996, 3, 11) : QDate(2001, 11, 1);
 }
 
+QString Frequencias::zeroRemark()
+{
+    return QStringLiteral("000000");
+}
+
 int Frequencias::maiorConcurso(int lottery)
 {
     SqlQuery& query = TForm_Dados::instance()->SQQ_Con_Res;
@@ -82,29 +92,9 @@ int Frequencias::maiorConcurso(int lottery)
     return highest;
 }
 
-bool Frequencias::resetTable(int size, int lottery)
-{
-    const std::vector<int> codes = Lottery(lottery).drawCodes();
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
-    query.close();
-    query.setSql({QStringLiteral("UPDATE ") + tableName(size), QStringLiteral("SET QUANT = 0"),
-                  QStringLiteral(", ULT_CONC = 0"), QStringLiteral(", DTA_ULT = :P_DTA"),
-                  QStringLiteral(", OBSERV = :P_OBS"), QStringLiteral("WHERE ( SORTEIO = :P_SRT1"),
-                  QStringLiteral("   OR SORTEIO = :P_SRT2 )"),
-                  // Rows already at zero are left alone: after a recount only the combinations
-                  // that occurred need writing, a fraction of the 487635 quadruples.
-                  QStringLiteral("AND ( QUANT <> 0 OR ULT_CONC <> 0"),
-                  QStringLiteral("   OR DTA_ULT IS DISTINCT FROM :P_DTA"),
-                  QStringLiteral("   OR OBSERV IS DISTINCT FROM :P_OBS )")});
-    query.setParam(QStringLiteral("P_DTA"), resetDate(lottery));
-    query.setParam(QStringLiteral("P_OBS"), ZeroObserv);
-    query.setParam(QStringLiteral("P_SRT1"), codes.front());
-    query.setParam(QStringLiteral("P_SRT2"), codes.back());
-    return query.execSql();
-}
-
 bool Frequencias::recreateTable(int size, int lottery,
-                                const std::function<void(const QString&)>& progress)
+                                const std::function<void(const QString&)>& progress,
+                                const std::function<void()>& keepAlive)
 {
     TForm_Dados& dados = *TForm_Dados::instance();
     const ParsedStatement insert = ParsedStatement::parse(insertQuery(dados, size).text());
@@ -127,11 +117,15 @@ bool Frequencias::recreateTable(int size, int lottery,
                          countedWidth ? CountedWidthContest : 0);
         statement.setDate(parameter(QStringLiteral("P_DTA_ULT")), recreateDate(lottery));
         statement.setText(parameter(QStringLiteral("P_OBSERV")),
-                          countedWidth ? CountedWidthObserv : ZeroObserv);
+                          countedWidth ? CountedWidthObserv : Frequencias::zeroRemark());
         int numberParameter[Combinations::MaxSize];
         for (int i = 0; i < size; ++i)
             numberParameter[i] = parameter(QStringLiteral("P_D%1").arg(i + 1));
 
+        // The first numbers' shares of a table are far from even (a quarter of the quadruples
+        // start with 1 to 4), so the windows are kept alive by rows, not by first number.
+        constexpr int RowsBetweenKeepAlive = 2048;
+        int inserted = 0;
         for (int first = 1; first <= highest; ++first) {
             progress(QStringLiteral("Montando %1 - Registro: %2 de %3")
                          .arg(table, ZerosEsquerda(first, 2))
@@ -144,10 +138,12 @@ bool Frequencias::recreateTable(int size, int lottery,
                     statement.setInt(sorteio, code);
                     statement.execute();
                 }
+                if (keepAlive && ++inserted % RowsBetweenKeepAlive == 0)
+                    keepAlive();
             });
         }
         if (countedWidth)
-            zeroCounters(transaction, table, codes);
+            zeroCounters(transaction, table, codes, highest, keepAlive);
         transaction.commit();
         return true;
     } catch (const Fb::Error& error) {

@@ -14,19 +14,19 @@ QString tableName(int size);
 // DTA_ULT of a row created by a recreate, and of a row after a reset.
 QDate recreateDate(int lottery);
 QDate resetDate(int lottery);
+// OBSERV of a row after a recreate or a reset.
+QString zeroRemark();
 
 // The highest contest stored for the lottery, 0 when there is none; -1 after a failure
 // (already shown in the error box).
 int maiorConcurso(int lottery);
 
-// Sets the counters of the lottery's rows back to zero in one statement; rows of the other
-// lottery are untouched.
-bool resetTable(int size, int lottery);
-
 // Inserts one zeroed row for every combination and draw code of the lottery, in one
 // transaction: a refused row (the unique key over numbers and draw code) leaves nothing of
 // the run, and the server's text goes to the error box. progress receives
-// "Montando TAB_1n0 - Registro: 07 de 50" once per first number.
-bool recreateTable(int size, int lottery, const std::function<void(const QString&)>& progress);
+// "Montando TAB_1n0 - Registro: 07 de 50" once per first number; keepAlive, when set, runs
+// between the blocks of rows inserted.
+bool recreateTable(int size, int lottery, const std::function<void(const QString&)>& progress,
+                   const std::function<void()>& keepAlive = {});
 
 } // namespace Frequencias

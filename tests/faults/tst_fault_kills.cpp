@@ -7,6 +7,7 @@
 #include "pools/conferencia.h"
 #include "pools/pools.h"
 #include "statistics/frequency_tables.h"
+#include "statistics/frequency_update.h"
 #include "support/killed_run.h"
 #include "support/results_history.h"
 #include "support/test_support.h"

@@ -55,6 +55,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -571,6 +572,37 @@ const std::map<QString, std::function<LongRun()>>& longRuns()
              longRun.progress = window->PAN_Processa;
              return longRun;
          }},
+        {"statistics table build",
+         [] {
+             LongRun longRun;
+             longRun.db = std::make_unique<ResultsDatabase>();
+             auto* window = new TForm_Estatisticas;
+             longRun.window.reset(window);
+             window->RDG_Tabelas->findChildren<QRadioButton*>().at(2)->setChecked(true);
+             window->RDG_Loteria->findChildren<QRadioButton*>().first()->setChecked(true);
+             window->RDG_Servico->findChildren<QRadioButton*>().first()->setChecked(true);
+             window->CKB_Recria->setChecked(true);
+             longRun.run = [window] { window->BIB_ProcessaClick(); };
+             longRun.progress = window->PAN_Processa;
+             return longRun;
+         }},
+        {"guarantee",
+         [] {
+             auto db = std::make_unique<PoolsDatabase>();
+             const int pool = db->addPool(60);
+             db->addBets(pool, 300);
+             JogoAtual::set(pool, Lottery::MegaSena);
+             LongRun longRun;
+             longRun.db = std::move(db);
+             auto* window = new TForm_Apostas;
+             longRun.window.reset(window);
+             longRun.run = [window] {
+                 whenModal<TForm_Garantia>([](TForm_Garantia* dialog) { dialog->accept(); });
+                 window->BIB_GarantiaClick();
+             };
+             longRun.progress = window->PGB_Garantia;
+             return longRun;
+         }},
     };
     return all;
 }
@@ -906,11 +938,26 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
                 enabledDuringRun << button->objectName();
     });
 
+    // The longest time the event loop went unserved during the run.
+    QElapsedTimer sinceServed;
+    qint64 longestSilenceMs = 0;
+    QTimer served;
+    served.setInterval(0);
+    connect(&served, &QTimer::timeout, [&] {
+        if (running)
+            longestSilenceMs = std::max(longestSilenceMs, sinceServed.restart());
+    });
+    served.start();
+
     running = true;
+    sinceServed.start();
     longRun.run();
+    longestSilenceMs = std::max(longestSilenceMs, sinceServed.elapsed());
     running = false;
 
     QVERIFY(firedDuringRun);
+    // Generous for a loaded machine: the windows are served every 50 ms of work.
+    QVERIFY2(longestSilenceMs < 2000, qPrintable(QString::number(longestSilenceMs)));
     QVERIFY(!progressRole.isEmpty());
     QVERIFY2(!enabledBefore.isEmpty(), "a window with nothing to press tells nothing");
     QCOMPARE(enabledDuringRun, QStringList());
