@@ -2,6 +2,7 @@
 
 #include "data/row_set.h"
 #include "shell/hints.h"
+#include "shell/window_shortcuts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -263,6 +264,7 @@ QAction* PoolWidgets::action(QWidget* window, const QString& objectName, const Q
     act->setToolTip(Hints::shortPart(hint));
     act->setStatusTip(Hints::longPart(hint));
     window->addAction(act);
+    WindowShortcuts::install();
     return act;
 }
 

@@ -8,6 +8,7 @@
 #include "results/results_window_openers.h"
 #include "shell/accessibility.h"
 #include "shell/hints.h"
+#include "shell/window_shortcuts.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -168,6 +169,12 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
                         QKeySequence(Qt::Key_F2));
     ACT_Importa = action("ACT_Importa", QStringLiteral("Importa|Importa Resultados"),
                          QKeySequence(Qt::Key_F3));
+    // The operator's results file, also reached by a double click on the cell of number 60.
+    ACT_ImportaArquivo = action(
+        "ACT_ImportaArquivo",
+        QString::fromUtf8("Importar Arquivo|Importa os resultados do arquivo (página ou ZIP) "
+                          "publicado pela Caixa"),
+        QKeySequence(Qt::CTRL | Qt::Key_I));
     ACT_Estatistica = action("ACT_Estatistica",
                              QString::fromUtf8("Estatística|Atualiza estatística de resultados"),
                              QKeySequence(Qt::Key_F4));
@@ -201,6 +208,8 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
             ResultsWindows::table()(this);
     });
     connect(ACT_Importa, &QAction::triggered, this, &TForm_Resultado_Matriz::ACT_ImportaExecute);
+    connect(ACT_ImportaArquivo, &QAction::triggered, this,
+            &TForm_Resultado_Matriz::AtualizaViaCEF);
     connect(ACT_Estatistica, &QAction::triggered, this, [this] {
         TForm_Resultado_Estat window(this);
         window.exec();
@@ -235,7 +244,8 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
 
     auto* buttons = new QHBoxLayout;
     for (QAction* act : {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir,
-                         ACT_Excluir, ACT_Tabela, ACT_Importa, ACT_Estatistica, ACT_Internet})
+                         ACT_Excluir, ACT_Tabela, ACT_Importa, ACT_ImportaArquivo, ACT_Estatistica,
+                         ACT_Internet})
         buttons->addWidget(actionButton(act));
     buttons->addStretch();
     buttons->addWidget(BIB_Fechar);
@@ -256,6 +266,7 @@ QAction* TForm_Resultado_Matriz::action(const char* name, const QString& hint,
     act->setShortcut(shortcut);
     act->setShortcutContext(Qt::WindowShortcut);
     addAction(act);
+    WindowShortcuts::install();
     return act;
 }
 
@@ -286,6 +297,7 @@ void TForm_Resultado_Matriz::FormShow()
     // The windows of the result import and update register themselves when they exist.
     ACT_Tabela->setEnabled(bool(ResultsWindows::table()));
     ACT_Importa->setEnabled(bool(ResultsWindows::updater()));
+    ACT_ImportaArquivo->setEnabled(bool(ResultsWindows::importer()));
     ACT_Internet->setEnabled(bool(ResultsWindows::internet()));
     TipoResultado(0);
     RDG_TipoLoteria->setFocus();
@@ -382,8 +394,11 @@ void TForm_Resultado_Matriz::ACT_ImportaExecute()
 
 void TForm_Resultado_Matriz::AtualizaViaCEF()
 {
-    if (ResultsWindows::importer())
-        ResultsWindows::importer()(this);
+    if (!ResultsWindows::importer())
+        return;
+    ResultsWindows::importer()(this);
+    // The file may have brought contests of either lottery.
+    TipoResultado(m_lotteries->checkedId());
 }
 
 namespace {

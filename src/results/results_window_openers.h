@@ -4,8 +4,8 @@
 class QWidget;
 
 // The windows the results matrix opens but does not build itself. Each registers its opener
-// here (from registerWindowOpeners()); the matrix enables the matching action, or the double
-// click on the cell of number 60, only while an opener is set, checked on every showing. An
+// here (from registerWindowOpeners()); the matrix enables the matching action only while an
+// opener is set, checked on every showing. An
 // opener shows its window modally on the given parent and frees it; the matrix does its own
 // refresh when the opener returns.
 namespace ResultsWindows {
@@ -14,7 +14,8 @@ using Opener = std::function<void(QWidget* parent)>;
 // The automatic update, with the lottery the matrix shows (26 or 60) as its forced lottery.
 using UpdateOpener = std::function<void(QWidget* parent, int forcedLottery)>;
 
-// Double click on the cell of number 60: import of the operator's result file.
+// ACT_ImportaArquivo (Ctrl+I) and the double click on the cell of number 60: import of the
+// operator's result file.
 void setImporter(Opener opener);
 // ACT_Importa (F3): automatic update from the FTP server.
 void setUpdater(UpdateOpener opener);
