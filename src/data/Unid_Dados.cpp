@@ -1,6 +1,7 @@
 #include "data/Unid_Dados.h"
 
 #include "data/firebird_client.h"
+#include "data/frequency_insert.h"
 #include "shell/message_service.h"
 #include "shell/password_codec.h"
 

@@ -129,10 +129,6 @@ private:
     std::unique_ptr<Fb::Database> m_fastPath;
 };
 
-// The insert of one frequency row (SQQ_Ins_1 to SQQ_Ins_4, size 1 to 4): numbers, draw code,
-// counters, date and remark as named parameters.
-QStringList frequencyInsertSql(int size);
-
 // Points the in-process database engine at a lock folder beside the program; must run before
 // the first database call of the process. A folder already set in FIREBIRD_LOCK is kept.
 void prepareEmbeddedEngine(const QString& programFolder);

@@ -2,6 +2,7 @@
 
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/frequency_insert.h"
 #include "data/shared_routines.h"
 #include "shell/message_service.h"
 #include "statistics/combinations.h"

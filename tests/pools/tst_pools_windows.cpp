@@ -16,6 +16,7 @@
 #include "pools/pool_widgets.h"
 #include "pools/pools.h"
 #include "pools_fixture.h"
+#include "shell/widget_message_service.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -28,12 +29,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -110,6 +113,7 @@ private slots:
     void deletingTheOnlyPool();
     void noToDeleteStillMovesToTheLowest();
     void cancelledNewPoolMovesToTheHighest();
+    void emptyPoolsWindowIsReadyForTheFirstPool();
     void lotteryChoiceFillsTheDescription();
     void totalsShownAfterTheBetsWindowCloses();
     void participantsOfferedAndShown();
@@ -255,7 +259,7 @@ void TestPoolsWindows::cancelledNewPoolMovesToTheHighest()
     PoolsDatabase db;
     TForm_Jogos window;
     window.show();
-    QCOMPARE(db.messages.texts(),
+    QTRY_COMPARE(db.messages.texts(),
              QStringList{QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção "
                                            "para incluir um novo jogo (bolão).")});
     whenModal<TForm_Jogos_Cad>([](TForm_Jogos_Cad* dialog) {
@@ -271,6 +275,43 @@ void TestPoolsWindows::cancelledNewPoolMovesToTheHighest()
     whenModal<TForm_Jogos_Cad>([](TForm_Jogos_Cad* dialog) { dialog->BIB_Cancelar->click(); });
     window.ACT_Incluir->trigger();
     QCOMPARE(window.LED_Numero->text(), "3");
+}
+
+// The first pool is made from here: the warning comes over the window laid out with its
+// controls, and the window's keys work from every field.
+void TestPoolsWindows::emptyPoolsWindowIsReadyForTheFirstPool()
+{
+    PoolsDatabase db;
+    WidgetMessageService boxes;
+    MessageService::install(&boxes);
+    TForm_Jogos window;
+    QSize sizeUnderTheBox;
+    QString warning;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        sizeUnderTheBox = window.size();
+        warning = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    window.show();
+    QTRY_VERIFY(!warning.isEmpty());
+    MessageService::install(&db.messages);
+    QVERIFY(warning.startsWith(QString::fromUtf8("Não existe nenhum bolão cadastrado!")));
+    QCOMPARE(sizeUnderTheBox, window.sizeHint());
+    QCOMPARE(window.size(), window.sizeHint());
+    auto* incluir = window.findChild<QToolButton*>(QStringLiteral("BIB_Incluir"));
+    QVERIFY(incluir->isVisible());
+    QCOMPARE(window.focusWidget(), incluir);
+
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.LED_Numero->setFocus();
+    int newPools = 0;
+    whenModal<TForm_Jogos_Cad>([&](TForm_Jogos_Cad* dialog) {
+        ++newPools;
+        dialog->BIB_Cancelar->click();
+    });
+    QTest::keyClick(window.LED_Numero, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(newPools, 1);
 }
 
 void TestPoolsWindows::lotteryChoiceFillsTheDescription()
