@@ -35,6 +35,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -108,6 +110,7 @@ class TestPoolsWindows : public QObject
 private slots:
     void alterarOnAnEmptyListInserts();
     void sortByNameKeptAfterRereadAndReopen();
+    void playerTitlesShowWholeBesideTheSortArrow();
     void playerInAPoolIsNotDeleted();
     void navigationOverPoolsWithGaps();
     void deletingTheOnlyPool();
@@ -177,6 +180,26 @@ void TestPoolsWindows::sortByNameKeptAfterRereadAndReopen()
     pessoas.close();
     pessoas.open();
     QCOMPARE(shownColumn(pessoas, 1), (QStringList{"ABEL", "ANA", "BETO", "CARLA"}));
+    pessoas.close();
+}
+
+void TestPoolsWindows::playerTitlesShowWholeBesideTheSortArrow()
+{
+    PoolsDatabase db;
+    RowSet& pessoas = *db.dados().SDS_Pessoas;
+    pessoas.open();
+    TForm_Jogadores window;
+    window.DBG_JogadoresTitleClick(gridColumn(window.DBG_Jogadores, "CPF"));
+    const QHeaderView* header = window.DBG_Jogadores->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
+    for (int section = 0; section < header->count(); ++section) {
+        const QString title =
+            window.DBG_Jogadores->model()->headerData(section, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(section) >= QFontMetrics(bold).horizontalAdvance(title) + arrow,
+                 qPrintable(title));
+    }
     pessoas.close();
 }
 
