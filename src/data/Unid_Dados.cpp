@@ -61,7 +61,6 @@ QStringList frequencyInsertSql(int size)
     return sql;
 }
 
-
 QString ConnectionSettings::param(const QString& name) const
 {
     for (const auto& [key, value] : params)

@@ -208,8 +208,7 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
             ResultsWindows::table()(this);
     });
     connect(ACT_Importa, &QAction::triggered, this, &TForm_Resultado_Matriz::ACT_ImportaExecute);
-    connect(ACT_ImportaArquivo, &QAction::triggered, this,
-            &TForm_Resultado_Matriz::AtualizaViaCEF);
+    connect(ACT_ImportaArquivo, &QAction::triggered, this, &TForm_Resultado_Matriz::AtualizaViaCEF);
     connect(ACT_Estatistica, &QAction::triggered, this, [this] {
         TForm_Resultado_Estat window(this);
         window.exec();
@@ -243,9 +242,9 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     top->addLayout(side);
 
     auto* buttons = new QHBoxLayout;
-    for (QAction* act : {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir,
-                         ACT_Excluir, ACT_Tabela, ACT_Importa, ACT_ImportaArquivo, ACT_Estatistica,
-                         ACT_Internet})
+    for (QAction* act :
+         {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir, ACT_Excluir,
+          ACT_Tabela, ACT_Importa, ACT_ImportaArquivo, ACT_Estatistica, ACT_Internet})
         buttons->addWidget(actionButton(act));
     buttons->addStretch();
     buttons->addWidget(BIB_Fechar);

@@ -1,12 +1,12 @@
 #include "shell/Unid_Principal.h"
 
+#include "results/results_browser_state.h"
+#include "results/results_navigation.h"
 #include "shell/Unid_Ajuda.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/accessibility.h"
 #include "shell/hints.h"
 #include "shell/message_area.h"
-#include "results/results_browser_state.h"
-#include "results/results_navigation.h"
 #include "shell/window_openers.h"
 
 #include <QAction>
@@ -247,8 +247,8 @@ void TForm_Principal::setMessageText(const QString& text)
 void TForm_Principal::suggestFirstSteps()
 {
     const std::optional<int> duplaSena = readLastContest(ResultsBrowser::DuplaSena);
-    const std::optional<int> megaSena = duplaSena ? readLastContest(ResultsBrowser::MegaSena)
-                                                  : std::nullopt;
+    const std::optional<int> megaSena =
+        duplaSena ? readLastContest(ResultsBrowser::MegaSena) : std::nullopt;
     if (!megaSena || *duplaSena != 0 || *megaSena != 0)
         return;
     MessageArea::set(QString::fromUtf8(

@@ -62,9 +62,9 @@ int main(int argc, char** argv)
             preparing.show();
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
-        if (!ProgramFolder::preparePerUserFolder(
-                programFolder, ProgramFolder::sharedDataFolder(executableFolder), &error,
-                progress)) {
+        if (!ProgramFolder::preparePerUserFolder(programFolder,
+                                                 ProgramFolder::sharedDataFolder(executableFolder),
+                                                 &error, progress)) {
             MessageService::error(error);
             return 1;
         }

@@ -201,18 +201,17 @@ void Frequencias::buildMissingTables(Fb::Database& database,
             bool built = false;
             {
                 Fb::Transaction transaction(database);
-                Fb::Statement probe(transaction,
-                                    QStringLiteral("SELECT FIRST 1 SORTEIO FROM %1 "
-                                                   "WHERE SORTEIO = ? OR SORTEIO = ?")
-                                        .arg(tableName(size)));
+                Fb::Statement probe(transaction, QStringLiteral("SELECT FIRST 1 SORTEIO FROM %1 "
+                                                                "WHERE SORTEIO = ? OR SORTEIO = ?")
+                                                     .arg(tableName(size)));
                 probe.setInt(0, codes.front());
                 probe.setInt(1, codes.back());
                 probe.execute();
                 built = probe.fetch();
             }
             if (!built)
-                insertZeroedRows(database, frequencyInsertSql(size).join(QLatin1Char('\n')),
-                                 size, lottery, progress);
+                insertZeroedRows(database, frequencyInsertSql(size).join(QLatin1Char('\n')), size,
+                                 lottery, progress);
         }
     }
 }

@@ -307,9 +307,9 @@ void TestSchema::upgradeBringsAnOlderFileToThisVersion()
              QString("0.51"));
     // The tables a lottery lacked are built, zeroed; a table that held its rows is left alone.
     QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_110 WHERE SORTEIO < 60").toInt(), 100);
-    QCOMPARE(scalar("SELECT COUNT(*) || '/' || SUM(QUANT) FROM TAB_110 WHERE SORTEIO = 60")
-                 .toString(),
-             QString("1/5"));
+    QCOMPARE(
+        scalar("SELECT COUNT(*) || '/' || SUM(QUANT) FROM TAB_110 WHERE SORTEIO = 60").toString(),
+        QString("1/5"));
     QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_120").toInt(), 2450 + 1770);
     QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_130").toInt(), 39200 + 34220);
     QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_140").toInt(), 460600 + 487635);

@@ -200,10 +200,9 @@ void TestFileFaults::lockFolderIsNamedAsTheCause_data()
     QTest::addColumn<QString>("engineText");
     QTest::newRow("folder") << "operating system directive access failed\n-Permission denied\n"
                                "-/home/ana/.local/share/Apurador/firebird/";
-    QTest::newRow("file in the folder")
-        << "I/O error during \"open\" operation for file "
-           "\"/home/ana/.local/share/Apurador/firebird/fb_init\"\n"
-           "-Error while trying to open file\n-Permission denied";
+    QTest::newRow("file in the folder") << "I/O error during \"open\" operation for file "
+                                           "\"/home/ana/.local/share/Apurador/firebird/fb_init\"\n"
+                                           "-Error while trying to open file\n-Permission denied";
 }
 
 void TestFileFaults::lockFolderIsNamedAsTheCause()
@@ -218,8 +217,9 @@ void TestFileFaults::lockFolderIsNamedAsTheCause()
     QVERIFY(message.endsWith(QStringLiteral("\r\rMensagem do Firebird: ") + engineText));
     // The database file's own fault keeps its message.
     const QString fileText = QStringLiteral("I/O error during \"open\" operation for file \"") +
-                             database + QStringLiteral("\"\n-Error while trying to open file\n"
-                                                       "-Permission denied");
+                             database +
+                             QStringLiteral("\"\n-Error while trying to open file\n"
+                                            "-Permission denied");
     QVERIFY(Fb::fileFaultMessage(fileText, database).contains(QStringLiteral("somente leitura")));
 }
 
@@ -241,21 +241,21 @@ void TestFileFaults::criabaseUsesTheUsersLockFolderAndNamesIt()
     const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                           QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    for (const QString& path : {root.path(), home, home + QStringLiteral("/.local"),
-                                home + QStringLiteral("/.local/share"), data,
-                                data + QStringLiteral("/dados")})
+    for (const QString& path :
+         {root.path(), home, home + QStringLiteral("/.local"),
+          home + QStringLiteral("/.local/share"), data, data + QStringLiteral("/dados")})
         QVERIFY(QFile::setPermissions(path, everyone));
-    QVERIFY(QFile::setPermissions(database, everyone & ~(QFile::ExeOwner | QFile::ExeGroup |
-                                                         QFile::ExeOther)));
+    QVERIFY(QFile::setPermissions(
+        database, everyone & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
     // Made by the superuser: others may read it, not write it.
     QVERIFY(QDir().mkpath(data + QStringLiteral("/firebird")));
 
     QProcess tool;
-    tool.start(runuser, {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
-                         QStringLiteral("env"), QStringLiteral("-u"),
-                         QStringLiteral("FIREBIRD_LOCK"), QStringLiteral("XDG_DATA_HOME="),
-                         QStringLiteral("HOME=") + home, QStringLiteral(CRIABASE_PROGRAM),
-                         QStringLiteral("--atualiza"), database});
+    tool.start(runuser,
+               {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                QStringLiteral("env"), QStringLiteral("-u"), QStringLiteral("FIREBIRD_LOCK"),
+                QStringLiteral("XDG_DATA_HOME="), QStringLiteral("HOME=") + home,
+                QStringLiteral(CRIABASE_PROGRAM), QStringLiteral("--atualiza"), database});
     QVERIFY(tool.waitForFinished(120000));
     const QString errors = QString::fromUtf8(tool.readAllStandardError());
     QCOMPARE(tool.exitCode(), 1);

@@ -14,10 +14,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QScrollBar>
 #include <QToolButton>
 
 namespace {

@@ -1,6 +1,7 @@
 // The guide's first hour on a fresh program folder, through the real windows: first start,
 // results loaded from the operator's page with their statistics counted, a player, a pool
 // with a participant, random bets, their checking and their slips printed to a PDF.
+#include "bets/Unid_Apostas_Cad.h"
 #include "data/Unid_Dados.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Conferencia.h"
@@ -10,7 +11,6 @@
 #include "pools/Unid_Jogos_Cad.h"
 #include "pools/Unid_Participantes.h"
 #include "pools/Unid_Participantes_Cad.h"
-#include "bets/Unid_Apostas_Cad.h"
 #include "printing/Unid_Impressao.h"
 #include "printing/print_dialogs.h"
 #include "printing_fixture.h"

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,11 +33,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QFontMetrics>
-#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -197,7 +197,8 @@ void TestPoolsWindows::playerTitlesShowWholeBesideTheSortArrow()
     for (int section = 0; section < header->count(); ++section) {
         const QString title =
             window.DBG_Jogadores->model()->headerData(section, Qt::Horizontal).toString();
-        QVERIFY2(header->sectionSize(section) >= QFontMetrics(bold).horizontalAdvance(title) + arrow,
+        QVERIFY2(header->sectionSize(section) >=
+                     QFontMetrics(bold).horizontalAdvance(title) + arrow,
                  qPrintable(title));
     }
     pessoas.close();
@@ -283,8 +284,8 @@ void TestPoolsWindows::cancelledNewPoolMovesToTheHighest()
     TForm_Jogos window;
     window.show();
     QTRY_COMPARE(db.messages.texts(),
-             QStringList{QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção "
-                                           "para incluir um novo jogo (bolão).")});
+                 QStringList{QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção "
+                                               "para incluir um novo jogo (bolão).")});
     whenModal<TForm_Jogos_Cad>([](TForm_Jogos_Cad* dialog) {
         dialog->CBX_Tipo_Jogo->setCurrentIndex(0);
         dialog->BIB_Salvar->click();

@@ -9,6 +9,7 @@
 #include "results/results_window_openers.h"
 #include "results_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -17,9 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAccessible>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 

@@ -97,7 +97,8 @@ void TestProgramFolderChoice::firstStartInAFreshUserFolder()
     const QString folder = root.filePath(QStringLiteral("home/.local/share/Apurador"));
 
     QString error;
-    QVERIFY2(ProgramFolder::preparePerUserFolder(folder, shared, &error, [](const QString&) {}), qPrintable(error));
+    QVERIFY2(ProgramFolder::preparePerUserFolder(folder, shared, &error, [](const QString&) {}),
+             qPrintable(error));
     QVERIFY(QFile::exists(folder + QStringLiteral("/dados/zephano.fdb")));
     QCOMPARE(readFileBytes(folder + QStringLiteral("/imagens/splash.bmp")), "BM-picture");
     QCOMPARE(readFileBytes(folder + QStringLiteral("/Audios/Ganhou.wav")), "RIFF-sound");
