@@ -259,21 +259,19 @@ namespace {
 
 QString lockFolderFault(const QString& engineText, const QString& file)
 {
-    // The engine names the folder ("-/tmp/firebird/" after "operating system directive access
+    // The engine names the folder ("/tmp/firebird/" after "operating system directive access
     // failed") or one of its files ("for file \"…/fb_init\""). A folder made by another user
     // (the Firebird server's, or root's) refuses this user, whatever the database file allows.
-    static const QRegularExpression named(QStringLiteral("for file \"([^\"]+)\"|^-(/.*)$"),
-                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression named(QStringLiteral("(/[^\\s\"]*)"));
     const QString lockSetting = QDir::cleanPath(qEnvironmentVariable("FIREBIRD_LOCK"));
     QRegularExpressionMatchIterator paths = named.globalMatch(engineText);
     while (paths.hasNext()) {
-        const QRegularExpressionMatch match = paths.next();
-        const QString path = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        const QString path = paths.next().captured(1);
         const QString cleaned = QDir::cleanPath(path);
         if (cleaned == QDir::cleanPath(file))
             continue;
         QString folder;
-        if (!lockSetting.isEmpty() && lockSetting != QLatin1String(".") &&
+        if (lockSetting.startsWith(QLatin1Char('/')) &&
             (cleaned == lockSetting || cleaned.startsWith(lockSetting + QLatin1Char('/'))))
             folder = lockSetting;
         else if (path.endsWith(QLatin1Char('/')))

@@ -198,11 +198,14 @@ void TestFileFaults::damagedDatabaseIsNamedWithItsCause()
 void TestFileFaults::lockFolderIsNamedAsTheCause_data()
 {
     QTest::addColumn<QString>("engineText");
-    QTest::newRow("folder") << "operating system directive access failed\n-Permission denied\n"
-                               "-/home/ana/.local/share/Apurador/firebird/";
+    QTest::newRow("folder") << "operating system directive access failed\nPermission denied\n"
+                               "/home/ana/.local/share/Apurador/firebird/";
     QTest::newRow("file in the folder") << "I/O error during \"open\" operation for file "
                                            "\"/home/ana/.local/share/Apurador/firebird/fb_init\"\n"
-                                           "-Error while trying to open file\n-Permission denied";
+                                           "Error while trying to open file\nPermission denied";
+    QTest::newRow("on one line, as the driver gives it")
+        << "operating system directive access failed Permission denied "
+           "/home/ana/.local/share/Apurador/firebird/ Unable to open database";
 }
 
 void TestFileFaults::lockFolderIsNamedAsTheCause()
