@@ -35,12 +35,11 @@ void printError(const Fb::Error& error)
 // terminal.
 void printTableProgress(const QString& text)
 {
-    static QString lastTable;
-    const QString table = text.section(QLatin1Char(' '), 1, 1);
-    if (table == lastTable)
+    if (!text.contains(QLatin1String("Registro: 01 de ")))
         return;
-    lastTable = table;
-    std::printf("Montando %s...\n", qPrintable(table));
+    const bool megaSena = text.endsWith(QLatin1String(" de 60"));
+    std::printf("%s (%s)...\n", qPrintable(text.section(QLatin1String(" - "), 0, 0)),
+                megaSena ? "Mega-Sena" : "Dupla Sena");
     std::fflush(stdout);
 }
 

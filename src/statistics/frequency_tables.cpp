@@ -197,7 +197,7 @@ void Frequencias::buildMissingTables(Fb::Database& database,
 {
     for (int lottery : {DuplaSena, MegaSena}) {
         const std::vector<int> codes = drawCodes(lottery);
-        for (int size = 1; size <= Combinations::MaxSize; ++size) {
+        for (int size = 1; size <= 4; ++size) {
             bool built = false;
             {
                 Fb::Transaction transaction(database);
