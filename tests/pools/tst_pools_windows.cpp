@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
@@ -190,6 +191,9 @@ void TestPoolsWindows::playerTitlesShowWholeBesideTheSortArrow()
     pessoas.open();
     TForm_Jogadores window;
     window.DBG_JogadoresTitleClick(gridColumn(window.DBG_Jogadores, "CPF"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.DBG_Jogadores->horizontalScrollBar()->maximum(), 0);
     const QHeaderView* header = window.DBG_Jogadores->horizontalHeader();
     QFont bold = header->font();
     bold.setBold(true);
