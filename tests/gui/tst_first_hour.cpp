@@ -147,8 +147,14 @@ void TestFirstHour::fromAFreshFolderToPrintedSlips()
                 generator->RDG_Opcoes->findChildren<QRadioButton*>()
                     .at(TForm_Apostas_Cad::Aleatorios)
                     ->click();
-                generator->LED_Apostas->setText(QStringLiteral("12"));
                 generator->LED_Valor->setText(QStringLiteral("5,00"));
+                // Typed, then Tab to the next field, as the guide says.
+                generator->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(generator));
+                generator->LED_Apostas->setFocus();
+                QTest::keyClicks(generator->LED_Apostas, QStringLiteral("12"));
+                QTest::keyClick(generator->LED_Apostas, Qt::Key_Tab);
+                QVERIFY(generator->BIB_Processa->isEnabled());
                 generator->BIB_Processa->click();
                 generator->BIB_Sair->click();
             });
