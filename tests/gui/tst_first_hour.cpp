@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPrinter>
@@ -190,10 +191,13 @@ void TestFirstHour::fromAFreshFolderToPrintedSlips()
             .at(TForm_Impressao::CartelasJogo)
             ->click();
         printing->LED_Numero_Jogo->setText(QStringLiteral("1"));
+        printing->CBX_Tipo_Aposta->setCurrentText(QStringLiteral("Mega Sena"));
+        printing->CBX_Layout->setCurrentText(QStringLiteral("Mega Sena"));
         printing->BIB_Processa->click();
     });
     openFromMainWindow(principal, "ACT_Impressao");
     PrintDialogs::setPrintRunner({});
+    QVERIFY2(QFile::exists(pdf), qPrintable(messages.texts().join('\n')));
     const QString slips = pdfText(pdf);
     QCOMPARE(pdfPages(pdf), 3);
     QVERIFY2(slips.contains(QStringLiteral("Número: 000001")), qPrintable(slips));
