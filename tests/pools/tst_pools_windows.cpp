@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -314,9 +315,11 @@ void TestPoolsWindows::emptyPoolsWindowIsReadyForTheFirstPool()
     MessageService::install(&boxes);
     TForm_Jogos window;
     QSize sizeUnderTheBox;
+    bool onScreenUnderTheBox = false;
     QString warning;
     whenModal<QMessageBox>([&](QMessageBox* box) {
         sizeUnderTheBox = window.size();
+        onScreenUnderTheBox = window.windowHandle() && window.windowHandle()->isExposed();
         warning = box->text();
         box->button(QMessageBox::Ok)->click();
     });
@@ -324,6 +327,7 @@ void TestPoolsWindows::emptyPoolsWindowIsReadyForTheFirstPool()
     QTRY_VERIFY(!warning.isEmpty());
     MessageService::install(&db.messages);
     QVERIFY(warning.startsWith(QString::fromUtf8("Não existe nenhum bolão cadastrado!")));
+    QVERIFY(onScreenUnderTheBox);
     QCOMPARE(sizeUnderTheBox, window.sizeHint());
     QCOMPARE(window.size(), window.sizeHint());
     auto* incluir = window.findChild<QToolButton*>(QStringLiteral("BIB_Incluir"));
