@@ -4,6 +4,7 @@
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/results_browser_state.h"
+#include "results/results_navigation.h"
 #include "results/results_number_cell.h"
 #include "results/results_window_openers.h"
 #include "shell/accessibility.h"
@@ -396,8 +397,16 @@ void TForm_Resultado_Matriz::AtualizaViaCEF()
     if (!ResultsWindows::importer())
         return;
     ResultsWindows::importer()(this);
-    // The file may have brought contests of either lottery.
-    TipoResultado(m_lotteries->checkedId());
+    // The file may have brought contests of either lottery: a lottery still without results
+    // gives way to the other, whose new contests are then shown.
+    int index = m_lotteries->checkedId();
+    const auto lastContest = [](int item) {
+        return readLastContest(item == 1 ? ResultsBrowser::MegaSena : ResultsBrowser::DuplaSena)
+            .value_or(0);
+    };
+    if (lastContest(index) == 0 && lastContest(1 - index) > 0)
+        index = 1 - index;
+    TipoResultado(index);
 }
 
 namespace {

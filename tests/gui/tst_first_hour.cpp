@@ -70,6 +70,13 @@ void TestFirstHour::fromAFreshFolderToPrintedSlips()
     // The folder as the run command lays it out: the marker of a fresh installation and a
     // database made by the database tool.
     QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("dados"))));
+    // The slips' pictures, as the run command copies them beside the programs.
+    const QDir pictures(ResultsHistory::fixturesFolder() +
+                        QStringLiteral("/../../../assets/imagens"));
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("imagens"))));
+    for (const QString& picture : pictures.entryList({QStringLiteral("*.bmp")}, QDir::Files))
+        QVERIFY(QFile::copy(pictures.filePath(picture),
+                            folder.filePath(QStringLiteral("imagens/") + picture)));
     writeFileBytes(FirstStart::markerPath(folder.path()), FirstStart::FreshInstallation);
     QProcess criabase;
     criabase.start(QStringLiteral(CRIABASE_PROGRAM),
@@ -104,8 +111,11 @@ void TestFirstHour::fromAFreshFolderToPrintedSlips()
         matrix->ACT_Fechar->trigger();
     });
     openFromMainWindow(principal, "ACT_Resultados");
-    QVERIFY2(messages.texts().contains(QStringLiteral("Total de Registros Importados: 002340")),
-             qPrintable(messages.texts().join('\n')));
+    // The empty matrix warns once; after the import it shows the Mega-Sena contests.
+    QCOMPARE(messages.texts(),
+             QStringList({QString::fromUtf8("Nenhum resultado encontrado!\rVocê deve cadastrar ou "
+                                            "importar resultados."),
+                          QStringLiteral("Total de Registros Importados: 002340")}));
     QCOMPARE(count(dados, "SELECT COUNT(*) FROM TAB_100 WHERE SORTEIO = 60"), 2340);
     QCOMPARE(count(dados, "SELECT SUM(QUANT) FROM TAB_110 WHERE SORTEIO = 60"), 2340 * 6);
     QCOMPARE(count(dados, "SELECT SUM(QUANT) FROM TAB_140 WHERE SORTEIO = 60"), 2340 * 15);
