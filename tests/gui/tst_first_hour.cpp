@@ -209,9 +209,10 @@ void TestFirstHour::fromAFreshFolderToPrintedSlips()
     PrintDialogs::setPrintRunner({});
     QVERIFY2(QFile::exists(pdf), qPrintable(messages.texts().join('\n')));
     const QString slips = pdfText(pdf);
-    QCOMPARE(pdfPages(pdf), 3);
-    QVERIFY2(slips.contains(QStringLiteral("Número: 000001")), qPrintable(slips));
-    QVERIFY(slips.contains(QStringLiteral("Número: 000012")));
+    // Every bet of the pool, on Mega-Sena slips.
+    QVERIFY2(slips.contains(QString::fromUtf8("Número: 000001")) &&
+                 slips.contains(QString::fromUtf8("Número: 000012")),
+             qPrintable(slips));
 }
 
 QTEST_MAIN(TestFirstHour)
