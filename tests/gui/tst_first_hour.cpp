@@ -209,9 +209,11 @@ void TestFirstHour::fromAFreshFolderToPrintedSlips()
     PrintDialogs::setPrintRunner({});
     QVERIFY2(QFile::exists(pdf), qPrintable(messages.texts().join('\n')));
     const QString slips = pdfText(pdf);
-    // Every bet of the pool, on Mega-Sena slips.
+    // Twelve bets, three to a Mega-Sena slip: four slips, numbered by their first bet.
+    QCOMPARE(pdfPages(pdf), 1);
+    QCOMPARE(slips.count(QStringLiteral("MEGA SENA")), 4);
     QVERIFY2(slips.contains(QString::fromUtf8("Número: 000001")) &&
-                 slips.contains(QString::fromUtf8("Número: 000012")),
+                 slips.contains(QString::fromUtf8("Número: 000010")),
              qPrintable(slips));
 }
 
