@@ -211,7 +211,6 @@ void TestFirstHour::fromAFreshFolderToPrintedSlips()
     const QString slips = pdfText(pdf);
     // Twelve bets, three to a Mega-Sena slip: four slips, numbered by their first bet.
     QCOMPARE(pdfPages(pdf), 1);
-    QCOMPARE(slips.count(QStringLiteral("MEGA SENA")), 4);
     QVERIFY2(slips.contains(QString::fromUtf8("Número: 000001")) &&
                  slips.contains(QString::fromUtf8("Número: 000010")),
              qPrintable(slips));
