@@ -3,6 +3,7 @@
 #include "common/message_service.h"
 #include "common/password_codec.h"
 #include "data/firebird_client.h"
+#include "data/frequency_insert.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,19 +24,6 @@ QStringList lines(std::initializer_list<const char*> texts)
     for (const char* text : texts)
         list << QString::fromUtf8(text);
     return list;
-}
-
-QStringList frequencyInsert(int size)
-{
-    QStringList sql;
-    sql << QStringLiteral("INSERT INTO TAB_1%1 (").arg(size * 10);
-    for (int i = 1; i <= size; ++i)
-        sql << QStringLiteral("D%1 ,").arg(i);
-    sql << lines({"SORTEIO ,", "QUANT ,", "ULT_CONC ,", "DTA_ULT ,", "OBSERV )", "VALUES ("});
-    for (int i = 1; i <= size; ++i)
-        sql << QStringLiteral(":P_D%1 ,").arg(i);
-    sql << lines({":P_SORTEIO ,", ":P_QUANT ,", ":P_ULT_CONC ,", ":P_DTA_ULT ,", ":P_OBSERV )"});
-    return sql;
 }
 
 QStringList resultInsert()
@@ -59,6 +47,19 @@ QString decodedPassword(const QString& stored)
 }
 
 } // namespace
+
+QStringList frequencyInsertSql(int size)
+{
+    QStringList sql;
+    sql << QStringLiteral("INSERT INTO TAB_1%1 (").arg(size * 10);
+    for (int i = 1; i <= size; ++i)
+        sql << QStringLiteral("D%1 ,").arg(i);
+    sql << lines({"SORTEIO ,", "QUANT ,", "ULT_CONC ,", "DTA_ULT ,", "OBSERV )", "VALUES ("});
+    for (int i = 1; i <= size; ++i)
+        sql << QStringLiteral(":P_D%1 ,").arg(i);
+    sql << lines({":P_SORTEIO ,", ":P_QUANT ,", ":P_ULT_CONC ,", ":P_DTA_ULT ,", ":P_OBSERV )"});
+    return sql;
+}
 
 QString ConnectionSettings::param(const QString& name) const
 {
@@ -100,10 +101,10 @@ TForm_Dados::TForm_Dados(QString programFolder, QObject* parent)
       SQQ_Del_Res(*this, QStringLiteral("SQQ_Del_Res"),
                   lines({"DELETE FROM TAB_100", "WHERE CONCURSO = :PARM_CONC",
                          "AND ( SORTEIO = :PARM_SORT1", "OR SORTEIO = :PARM_SORT2 )"})),
-      SQQ_Ins_1(*this, QStringLiteral("SQQ_Ins_1"), frequencyInsert(1)),
-      SQQ_Ins_2(*this, QStringLiteral("SQQ_Ins_2"), frequencyInsert(2)),
-      SQQ_Ins_3(*this, QStringLiteral("SQQ_Ins_3"), frequencyInsert(3)),
-      SQQ_Ins_4(*this, QStringLiteral("SQQ_Ins_4"), frequencyInsert(4)),
+      SQQ_Ins_1(*this, QStringLiteral("SQQ_Ins_1"), frequencyInsertSql(1)),
+      SQQ_Ins_2(*this, QStringLiteral("SQQ_Ins_2"), frequencyInsertSql(2)),
+      SQQ_Ins_3(*this, QStringLiteral("SQQ_Ins_3"), frequencyInsertSql(3)),
+      SQQ_Ins_4(*this, QStringLiteral("SQQ_Ins_4"), frequencyInsertSql(4)),
       SQQ_Jog_Cons(*this, QStringLiteral("SQQ_Jog_Cons"),
                    lines({"SELECT *", "FROM TAB_220", "WHERE PK_TAB_220_NUR = :PARM_NUR"})),
       SQQ_Jog_Ins(*this, QStringLiteral("SQQ_Jog_Ins"),

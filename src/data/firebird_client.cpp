@@ -3,6 +3,10 @@
 #include "common/win1252.h"
 #include "data/sql_piece.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -247,11 +251,53 @@ bool Error::has(ISC_STATUS code) const
     return false;
 }
 
+namespace {
+
+QString lockFolderFault(const QString& engineText, const QString& file)
+{
+    // The engine names the folder ("/tmp/firebird/" after "operating system directive access
+    // failed") or one of its files ("for file \"…/fb_init\""). A folder made by another user
+    // (the Firebird server's, or root's) refuses this user, whatever the database file allows.
+    static const QRegularExpression named(QStringLiteral("(/[^\\s\"]*)"));
+    const QString lockSetting = QDir::cleanPath(qEnvironmentVariable("FIREBIRD_LOCK"));
+    QRegularExpressionMatchIterator paths = named.globalMatch(engineText);
+    while (paths.hasNext()) {
+        const QString path = paths.next().captured(1);
+        const QString cleaned = QDir::cleanPath(path);
+        if (cleaned == QDir::cleanPath(file))
+            continue;
+        QString folder;
+        if (lockSetting.startsWith(QLatin1Char('/')) &&
+            (cleaned == lockSetting || cleaned.startsWith(lockSetting + QLatin1Char('/'))))
+            folder = lockSetting;
+        else if (path.endsWith(QLatin1Char('/')))
+            folder = cleaned;
+        else if (QFileInfo(cleaned).fileName().startsWith(QLatin1String("fb_")))
+            folder = QFileInfo(cleaned).path();
+        if (!folder.isEmpty())
+            return QStringLiteral(
+                       "A base de dados %1 não foi aberta: a pasta de travas do Firebird %2 não "
+                       "pode ser usada por este usuário (sem permissão de gravação; foi criada por "
+                       "outro usuário?). Nada foi gravado. Com o programa fechado, dê a este "
+                       "usuário permissão de gravação na pasta, ou apague-a: ela é criada de "
+                       "novo.\r\rMensagem do Firebird: %3")
+                .arg(file, folder, engineText);
+    }
+    return {};
+}
+
+} // namespace
+
 QString fileFaultMessage(const QString& engineText, const QString& file)
 {
     const auto holds = [&engineText](const char* text) {
         return engineText.contains(QLatin1String(text), Qt::CaseInsensitive);
     };
+    if (holds("Permission denied")) {
+        const QString lockFolder = lockFolderFault(engineText, file);
+        if (!lockFolder.isEmpty())
+            return lockFolder;
+    }
     QString cause;
     if (holds("read-only") || holds("Permission denied"))
         cause = QStringLiteral("o arquivo é somente leitura (marcado assim ou sem permissão de "

@@ -2,6 +2,8 @@
 
 #include "data/row_set.h"
 #include "gui/hints.h"
+#include "gui/window_shortcuts.h"
+#include "shell/hints.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -12,6 +14,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -131,11 +134,18 @@ QString plainCaption(QString caption)
 
 int columnWidth(const QTableView* grid, const PoolWidgets::Column& column)
 {
-    if (column.widest.isEmpty())
-        return column.width;
     // Room for the cell's margins and grid line on both sides of the text.
     const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4);
-    return qMax(column.width, grid->fontMetrics().horizontalAdvance(column.widest) + margins);
+    // The title, bold, shows whole beside the arrow of a sorted column.
+    QFont bold = grid->horizontalHeader()->font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(column.title) + margins +
+                      grid->style()->pixelMetric(QStyle::PM_HeaderMarkSize) +
+                      grid->style()->pixelMetric(QStyle::PM_HeaderMargin);
+    const int width = qMax(column.width, title);
+    if (column.widest.isEmpty())
+        return width;
+    return qMax(width, grid->fontMetrics().horizontalAdvance(column.widest) + margins);
 }
 
 void setColumnWidths(QTableView* grid, const TitledRowSet* model)
@@ -277,6 +287,7 @@ QAction* PoolWidgets::action(QWidget* window, const QString& objectName, const Q
     act->setToolTip(Hints::shortPart(hint));
     act->setStatusTip(Hints::longPart(hint));
     window->addAction(act);
+    WindowShortcuts::install();
     return act;
 }
 

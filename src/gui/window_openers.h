@@ -30,8 +30,8 @@ using UpdateOpener = std::function<void(QWidget* parent, int forcedLottery)>;
 // while their openers are set, checked on every showing.
 struct OpenedWindows
 {
-    // The results matrix: double click on the cell of number 60, import of the operator's
-    // result file.
+    // The results matrix, ACT_ImportaArquivo (Ctrl+I) and the double click on the cell of
+    // number 60: import of the operator's result file.
     Opener resultImport;
     // The results matrix, ACT_Importa (F3): automatic update from the FTP server, with the
     // lottery the matrix shows as its forced lottery.

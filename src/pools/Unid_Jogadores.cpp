@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 RowSet& pessoas()
 {
@@ -34,7 +36,8 @@ TForm_Jogadores::TForm_Jogadores(QWidget* parent) : QDialog(parent)
                             {{QStringLiteral("PK_TAB_210_NUR"), QString::fromUtf8("Código"), 60},
                              {QStringLiteral("NOME"), QStringLiteral("Nome do Participante"), 360},
                              {QStringLiteral("CPF"), QString::fromUtf8("Número do CPF"), 105}});
-    DBG_Jogadores->setMinimumSize(560, 320);
+    // Every column whole, the CPF's title included, without scrolling sideways.
+    DBG_Jogadores->setMinimumSize(std::max(560, PoolWidgets::gridWidth(DBG_Jogadores)), 320);
     connect(DBG_Jogadores->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TForm_Jogadores::DBG_JogadoresTitleClick);
 

@@ -172,6 +172,23 @@ void TForm_Jogos::showEvent(QShowEvent* event)
     }
 }
 
+void TForm_Jogos::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (!m_avisoPendente)
+        return;
+    m_avisoPendente = false;
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            MessageService::warning(
+                QStringLiteral("Cadastro de Jogos"),
+                QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção para incluir "
+                                  "um novo jogo (bolão)."));
+        },
+        Qt::QueuedConnection);
+}
+
 void TForm_Jogos::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QDialog::mouseDoubleClickEvent(event);
@@ -187,15 +204,16 @@ void TForm_Jogos::releLimites()
 void TForm_Jogos::FormShow()
 {
     releLimites();
+    HabilitaAcoes();
     if (m_menor != 0) {
         mostra(m_menor);
-    } else {
-        MessageService::warning(
-            QStringLiteral("Cadastro de Jogos"),
-            QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção para incluir um "
-                              "novo jogo (bolão)."));
+        return;
     }
-    HabilitaAcoes();
+    // Nothing to show: the way on is "Incluir". The warning waits until the window is on
+    // screen with its size, so that the window is there, ready, once the box is closed.
+    findChild<QToolButton*>(QStringLiteral("BIB_Incluir"))->setFocus();
+    m_avisoPendente = true;
+    update();
 }
 
 void TForm_Jogos::HabilitaAcoes()

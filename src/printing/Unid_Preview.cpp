@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -349,8 +350,11 @@ void TForm_Preview::SalvarFormato(int tag)
 void TForm_Preview::SalvaComo(int format)
 {
     const auto chosen = ReportExport::Format(std::clamp(format, 1, 4));
+    // The user's documents folder, not the program's data folder (hidden when installed).
     const QString path = MessageService::instance().saveFileName(
-        QStringLiteral("Salvar Como"), QString(), ReportExport::filter(chosen));
+        QStringLiteral("Salvar Como"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        ReportExport::filter(chosen));
     if (path.isEmpty())
         return;
     if (!ReportExport::save(m_document, chosen, path))

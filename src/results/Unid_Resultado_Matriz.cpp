@@ -5,11 +5,14 @@
 #include "gui/hints.h"
 #include "gui/pool_widgets.h"
 #include "gui/window_openers.h"
+#include "gui/window_shortcuts.h"
 #include "results/Unid_Resultado_DSCad.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/results_browser_state.h"
+#include "results/results_navigation.h"
 #include "results/results_number_cell.h"
+#include "results/results_window_openers.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -227,6 +230,8 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
           }},
          {&ACT_Fechar, "ACT_Fechar", QStringLiteral("&Fechar"), QKeySequence(Qt::Key_Escape),
           QStringLiteral("Fechar|Fecha a janela atual e retornar..."), [this] { reject(); }}});
+    // The window's keys work wherever the focus is, also in its read-only fields.
+    WindowShortcuts::install();
 
     BIB_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     BIB_Fechar->setObjectName(QStringLiteral("BIB_Fechar"));
@@ -251,8 +256,9 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     top->addLayout(side);
 
     auto* buttons = new QHBoxLayout;
-    for (QAction* act : {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir,
-                         ACT_Excluir, ACT_Tabela, ACT_Importa, ACT_Estatistica, ACT_Internet})
+    for (QAction* act :
+         {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir, ACT_Excluir,
+          ACT_Tabela, ACT_Importa, ACT_ImportaArquivo, ACT_Estatistica, ACT_Internet})
         buttons->addWidget(actionButton(act));
     buttons->addStretch();
     buttons->addWidget(BIB_Fechar);
@@ -291,6 +297,7 @@ void TForm_Resultado_Matriz::FormShow()
     const WindowOpeners::OpenedWindows& openers = WindowOpeners::opened();
     ACT_Tabela->setEnabled(bool(openers.resultsTable));
     ACT_Importa->setEnabled(bool(openers.resultUpdate));
+    ACT_ImportaArquivo->setEnabled(bool(openers.resultImport));
     ACT_Internet->setEnabled(bool(openers.resultsWebPage));
     TipoResultado(0);
     RDG_TipoLoteria->setFocus();
@@ -386,8 +393,19 @@ void TForm_Resultado_Matriz::ACT_ImportaExecute()
 
 void TForm_Resultado_Matriz::AtualizaViaCEF()
 {
-    if (const auto& open = WindowOpeners::opened().resultImport)
-        open(this);
+    const auto& open = WindowOpeners::opened().resultImport;
+    if (!open)
+        return;
+    open(this);
+    // The file may have brought contests of either lottery: a lottery still without results
+    // gives way to the other, whose new contests are then shown.
+    int index = m_lotteries->checkedId();
+    const auto lastContest = [](int item) {
+        return readLastContest(item == 1 ? Lottery::MegaSena : Lottery::DuplaSena).value_or(0);
+    };
+    if (lastContest(index) == 0 && lastContest(1 - index) > 0)
+        index = 1 - index;
+    TipoResultado(index);
 }
 
 namespace {

@@ -44,6 +44,7 @@ public:
     QAction* ACT_Excluir;
     QAction* ACT_Tabela;
     QAction* ACT_Importa;
+    QAction* ACT_ImportaArquivo;
     QAction* ACT_Estatistica;
     QAction* ACT_Internet;
     QAction* ACT_Fechar;

@@ -4,6 +4,8 @@
 #include "gui/accessibility.h"
 #include "gui/hints.h"
 #include "gui/window_openers.h"
+#include "results/results_browser_state.h"
+#include "results/results_navigation.h"
 #include "shell/Unid_Ajuda.h"
 #include "shell/Unid_Sobre.h"
 
@@ -210,7 +212,9 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
     }
     Accessibility::showsData(panel1, QString::fromUtf8("Área de Mensagens"));
     STB_Principal->addWidget(panel0);
-    STB_Principal->addWidget(panel1);
+    // Long texts (the first steps, a file's path in a progress text) wrap in the room left.
+    panel1->setWordWrap(true);
+    STB_Principal->addWidget(panel1, 1);
     setStatusBar(STB_Principal);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -240,6 +244,19 @@ void TForm_Principal::setMessageText(const QString& text)
     panel1->setText(text);
     if (m_repaints.due())
         STB_Principal->repaint();
+}
+
+void TForm_Principal::suggestFirstSteps()
+{
+    const std::optional<int> duplaSena = readLastContest(ResultsBrowser::DuplaSena);
+    const std::optional<int> megaSena =
+        duplaSena ? readLastContest(ResultsBrowser::MegaSena) : std::nullopt;
+    if (!megaSena || *duplaSena != 0 || *megaSena != 0)
+        return;
+    MessageArea::set(QString::fromUtf8(
+        "Nenhum resultado gravado ainda: em Resultados (F2), importe o arquivo de resultados "
+        "(Ctrl+I na matriz de resultados) ou atualize pela Internet. As estatísticas se "
+        "atualizam sozinhas a cada resultado gravado."));
 }
 
 QString TForm_Principal::messageText() const

@@ -20,6 +20,8 @@ public:
     // The rest of the program writes the message area through MessageArea::set(), which lands
     // here: panel 1 gets the text and the status bar repaints at once, at most every 50 ms.
     void setMessageText(const QString& text);
+    // On a database without any result: the message area says how to load them.
+    void suggestFirstSteps();
     QString messageText() const;
 
     QStatusBar* STB_Principal;

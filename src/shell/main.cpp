@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 
 #include <cstdio>
 #include <memory>
@@ -50,8 +51,20 @@ int main(int argc, char** argv)
     const QString programFolder = folder.folder;
     if (folder.perUser) {
         QString error;
-        if (!ProgramFolder::preparePerUserFolder(
-                programFolder, ProgramFolder::sharedDataFolder(executableFolder), &error)) {
+        // A new database builds its frequency tables: some seconds, shown step by step.
+        QLabel preparing;
+        preparing.setWindowTitle(QApplication::applicationName());
+        preparing.setMinimumWidth(420);
+        preparing.setMargin(20);
+        const auto progress = [&preparing](const QString& text) {
+            preparing.setText(QString::fromUtf8("Preparando a base de dados do primeiro uso...\n") +
+                              text);
+            preparing.show();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        if (!ProgramFolder::preparePerUserFolder(programFolder,
+                                                 ProgramFolder::sharedDataFolder(executableFolder),
+                                                 &error, progress)) {
             MessageService::error(error);
             return 1;
         }
@@ -83,6 +96,7 @@ int main(int argc, char** argv)
         principal = std::make_unique<TForm_Principal>(programFolder);
         QObject::connect(principal.get(), &TForm_Principal::ended, &app, &QApplication::quit,
                          Qt::QueuedConnection);
+        principal->suggestFirstSteps();
     };
     steps.createResultsMatrix = [&] {
         WindowOpeners::open(QString::fromLatin1(WindowOpeners::StartupResultsMatrix),

@@ -149,7 +149,15 @@ bool TForm_Estatisticas::buildTable(int size, int lottery)
     const QString table = Frequencias::tableName(size);
     showProgress(QStringLiteral("Montanto tabela: ") + table +
                  (size == 2 ? QString() : QStringLiteral(".")));
-    if (CKB_Recria->isChecked())
+    // A table without rows of the lottery has nothing to reset: it is built, ticked or not.
+    bool recreate = CKB_Recria->isChecked();
+    if (!recreate) {
+        const std::optional<bool> built = Frequencias::hasRows(size, lottery);
+        if (!built)
+            return false;
+        recreate = !*built;
+    }
+    if (recreate)
         return Frequencias::recreateTable(
             size, lottery, [this](const QString& text) { showProgress(text, Repaint::Throttled); },
             m_keepAlive);

@@ -3,7 +3,12 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+namespace Fb {
+class Database;
+}
 
 // The frequency tables: TAB_110 (numbers), TAB_120 (pairs), TAB_130 (triples) and TAB_140
 // (quadruples) hold one row per combination of that size and per draw code, with how many
@@ -21,6 +26,10 @@ QString zeroRemark();
 // (already shown in the error box).
 int maiorConcurso(int lottery);
 
+// Whether the table holds rows of the lottery's draw codes; nothing after a failure (already
+// shown in the error box).
+std::optional<bool> hasRows(int size, int lottery);
+
 // Inserts one zeroed row for every combination and draw code of the lottery, in one
 // transaction: a refused row (the unique key over numbers and draw code) leaves nothing of
 // the run, and the server's text goes to the error box. progress receives
@@ -28,5 +37,11 @@ int maiorConcurso(int lottery);
 // between the blocks of rows inserted.
 bool recreateTable(int size, int lottery, const std::function<void(const QString&)>& progress,
                    const std::function<void()>& keepAlive = {});
+
+// Builds, on an attachment of its own (a new file, an upgrade), every table that holds no row
+// of a lottery, as a recreate does; tables already built are left as they are. progress
+// receives the text of recreateTable. Throws Fb::Error.
+void buildMissingTables(Fb::Database& database,
+                        const std::function<void(const QString&)>& progress);
 
 } // namespace Frequencias

@@ -11,6 +11,7 @@
 #include "results_fixture.h"
 #include "statistics/chart_panel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -181,19 +183,36 @@ void TestResultadoWindows::matrixEnablesTheRegisteredWindows()
         forcedLottery = lottery;
         db.addContests(60, {2});
     };
-    WindowOpeners::opened().resultImport = [&](QWidget*) { ++imports; };
+    WindowOpeners::opened().resultImport = [&](QWidget*) {
+        ++imports;
+        db.addContests(60, {2 + imports});
+    };
     window.show();
     QVERIFY(window.ACT_Importa->isEnabled());
+    QVERIFY(window.ACT_ImportaArquivo->isEnabled());
     QVERIFY(!window.ACT_Tabela->isEnabled());
     QVERIFY(!window.ACT_Internet->isEnabled());
     window.TipoResultado(1);
 
     window.ACT_Importa->trigger();
-    QTest::mouseDClick(window.PAN_Dez[59], Qt::LeftButton);
-
     QCOMPARE(forcedLottery, 60);
-    QCOMPARE(imports, 1);
     QCOMPARE(ResultsBrowser::state().lastContest, 2); // the update is followed by a refresh
+
+    // The file import: by double click, by its key from any control, by a screen reader's
+    // press on its named button; each followed by a refresh.
+    QTest::mouseDClick(window.PAN_Dez[59], Qt::LeftButton);
+    QCOMPARE(ResultsBrowser::state().lastContest, 3);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.LED_Conc->setFocus();
+    QTest::keyClick(window.LED_Conc, Qt::Key_I, Qt::ControlModifier);
+    auto* button = window.findChild<QToolButton*>(QStringLiteral("BIB_ImportaArquivo"));
+    QVERIFY(button && button->isVisible() && (button->focusPolicy() & Qt::TabFocus));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Importar Arquivo"));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(imports, 3);
+    QCOMPARE(ResultsBrowser::state().lastContest, 5);
     WindowOpeners::clear();
 }
 

@@ -138,6 +138,11 @@ void TestEstatisticas::runEndsWithTheServiceCleared_data()
         << "SELECT COUNT(*) FROM TAB_110 WHERE QUANT = 0 AND OBSERV = '000000' AND "
            "DTA_ULT = '2001-11-01'"
         << 100;
+    QTest::newRow("reset of a TAB_120 without Mega-Sena rows builds it")
+        << 1 << 1 << 0 << false
+        << "SELECT COUNT(*) FROM TAB_120 WHERE SORTEIO = 60 AND QUANT = 0 AND "
+           "DTA_ULT = '1993-03-11'"
+        << 1770;
     QTest::newRow("update TAB_110 Dupla Sena recounts from zero")
         << 0 << 0 << 1 << false
         << "SELECT SUM(QUANT) FROM TAB_110 WHERE OBSERV = '000002' AND ULT_CONC > 0" << 24;
