@@ -3,6 +3,7 @@
 #include "results/Unid_Resultado_DSCad.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_MSCad.h"
+#include "results/Unid_Resultado_Web.h"
 #include "results/results_browser_state.h"
 #include "results/results_number_cell.h"
 #include "results/results_window_openers.h"
@@ -174,6 +175,9 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     ACT_Internet =
         action("ACT_Internet", QString::fromUtf8("Internet|Acessa o sítio de loterias da Caixa"),
                QKeySequence(Qt::Key_F5));
+    ACT_Servico =
+        action("ACT_Servico", QString::fromUtf8("Caixa|Busca os resultados no serviço da Caixa"),
+               QKeySequence(Qt::Key_F6));
     ACT_Fechar = action("ACT_Fechar", QStringLiteral("Fechar|Fecha a janela atual e retornar..."),
                         QKeySequence(Qt::Key_Escape));
     ACT_Fechar->setText(QStringLiteral("&Fechar"));
@@ -209,6 +213,11 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
         if (ResultsWindows::internet())
             ResultsWindows::internet()(this);
     });
+    connect(ACT_Servico, &QAction::triggered, this, [this] {
+        openResultadoWeb(this);
+        // Contests of either lottery may have been stored.
+        TipoResultado(m_lotteries->checkedId());
+    });
     connect(ACT_Fechar, &QAction::triggered, this, &QDialog::reject);
 
     BIB_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
@@ -234,8 +243,9 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     top->addLayout(side);
 
     auto* buttons = new QHBoxLayout;
-    for (QAction* act : {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir,
-                         ACT_Excluir, ACT_Tabela, ACT_Importa, ACT_Estatistica, ACT_Internet})
+    for (QAction* act :
+         {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir, ACT_Excluir,
+          ACT_Tabela, ACT_Importa, ACT_Estatistica, ACT_Internet, ACT_Servico})
         buttons->addWidget(actionButton(act));
     buttons->addStretch();
     buttons->addWidget(BIB_Fechar);

@@ -46,6 +46,7 @@ public:
     QAction* ACT_Importa;
     QAction* ACT_Estatistica;
     QAction* ACT_Internet;
+    QAction* ACT_Servico;
     QAction* ACT_Fechar;
     QPushButton* BIB_Fechar;
 

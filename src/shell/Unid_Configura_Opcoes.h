@@ -10,7 +10,8 @@ class QTabWidget;
 class QWidget;
 
 // Options dialog ".: Zephano 2010 - Opções de Configuração :.": the update settings
-// of each lottery and the login, one page each; "Salvar" writes only the page showing.
+// of each lottery, the login and the results service, one page each; "Salvar" writes only
+// the page showing.
 class TForm_Configura_Opcoes : public QDialog
 {
     Q_OBJECT
@@ -43,6 +44,9 @@ public:
     QLineEdit* LED_SenhaUsuario;
     QCheckBox* CKB_MostrarSenha;
     QLineEdit* LED_NomeUsuario;
+    QWidget* TBS_Internet;
+    QLineEdit* LED_EnderecoServico;
+    QCheckBox* CKB_VerificaInicio;
     QPushButton* BIB_Cancelar;
     QPushButton* BIB_Salvar;
 
@@ -53,11 +57,14 @@ public slots:
 private:
     LotteryPage buildLotteryPage(const QString& code, const QString& caption);
     QWidget* buildAccessPage();
+    QWidget* buildInternetPage();
     void fillLotteryPage(const LotteryPage& page);
     void fillAccessPage();
+    void fillInternetPage();
     // False when nothing was written; the reason was shown.
     bool saveLotteryPage(const LotteryPage& page);
     bool saveAccessPage();
+    bool saveInternetPage();
 
     QString m_configPath;
 };

@@ -192,6 +192,27 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
 
     auto* fundo = new Fundo(programFolder, central);
     row->addWidget(fundo, 1);
+
+    const QString webName = QStringLiteral("ACT_ResultadosWeb");
+    ACT_ResultadosWeb = new QAction(QString::fromUtf8("Resultados pela &Internet"), this);
+    ACT_ResultadosWeb->setObjectName(webName);
+    ACT_ResultadosWeb->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
+    ACT_ResultadosWeb->setShortcutContext(Qt::WindowShortcut);
+    ACT_ResultadosWeb->setToolTip(QString::fromUtf8("Resultados pela Internet (Ctrl+F2)"));
+    ACT_ResultadosWeb->setStatusTip(
+        QString::fromUtf8("Busca os concursos que faltam no serviço de resultados da Caixa."));
+    ACT_ResultadosWeb->setEnabled(WindowOpeners::has(webName));
+    connect(ACT_ResultadosWeb, &QAction::triggered, this,
+            [this, webName] { WindowOpeners::open(webName, this); });
+    addAction(ACT_ResultadosWeb);
+    BIB_ResultadosWeb = new QToolButton(fundo);
+    BIB_ResultadosWeb->setObjectName(QStringLiteral("BIB_ResultadosWeb"));
+    BIB_ResultadosWeb->setDefaultAction(ACT_ResultadosWeb);
+    BIB_ResultadosWeb->setAccessibleName(QString::fromUtf8("Resultados pela Internet"));
+    BIB_ResultadosWeb->setFocusPolicy(Qt::StrongFocus);
+    auto* fundoLayout = new QVBoxLayout(fundo);
+    fundoLayout->addStretch();
+    fundoLayout->addWidget(BIB_ResultadosWeb, 0, Qt::AlignRight);
     setCentralWidget(central);
 
     STB_Principal = new QStatusBar(this);

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -95,6 +96,10 @@ int main(int argc, char** argv)
     int result = 1;
     if (startup.run(steps) && !quitSignals.received()) {
         principal->show();
+        QTimer::singleShot(0, principal.get(), [&principal] {
+            WindowOpeners::open(QString::fromLatin1(WindowOpeners::StartupWebResultsCheck),
+                                principal.get());
+        });
         result = app.exec();
     }
     if (quitSignals.received())

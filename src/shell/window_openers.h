@@ -15,13 +15,17 @@ class QWidget;
 // - StartupResultsMatrix: creates the results matrix once, without showing it, at start-up;
 //   its "ACT_Resultados" opener shows that same instance modally again and again;
 // - StartupAutomaticUpdate: the automatic update window, run when the update
-//   question at start-up is not answered No.
+//   question at start-up is not answered No;
+// - StartupWebResultsCheck: the check for new contests on the results service.
 // The parent is the main window (null for the update window, which runs before it exists).
 namespace WindowOpeners {
 using Opener = std::function<void(QWidget* parent)>;
 
 inline constexpr const char* StartupResultsMatrix = "TForm_Resultado_Matriz";
 inline constexpr const char* StartupAutomaticUpdate = "TForm_Atualiza_Resultado";
+// Run once the main window shows: the check for new contests on the results service, when
+// switched on in the options.
+inline constexpr const char* StartupWebResultsCheck = "TForm_Resultado_Web";
 
 void set(const QString& name, Opener opener);
 bool has(const QString& name);

@@ -6,6 +6,7 @@
 #include "printing/Unid_Impressao.h"
 #include "results/Unid_Resultado_Importa.h"
 #include "results/Unid_Resultado_Matriz.h"
+#include "results/Unid_Resultado_Web.h"
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/startup.h"
@@ -28,6 +29,12 @@ void registerWindowOpeners()
     WindowOpeners::set(QString::fromLatin1(WindowOpeners::StartupResultsMatrix),
                        createResultsMatrix);
     WindowOpeners::set(QStringLiteral("ACT_Resultados"), showResultsMatrix);
+
+    // Results from the operator's web service (Ctrl+F2), and its check at start-up.
+    WindowOpeners::set(QStringLiteral("ACT_ResultadosWeb"),
+                       [](QWidget* parent) { openResultadoWeb(parent); });
+    WindowOpeners::set(QString::fromLatin1(WindowOpeners::StartupWebResultsCheck),
+                       checkWebResultsAtStart);
 
     // Statistics (F5): the frequency tables.
     WindowOpeners::set(QStringLiteral("ACT_Estatisticas"), openEstatisticas);
