@@ -171,11 +171,10 @@ std::optional<ResultImport::Refusal>
 ResultImport::storeContests(const std::vector<LotteryRows>& batches, bool statistics,
                             const std::function<void()>& keepAlive)
 {
-    std::size_t batch = 0;
     // A failure that is no row's own names no row of any batch.
     return inOneTransaction(std::numeric_limits<std::size_t>::max(),
                             [&](Fb::Transaction& transaction) {
-                                for (; batch < batches.size(); ++batch) {
+                                for (std::size_t batch = 0; batch < batches.size(); ++batch) {
                                     try {
                                         storeInto(transaction, batches[batch].rows,
                                                   batches[batch].lottery, statistics, keepAlive);

@@ -26,7 +26,7 @@ struct FieldError
 
 const JsonText::Value& required(const JsonText::Value& object, const char* name)
 {
-    const JsonText::Value* value = object.member(QLatin1String(name));
+    const JsonText::Value* value = object.member(QString::fromLatin1(name));
     if (!value || value->type == JsonText::Value::Type::Null)
         throw FieldError{QLatin1String(name), QStringLiteral("ausente")};
     return *value;

@@ -33,6 +33,7 @@
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "results/Unid_Resultado_Tabela.h"
+#include "results/Unid_Resultado_Web.h"
 #include "results/results_browser_state.h"
 #include "results/results_number_cell.h"
 #include "results_fixture.h"
@@ -42,6 +43,7 @@
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/accessibility.h"
+#include "shell/config_file.h"
 #include "shell/message_area.h"
 #include "shell/startup.h"
 #include "statistics/Unid_Estatisticas.h"
@@ -198,6 +200,10 @@ const std::map<QString, WindowFactory>& windows()
         {"TForm_Resultado_Tabela",
          [](PoolsDatabase& db) {
              return std::make_unique<TForm_Resultado_Tabela>(db.folder().path(), 26);
+         }},
+        {"TForm_Resultado_Web",
+         [](PoolsDatabase& db) {
+             return std::make_unique<TForm_Resultado_Web>(ConfigFile::pathIn(db.folder().path()));
          }},
         {"TForm_Resultado_Internet",
          [](PoolsDatabase&) {
@@ -796,6 +802,10 @@ void TestAccessibility::dialogsHaveADefaultAndCloseWithEscape()
         {"TForm_Filtros", "BIB_Salvar"},
         {"TForm_Conferencia", "BIB_Conferir"},
         {"TForm_Print", "BBImprimir"},
+        {"TForm_Resultado_Web",
+         [](PoolsDatabase& db) {
+             return std::make_unique<TForm_Resultado_Web>(ConfigFile::pathIn(db.folder().path()));
+         }},
         {"TForm_Resultado_Internet", "BIB_Endereco"},
         // Windows that show: Enter changes the current bet or participant, loads the table, closes.
         {"TForm_Apostas", "BIB_Alterar"},
