@@ -161,6 +161,15 @@ WebResults::Contest contestOf(const JsonText::Value& root, int lottery)
         const auto found = paid.find(number);
         return found == paid.end() ? Tier{} : found->second;
     };
+    // The six, five and four hits of a draw from its first tier on.
+    auto putTiers = [&tier](ResultRow& row, int sixHits) {
+        row.winners26 = tier(sixHits).winners;
+        row.prize26 = tier(sixHits).prize;
+        row.winners25 = tier(sixHits + 1).winners;
+        row.prize25 = tier(sixHits + 1).prize;
+        row.winners24 = tier(sixHits + 2).winners;
+        row.prize24 = tier(sixHits + 2).prize;
+    };
 
     ResultRow row;
     row.contest = contest.contest;
@@ -169,12 +178,7 @@ WebResults::Contest contestOf(const JsonText::Value& root, int lottery)
     // Both rows keep the first draw's six hits in the P16 pair, as the page import does.
     row.winners16 = tier(1).winners;
     row.prize16 = tier(1).prize;
-    row.winners26 = tier(1).winners;
-    row.prize26 = tier(1).prize;
-    row.winners25 = tier(2).winners;
-    row.prize25 = tier(2).prize;
-    row.winners24 = tier(3).winners;
-    row.prize24 = tier(3).prize;
+    putTiers(row, 1);
     row.observ = QStringLiteral("Estimativa: ") + estimate.toDisplayText();
     row.drawCode = mega ? 60 : 1;
     contest.rows.push_back(row);
@@ -184,12 +188,7 @@ WebResults::Contest contestOf(const JsonText::Value& root, int lottery)
     row.drawCode = 2;
     row.numbers =
         draw(required(root, "listaDezenasSegundoSorteio"), "listaDezenasSegundoSorteio", highest);
-    row.winners26 = tier(5).winners;
-    row.prize26 = tier(5).prize;
-    row.winners25 = tier(6).winners;
-    row.prize25 = tier(6).prize;
-    row.winners24 = tier(7).winners;
-    row.prize24 = tier(7).prize;
+    putTiers(row, 5);
     contest.rows.push_back(row);
     return contest;
 }

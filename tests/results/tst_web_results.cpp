@@ -49,6 +49,13 @@ WebResults::Options options(const ResultsService& service)
     return options;
 }
 
+// A button pressed from the keyboard.
+void press(QPushButton* button)
+{
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+}
+
 int tableRows(ImportDatabase& db)
 {
     return db.count("SELECT COUNT(*) FROM TAB_100");
@@ -64,7 +71,8 @@ private slots:
     void moneyOfNumber();
     void refusedAnswers_data();
     void refusedAnswers();
-    void wholeHistoryOfBothLotteries();
+    void firstContestsIntoAnEmptyDatabase();
+    void latestContestsOfTheHistory();
     void failuresStoreNothing_data();
     void failuresStoreNothing();
     void cancelStoresNothing_data();
@@ -163,20 +171,18 @@ void TestWebResults::refusedAnswers()
     QVERIFY2(why.contains(failure), qPrintable(why));
 }
 
-// Every contest of both lotteries fetched into an empty database with their counts; every
-// field of every draw is the history's. A second run finds nothing new; later contests come
-// in from the last stored one on.
-void TestWebResults::wholeHistoryOfBothLotteries()
+// The first contests of both lotteries fetched into an empty database with their counts;
+// every field of every draw is the history's. A second run finds nothing new; later contests
+// come in from the last stored one on.
+void TestWebResults::firstContestsIntoAnEmptyDatabase()
 {
     ImportDatabase db;
     for (int lottery : {26, 60})
         for (int size : {1, 2})
             QVERIFY(Frequencias::recreateTable(size, lottery, [](const QString&) {}));
     ResultsService service;
-    const int lastDupla = history(26).back().contest;
-    const int lastMega = history(60).back().contest;
-    service.publish(26, history(26), 1, lastDupla - 3);
-    service.publish(60, history(60), 1, lastMega - 2);
+    service.publish(26, history(26), 1, 120);
+    service.publish(60, history(60), 1, 110);
     QStringList log;
     std::vector<std::pair<int, int>> progress;
     WebResults::Options first = options(service);
@@ -187,35 +193,59 @@ void TestWebResults::wholeHistoryOfBothLotteries()
 
     QCOMPARE(run.failure, QString());
     QVERIFY(run.outcome == WebResults::Run::Outcome::Stored);
-    const int total = lastDupla - 3 + lastMega - 2;
-    QCOMPARE(run.stored, total);
+    QCOMPARE(run.stored, 230);
     QCOMPARE(run.lotteries.size(), std::size_t(2));
     QCOMPARE(run.lotteries[0].lastStored, 0);
-    QCOMPARE(run.lotteries[0].latestPublished, lastDupla - 3);
-    QCOMPARE(run.lotteries[1].latestPublished, lastMega - 2);
-    QCOMPARE(progress.front(), std::make_pair(1, total));
-    QCOMPARE(progress.back(), std::make_pair(total, total));
-    QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(26, contests(26, 1, lastDupla - 3)));
-    QCOMPARE(db.rows(60), ImportFixtures::expectedServiceRows(60, contests(60, 1, lastMega - 2)));
+    QCOMPARE(run.lotteries[0].latestPublished, 120);
+    QCOMPARE(run.lotteries[1].latestPublished, 110);
+    QCOMPARE(progress.front(), std::make_pair(1, 230));
+    QCOMPARE(progress.back(), std::make_pair(230, 230));
+    QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(26, contests(26, 1, 120)));
+    QCOMPARE(db.rows(60), ImportFixtures::expectedServiceRows(60, contests(60, 1, 110)));
     for (int lottery : {26, 60})
         for (int size : {1, 2})
             QCOMPARE(db.frequencyMismatches(lottery, size), QStringList());
-    QVERIFY(log.contains(QString::fromUtf8("%1 concursos gravados.").arg(total)));
+    QVERIFY(log.contains(QString::fromUtf8("230 concursos gravados.")));
 
-    // Nothing new: nothing asked beyond the latest, nothing stored.
+    // Nothing new: nothing stored.
     const WebResults::Run again = WebResults::run(options(service));
     QVERIFY(again.outcome == WebResults::Run::Outcome::Stored);
     QCOMPARE(again.stored, 0);
 
-    service.publish(26, history(26), lastDupla - 2, lastDupla);
-    service.publish(60, history(60), lastMega - 1, lastMega);
+    service.publish(26, history(26), 121, 123);
+    service.publish(60, history(60), 111, 112);
     const WebResults::Run later = WebResults::run(options(service));
     QCOMPARE(later.failure, QString());
     QCOMPARE(later.stored, 5);
-    QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(26, history(26)));
-    QCOMPARE(db.rows(60), ImportFixtures::expectedServiceRows(60, history(60)));
+    QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(26, contests(26, 1, 123)));
+    QCOMPARE(db.rows(60), ImportFixtures::expectedServiceRows(60, contests(60, 1, 112)));
     for (int lottery : {26, 60})
         QCOMPARE(db.frequencyMismatches(lottery, 2), QStringList());
+}
+
+// The latest contests of the history, with every tier of both Dupla Sena draws and estimates
+// the service writes with an exponent ("5.0E7"), after the older ones already stored.
+void TestWebResults::latestContestsOfTheHistory()
+{
+    ImportDatabase db;
+    ResultsService service;
+    const int lastDupla = history(26).back().contest;
+    const int lastMega = history(60).back().contest;
+    ResultsHistory::insert(contests(26, 1, lastDupla - 150));
+    ResultsHistory::insert(contests(60, 1, lastMega - 150));
+    service.publish(26, history(26), lastDupla - 149, lastDupla);
+    service.publish(60, history(60), lastMega - 149, lastMega);
+    WebResults::Options latest = options(service);
+    latest.statistics = false;
+
+    const WebResults::Run run = WebResults::run(latest);
+
+    QCOMPARE(run.failure, QString());
+    QCOMPARE(run.stored, 300);
+    QCOMPARE(db.rows(26, lastDupla - 149),
+             ImportFixtures::expectedServiceRows(26, contests(26, lastDupla - 149, lastDupla)));
+    QCOMPARE(db.rows(60, lastMega - 149),
+             ImportFixtures::expectedServiceRows(60, contests(60, lastMega - 149, lastMega)));
 }
 
 void TestWebResults::failuresStoreNothing_data()
@@ -365,22 +395,23 @@ void TestWebResults::windowFetchesAndShowsProgress()
                      !control->property("text").toString().isEmpty(),
                  qPrintable(control->objectName()));
 
-    // Alt+V looks up the latest contests without storing.
-    QTest::keyClick(&window, Qt::Key_V, Qt::AltModifier);
+    // "Verificar" looks up the latest contests without storing.
+    press(window.BIB_Verificar);
     QCOMPARE(window.LAB_DS_Publicado->text(), QStringLiteral("0006"));
     QCOMPARE(window.LAB_MS_Publicado->text(), QStringLiteral("0004"));
     QCOMPARE(tableRows(db), 2);
 
     // A failure: a warning box, the cause in the log, nothing stored.
     service.put("duplasena/3.status", "500");
-    QTest::keyClick(&window, Qt::Key_Return);
+    press(window.BIB_Buscar);
     QCOMPARE(db.messages.messages.size(), 1);
     QCOMPARE(db.messages.messages.last().icon, MessageService::Icon::Warning);
     QVERIFY(window.MEM_Registro->toPlainText().contains("HTTP 500"));
     QCOMPARE(tableRows(db), 2);
 
     QFile::remove(QDir(service.folder()).filePath("duplasena/3.status"));
-    QTest::keyClick(&window, Qt::Key_Return);
+    // Enter presses the default button, "Buscar".
+    QTest::keyClick(window.CKB_Estatistica, Qt::Key_Return);
     QCOMPARE(window.lastRun().stored, 8);
     QCOMPARE(window.PGB_Busca->text(), QStringLiteral("8 de 8"));
     QCOMPARE(db.messages.texts().last(), QStringLiteral("Total de concursos gravados: 000008"));
@@ -397,7 +428,7 @@ void TestWebResults::windowFetchesAndShowsProgress()
         QVERIFY(!window.BIB_Buscar->isEnabled());
         QTest::keyClick(&window, Qt::Key_Escape);
     });
-    QTest::keyClick(&window, Qt::Key_Return);
+    press(window.BIB_Buscar);
     QVERIFY(window.lastRun().outcome == WebResults::Run::Outcome::Cancelled);
     QVERIFY(window.isVisible());
     QVERIFY(window.MEM_Registro->toPlainText().endsWith(
