@@ -26,7 +26,9 @@ void emptyTables()
 {
     {
         Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
-        Fb::Statement(transaction, QStringLiteral("DELETE FROM TAB_100")).execute();
+        for (const char* table : {"TAB_100", "TAB_110", "TAB_120", "TAB_130", "TAB_140"})
+            Fb::Statement(transaction, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))
+                .execute();
         transaction.commit();
     }
     for (int size = 1; size <= 4; ++size)
@@ -59,13 +61,19 @@ int main(int argc, char** argv)
     WebResults::Options options;
     options.baseAddress = service.baseAddress();
     options.lotteries = {26};
+    // Where the time goes: receiving the answers, then storing and counting.
+    QElapsedTimer clock;
+    double received = 0;
+    options.storing = [&clock, &received] { received = clock.nsecsElapsed() / 1e9; };
+    clock.start();
     const double web = Bench::seconds([&options, last] {
         const WebResults::Run run = WebResults::run(options);
         require(run.outcome == WebResults::Run::Outcome::Stored && run.stored == last,
                 "busca no serviço");
     });
     require(storedRows() == 2 * last, "concursos da busca");
-    std::printf("Serviço da Caixa (local): %d concursos em %.2f s\n", last, web);
+    std::printf("Serviço da Caixa (local): %d concursos em %.2f s (%.2f s para receber)\n", last,
+                web, received);
 
     emptyTables();
     const QString page = QDir(folder.path()).filePath(QStringLiteral("d_dplsen.htm"));
@@ -82,6 +90,7 @@ int main(int argc, char** argv)
     std::printf("Página da Caixa: %d concursos em %.2f s\n", last, pageImport);
 
     std::printf("web_fetch_ds_2998_s=%.3f\n", web);
+    std::printf("web_fetch_receive_ds_s=%.3f\n", received);
     std::printf("web_fetch_page_import_ds_s=%.3f\n", pageImport);
     std::printf("web_fetch_ratio_vs_page_import=%.2f\n", web / pageImport);
     return 0;

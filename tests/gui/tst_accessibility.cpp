@@ -802,10 +802,7 @@ void TestAccessibility::dialogsHaveADefaultAndCloseWithEscape()
         {"TForm_Filtros", "BIB_Salvar"},
         {"TForm_Conferencia", "BIB_Conferir"},
         {"TForm_Print", "BBImprimir"},
-        {"TForm_Resultado_Web",
-         [](PoolsDatabase& db) {
-             return std::make_unique<TForm_Resultado_Web>(ConfigFile::pathIn(db.folder().path()));
-         }},
+        {"TForm_Resultado_Web", "BIB_Buscar"},
         {"TForm_Resultado_Internet", "BIB_Endereco"},
         // Windows that show: Enter changes the current bet or participant, loads the table, closes.
         {"TForm_Apostas", "BIB_Alterar"},
