@@ -230,62 +230,53 @@ QByteArray ImportFixtures::serviceAnswer(int lottery, const HistoryDraw& first,
         .toUtf8();
 }
 
-QStringList ImportFixtures::expectedServiceRows(int lottery, const std::vector<HistoryDraw>& draws)
+namespace {
+
+// A TAB_100 row as ImportDatabase::rows() shows it: the six hits of the contest's first draw
+// in P16, the five and four hits of `tiers`, the estimate (0,00 when unknown).
+QString rowText(const HistoryDraw& draw, const HistoryDraw& first, const HistoryDraw& tiers,
+                const std::optional<Money>& estimate)
 {
     auto tier = [](const std::optional<HistoryDraw::Tier>& t) {
         return QString::number(t ? t->winners : 0) + QLatin1Char(' ') +
                (t ? t->prize : Money()).toDisplayText();
     };
+    QStringList numbers;
+    for (int n : draw.numbers)
+        numbers << QString::number(n);
+    return QStringList{QString::number(draw.contest),
+                       QString::number(draw.drawCode),
+                       draw.date.toString(Qt::ISODate),
+                       numbers.join(' '),
+                       tier(first.six),
+                       tier(draw.six),
+                       tier(tiers.five),
+                       tier(tiers.four),
+                       QStringLiteral("Estimativa: ") + estimate.value_or(Money()).toDisplayText()}
+        .join('|');
+}
+
+} // namespace
+
+QStringList ImportFixtures::expectedServiceRows(const std::vector<HistoryDraw>& draws)
+{
     QStringList rows;
     for (std::size_t i = 0; i < draws.size(); ++i) {
-        const HistoryDraw& draw = draws[i];
-        const HistoryDraw& first = draw.drawCode == 2 ? draws[i - 1] : draw;
-        QStringList numbers;
-        for (int n : draw.numbers)
-            numbers << QString::number(n);
-        rows << QStringList{QString::number(draw.contest),
-                            QString::number(draw.drawCode),
-                            draw.date.toString(Qt::ISODate),
-                            numbers.join(' '),
-                            tier(first.six),
-                            tier(draw.six),
-                            tier(draw.five),
-                            tier(draw.four),
-                            QStringLiteral("Estimativa: ") +
-                                first.estimate.value_or(Money()).toDisplayText()}
-                    .join('|');
+        const HistoryDraw& first = draws[i].drawCode == 2 ? draws[i - 1] : draws[i];
+        rows << rowText(draws[i], first, draws[i], first.estimate);
     }
-    Q_UNUSED(lottery);
     return rows;
 }
 
 QStringList ImportFixtures::expectedRows(int lottery, const std::vector<HistoryDraw>& draws)
 {
-    auto tier = [](const std::optional<HistoryDraw::Tier>& t) {
-        return QString::number(t ? t->winners : 0) + QLatin1Char(' ') +
-               (t ? t->prize : Money()).toDisplayText();
-    };
     QStringList rows;
     for (std::size_t i = 0; i < draws.size(); ++i) {
         const HistoryDraw& draw = draws[i];
         const HistoryDraw& first = draw.drawCode == 2 ? draws[i - 1] : draw;
         const HistoryDraw& second =
             lottery == 60 ? draw : (draw.drawCode == 1 ? draws[i + 1] : draw);
-        QStringList numbers;
-        for (int n : draw.numbers)
-            numbers << QString::number(n);
-        const QString estimate =
-            second.estimate ? second.estimate->toDisplayText() : QStringLiteral("0,00");
-        rows << QStringList{QString::number(draw.contest),
-                            QString::number(draw.drawCode),
-                            draw.date.toString(Qt::ISODate),
-                            numbers.join(' '),
-                            tier(first.six),
-                            tier(draw.six),
-                            tier(second.five),
-                            tier(second.four),
-                            QStringLiteral("Estimativa: ") + estimate}
-                    .join('|');
+        rows << rowText(draw, first, second, second.estimate);
     }
     return rows;
 }

@@ -46,7 +46,7 @@ QStringList expectedRows(int lottery, const std::vector<HistoryDraw>& draws);
 QByteArray serviceAnswer(int lottery, const HistoryDraw& first, const HistoryDraw* second);
 // TAB_100 rows that the service's answers for the draws store: each draw with its own tiers
 // (the page carries only the second draw's five and four hits).
-QStringList expectedServiceRows(int lottery, const std::vector<HistoryDraw>& draws);
+QStringList expectedServiceRows(const std::vector<HistoryDraw>& draws);
 // The cell stream of the contests and the one-cell lines holding it.
 QStringList pageCells(int lottery, const std::vector<HistoryDraw>& draws);
 QStringList asLines(const QStringList& cells);

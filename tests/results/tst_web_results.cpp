@@ -200,8 +200,8 @@ void TestWebResults::firstContestsIntoAnEmptyDatabase()
     QCOMPARE(run.lotteries[1].latestPublished, 110);
     QCOMPARE(progress.front(), std::make_pair(1, 230));
     QCOMPARE(progress.back(), std::make_pair(230, 230));
-    QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(26, contests(26, 1, 120)));
-    QCOMPARE(db.rows(60), ImportFixtures::expectedServiceRows(60, contests(60, 1, 110)));
+    QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(contests(26, 1, 120)));
+    QCOMPARE(db.rows(60), ImportFixtures::expectedServiceRows(contests(60, 1, 110)));
     for (int lottery : {26, 60})
         for (int size : {1, 2})
             QCOMPARE(db.frequencyMismatches(lottery, size), QStringList());
@@ -217,8 +217,8 @@ void TestWebResults::firstContestsIntoAnEmptyDatabase()
     const WebResults::Run later = WebResults::run(options(service));
     QCOMPARE(later.failure, QString());
     QCOMPARE(later.stored, 5);
-    QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(26, contests(26, 1, 123)));
-    QCOMPARE(db.rows(60), ImportFixtures::expectedServiceRows(60, contests(60, 1, 112)));
+    QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(contests(26, 1, 123)));
+    QCOMPARE(db.rows(60), ImportFixtures::expectedServiceRows(contests(60, 1, 112)));
     for (int lottery : {26, 60})
         QCOMPARE(db.frequencyMismatches(lottery, 2), QStringList());
 }
@@ -243,9 +243,9 @@ void TestWebResults::latestContestsOfTheHistory()
     QCOMPARE(run.failure, QString());
     QCOMPARE(run.stored, 300);
     QCOMPARE(db.rows(26, lastDupla - 149),
-             ImportFixtures::expectedServiceRows(26, contests(26, lastDupla - 149, lastDupla)));
+             ImportFixtures::expectedServiceRows(contests(26, lastDupla - 149, lastDupla)));
     QCOMPARE(db.rows(60, lastMega - 149),
-             ImportFixtures::expectedServiceRows(60, contests(60, lastMega - 149, lastMega)));
+             ImportFixtures::expectedServiceRows(contests(60, lastMega - 149, lastMega)));
 }
 
 void TestWebResults::failuresStoreNothing_data()
@@ -417,7 +417,7 @@ void TestWebResults::windowFetchesAndShowsProgress()
     QCOMPARE(db.messages.texts().last(), QStringLiteral("Total de concursos gravados: 000008"));
     QCOMPARE(window.LAB_DS_Gravado->text(), QStringLiteral("0006"));
     QCOMPARE(window.LAB_MS_Gravado->text(), QStringLiteral("0004"));
-    QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(26, contests(26, 1, 6)));
+    QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(contests(26, 1, 6)));
 
     // Esc during a run cancels it: the service stalls on contest 8 and the key arrives then.
     service.publish(26, history(26), 7, 9);
