@@ -53,6 +53,8 @@ TForm_Print::TForm_Print(const ReportDocument& document, QWidget* parent)
     Hints::set(GBImpressora, QStringLiteral("Impressora Selecionada"));
     LabImpressora = new QLabel(GBImpressora);
     LabImpressora->setObjectName(QStringLiteral("LabImpressora"));
+    // A printer or file name as the system gives it, never read as markup.
+    LabImpressora->setTextFormat(Qt::PlainText);
     QFont bold = LabImpressora->font();
     bold.setBold(true);
     LabImpressora->setFont(bold);

@@ -159,12 +159,10 @@ UpdateFile::Index::Index(const QStringList& lines) : m_lineCount(static_cast<int
 
 std::optional<UpdateFile::Index> UpdateFile::Index::load(const QString& path, QString* reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = QStringLiteral("%1: %2").arg(path, file.errorString());
+    const std::optional<QByteArray> content = ResultImport::readBounded(path, MaxFileBytes, reason);
+    if (!content)
         return std::nullopt;
-    }
-    return Index(ResultImport::textLines(Win1252::decode(file.readAll())));
+    return Index(ResultImport::textLines(Win1252::decode(*content)));
 }
 
 const QString* UpdateFile::Index::find(int contest, int recordCode) const

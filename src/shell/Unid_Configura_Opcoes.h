@@ -10,8 +10,8 @@ class QTabWidget;
 class QWidget;
 
 // Options dialog ".: Zephano 2010 - Opções de Configuração :.": the update settings
-// of each lottery, the login and the results service, one page each; "Salvar" writes only
-// the page showing.
+// of each lottery, the login, the password of a database on a server and the results
+// service, one page each; "Salvar" writes only the page showing.
 class TForm_Configura_Opcoes : public QDialog
 {
     Q_OBJECT
@@ -44,6 +44,12 @@ public:
     QLineEdit* LED_SenhaUsuario;
     QCheckBox* CKB_MostrarSenha;
     QLineEdit* LED_NomeUsuario;
+    // The database page: where the data lives and, for a database on a server, the password
+    // of its user.
+    QWidget* TBS_Base;
+    QLineEdit* LED_BaseDados;
+    QLineEdit* LED_SenhaBase;
+    QCheckBox* CKB_MostrarSenhaBase;
     QWidget* TBS_Internet;
     QLineEdit* LED_EnderecoServico;
     QCheckBox* CKB_VerificaInicio;
@@ -57,6 +63,9 @@ public slots:
 private:
     LotteryPage buildLotteryPage(const QString& code, const QString& caption);
     QWidget* buildAccessPage();
+    QWidget* buildDatabasePage();
+    void fillDatabasePage();
+    bool saveDatabasePage();
     QWidget* buildInternetPage();
     void fillLotteryPage(const LotteryPage& page);
     void fillAccessPage();
