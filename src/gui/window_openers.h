@@ -18,7 +18,8 @@ class QWidget;
 // - StartupResultsMatrix: creates the results matrix once, without showing it, at start-up;
 //   its "ACT_Resultados" opener shows that same instance modally again and again;
 // - StartupAutomaticUpdate: the automatic update window, run when the update
-//   question at start-up is not answered No.
+//   question at start-up is not answered No;
+// - StartupWebResultsCheck: the check for new contests on the results service.
 // The parent is the main window (null for the update window, which runs before it exists).
 namespace WindowOpeners {
 using Opener = std::function<void(QWidget* parent)>;
@@ -40,6 +41,8 @@ struct OpenedWindows
     Opener resultsTable;
     // The results matrix, ACT_Internet (F5): the operator's results web page.
     Opener resultsWebPage;
+    // The results matrix, ACT_Servico (F6): results from the operator's results service.
+    Opener resultsService;
     // The bets of a pool, "Incluir": the bet generator.
     Opener betGeneration;
     // The statistics window's chart of numbers: a number's cumulative frequency over every
@@ -50,6 +53,9 @@ OpenedWindows& opened();
 
 inline constexpr const char* StartupResultsMatrix = "TForm_Resultado_Matriz";
 inline constexpr const char* StartupAutomaticUpdate = "TForm_Atualiza_Resultado";
+// Run once the main window shows: the check for new contests on the results service, when
+// switched on in the options.
+inline constexpr const char* StartupWebResultsCheck = "TForm_Resultado_Web";
 
 void set(const QString& name, Opener opener);
 bool has(const QString& name);

@@ -9,6 +9,7 @@
 #include "results/Unid_Resultado_DSCad.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_MSCad.h"
+#include "results/Unid_Resultado_Web.h"
 #include "results/results_browser_state.h"
 #include "results/results_navigation.h"
 #include "results/results_number_cell.h"
@@ -228,6 +229,18 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
               if (const auto& open = WindowOpeners::opened().resultsWebPage)
                   open(this);
           }},
+         {&ACT_Servico,
+          "ACT_Servico",
+          {},
+          QKeySequence(Qt::Key_F6),
+          QString::fromUtf8("Caixa|Busca os resultados no serviço da Caixa"),
+          [this] {
+              if (const auto& open = WindowOpeners::opened().resultsService) {
+                  open(this);
+                  // Contests of either lottery may have been stored.
+                  TipoResultado(m_lotteries->checkedId());
+              }
+          }},
          {&ACT_Fechar, "ACT_Fechar", QStringLiteral("&Fechar"), QKeySequence(Qt::Key_Escape),
           QStringLiteral("Fechar|Fecha a janela atual e retornar..."), [this] { reject(); }}});
     // The window's keys work wherever the focus is, also in its read-only fields.
@@ -258,7 +271,7 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     auto* buttons = new QHBoxLayout;
     for (QAction* act :
          {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir, ACT_Excluir,
-          ACT_Tabela, ACT_Importa, ACT_ImportaArquivo, ACT_Estatistica, ACT_Internet})
+          ACT_Tabela, ACT_Importa, ACT_ImportaArquivo, ACT_Estatistica, ACT_Internet, ACT_Servico})
         buttons->addWidget(actionButton(act));
     buttons->addStretch();
     buttons->addWidget(BIB_Fechar);
@@ -299,6 +312,7 @@ void TForm_Resultado_Matriz::FormShow()
     ACT_Importa->setEnabled(bool(openers.resultUpdate));
     ACT_ImportaArquivo->setEnabled(bool(openers.resultImport));
     ACT_Internet->setEnabled(bool(openers.resultsWebPage));
+    ACT_Servico->setEnabled(bool(openers.resultsService));
     TipoResultado(0);
     RDG_TipoLoteria->setFocus();
 }

@@ -47,6 +47,7 @@ public:
     QAction* ACT_ImportaArquivo;
     QAction* ACT_Estatistica;
     QAction* ACT_Internet;
+    QAction* ACT_Servico;
     QAction* ACT_Fechar;
     QPushButton* BIB_Fechar;
 

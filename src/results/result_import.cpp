@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -120,29 +121,71 @@ void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows
 
 } // namespace
 
-std::optional<ResultImport::Refusal>
-ResultImport::storeContests(const std::vector<ResultRow>& rows, int lottery, bool statistics,
-                            const std::function<void()>& keepAlive)
+namespace {
+
+// Stores and, with `statistics`, counts the contests of one lottery inside the transaction.
+void storeInto(Fb::Transaction& transaction, const std::vector<ResultRow>& rows, int lottery,
+               bool statistics, const std::function<void()>& keepAlive)
 {
+    insertRows(transaction, rows, keepAlive);
+    if (!statistics)
+        return;
     std::vector<int> contests;
     for (const ResultRow& row : rows)
         contests.push_back(row.contest);
     std::sort(contests.begin(), contests.end());
     contests.erase(std::unique(contests.begin(), contests.end()), contests.end());
+    countImportedContests(transaction, contests, lottery, keepAlive);
+}
+
+// Runs the work in one transaction committed at its end; the refusal of a row or of the
+// database otherwise, with nothing stored.
+std::optional<ResultImport::Refusal>
+inOneTransaction(std::size_t rowCount, const std::function<void(Fb::Transaction&)>& work)
+{
+    using ResultImport::Refusal;
     try {
         Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
-        insertRows(transaction, rows, keepAlive);
-        if (statistics)
-            countImportedContests(transaction, contests, lottery, keepAlive);
+        work(transaction);
         transaction.commit();
         return std::nullopt;
     } catch (const Refusal& refusal) {
         return refusal;
     } catch (const Fb::Error& error) {
         // Not a row of its own: the counting or the commit failed.
-        return Refusal{Refusal::Cause::Other, rows.size(),
+        return Refusal{Refusal::Cause::Other, rowCount,
                        QString::fromUtf8("falha na base de dados (%1)").arg(error.message())};
     }
+}
+
+} // namespace
+
+std::optional<ResultImport::Refusal>
+ResultImport::storeContests(const std::vector<ResultRow>& rows, int lottery, bool statistics,
+                            const std::function<void()>& keepAlive)
+{
+    return inOneTransaction(rows.size(), [&](Fb::Transaction& transaction) {
+        storeInto(transaction, rows, lottery, statistics, keepAlive);
+    });
+}
+
+std::optional<ResultImport::Refusal>
+ResultImport::storeContests(const std::vector<LotteryRows>& batches, bool statistics,
+                            const std::function<void()>& keepAlive)
+{
+    // A failure that is no row's own names no row of any batch.
+    return inOneTransaction(std::numeric_limits<std::size_t>::max(),
+                            [&](Fb::Transaction& transaction) {
+                                for (std::size_t batch = 0; batch < batches.size(); ++batch) {
+                                    try {
+                                        storeInto(transaction, batches[batch].rows,
+                                                  batches[batch].lottery, statistics, keepAlive);
+                                    } catch (Refusal& refusal) {
+                                        refusal.batch = batch;
+                                        throw;
+                                    }
+                                }
+                            });
 }
 
 QString ResultImport::storeRows(const std::vector<ResultRow>& rows)

@@ -60,6 +60,8 @@ struct Refusal
     Cause cause = Cause::Other;
     std::size_t row = 0;
     QString reason;
+    // Which lottery's rows, among several stored together (0 for one lottery).
+    std::size_t batch = 0;
 };
 
 // Stores the rows of whole contests in one transaction and, with `statistics`, counts those
@@ -70,6 +72,15 @@ struct Refusal
 // that the window shows it is still working.
 std::optional<Refusal> storeContests(const std::vector<ResultRow>& rows, int lottery,
                                      bool statistics, const std::function<void()>& keepAlive = {});
+// The rows of one lottery among several stored in one transaction.
+struct LotteryRows
+{
+    int lottery = 0;
+    std::vector<ResultRow> rows;
+};
+// The same for the contests of several lotteries, all in one transaction.
+std::optional<Refusal> storeContests(const std::vector<LotteryRows>& batches, bool statistics,
+                                     const std::function<void()>& keepAlive = {});
 // The same without statistics; the refusal as one Portuguese text, empty on success.
 QString storeRows(const std::vector<ResultRow>& rows);
 

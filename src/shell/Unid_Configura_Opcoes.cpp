@@ -9,6 +9,7 @@
 #include "gui/hints.h"
 #include "gui/pool_widgets.h"
 #include "gui/window_size.h"
+#include "results/web_results.h"
 #include "shell/startup.h"
 
 #include <QCheckBox>
@@ -86,6 +87,7 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
     MS = buildLotteryPage(QStringLiteral("MS"), QStringLiteral("&Mega Sena"));
     TBS_Senha = buildAccessPage();
     TBS_Base = buildDatabasePage();
+    TBS_Internet = buildInternetPage();
 
     BIB_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     BIB_Cancelar->setObjectName(QStringLiteral("BIB_Cancelar"));
@@ -110,6 +112,7 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
     fillLotteryPage(MS);
     fillAccessPage();
     fillDatabasePage();
+    fillInternetPage();
     PGC_Configuracoes->setCurrentWidget(DS.page);
 }
 
@@ -246,6 +249,57 @@ void TForm_Configura_Opcoes::fillDatabasePage()
         LED_SenhaBase->setText(QString::fromLatin1(DecodificaSenha(
             config.readString(databaseParams(), QStringLiteral("Password"), QString())
                 .toLatin1())));
+}
+
+QWidget* TForm_Configura_Opcoes::buildInternetPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TBS_Internet"));
+    QGridLayout* grid = centredGrid(page);
+    LED_EnderecoServico =
+        labelledEdit(page, grid, 0, 0, QStringLiteral("LED_EnderecoServico"),
+                     QString::fromUtf8("Endereço do serviço de resultados da Caixa:"));
+    LED_EnderecoServico->setMinimumWidth(400);
+    Hints::set(LED_EnderecoServico,
+               QString::fromUtf8("Endereço|Endereço do serviço de resultados (https://...); "
+                                 "vazio volta ao endereço da Caixa."));
+    CKB_VerificaInicio =
+        new QCheckBox(QString::fromUtf8("&Verificar concursos novos ao iniciar"), page);
+    CKB_VerificaInicio->setObjectName(QStringLiteral("CKB_VerificaInicio"));
+    grid->addWidget(CKB_VerificaInicio, 2, 0);
+    PGC_Configuracoes->addTab(page, QStringLiteral("&Internet"));
+    return page;
+}
+
+void TForm_Configura_Opcoes::fillInternetPage()
+{
+    const WebResults::Settings settings = WebResults::Settings::read(m_configPath);
+    LED_EnderecoServico->setText(settings.baseAddress);
+    CKB_VerificaInicio->setChecked(settings.checkAtStart);
+}
+
+bool TForm_Configura_Opcoes::saveInternetPage()
+{
+    QString address = LED_EnderecoServico->text().trimmed();
+    if (address.isEmpty())
+        address = QString::fromLatin1(WebResults::Settings::DefaultBaseAddress);
+    if (!address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) &&
+        !address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        MessageService::warning(QString::fromUtf8("Atenção"),
+                                QString::fromUtf8("O endereço do serviço começa com https://."));
+        LED_EnderecoServico->setFocus();
+        return false;
+    }
+    ConfigFile config(m_configPath);
+    const QString section = QLatin1String(WebResults::Settings::Section);
+    const bool saved = config.writeStrings({
+        {section, QStringLiteral("Endereco_Base"), address},
+        {section, QStringLiteral("Verifica_Ao_Iniciar"),
+         CKB_VerificaInicio->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+    });
+    if (!saved)
+        MessageService::error(config.lastError());
+    return saved;
 }
 
 void TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
@@ -394,6 +448,8 @@ void TForm_Configura_Opcoes::BIB_SalvarClick()
         saved = saveAccessPage();
     else if (showing == TBS_Base)
         saved = saveDatabasePage();
+    else if (showing == TBS_Internet)
+        saved = saveInternetPage();
     if (saved)
         accept();
 }

@@ -10,8 +10,8 @@ class QTabWidget;
 class QWidget;
 
 // Options dialog ".: Zephano 2010 - Opções de Configuração :.": the update settings
-// of each lottery, the login and the password of a database on a server, one page each;
-// "Salvar" writes only the page showing.
+// of each lottery, the login, the password of a database on a server and the results
+// service, one page each; "Salvar" writes only the page showing.
 class TForm_Configura_Opcoes : public QDialog
 {
     Q_OBJECT
@@ -50,6 +50,9 @@ public:
     QLineEdit* LED_BaseDados;
     QLineEdit* LED_SenhaBase;
     QCheckBox* CKB_MostrarSenhaBase;
+    QWidget* TBS_Internet;
+    QLineEdit* LED_EnderecoServico;
+    QCheckBox* CKB_VerificaInicio;
     QPushButton* BIB_Cancelar;
     QPushButton* BIB_Salvar;
 
@@ -63,11 +66,14 @@ private:
     QWidget* buildDatabasePage();
     void fillDatabasePage();
     bool saveDatabasePage();
+    QWidget* buildInternetPage();
     void fillLotteryPage(const LotteryPage& page);
     void fillAccessPage();
+    void fillInternetPage();
     // False when nothing was written; the reason was shown.
     bool saveLotteryPage(const LotteryPage& page);
     bool saveAccessPage();
+    bool saveInternetPage();
 
     QString m_configPath;
 };

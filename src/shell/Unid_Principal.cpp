@@ -1,6 +1,7 @@
 #include "shell/Unid_Principal.h"
 
 #include "common/message_area.h"
+#include "data/lottery.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
 #include "gui/window_openers.h"
@@ -194,6 +195,27 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
 
     auto* fundo = new Fundo(programFolder, central);
     row->addWidget(fundo, 1);
+
+    const QString webName = QStringLiteral("ACT_ResultadosWeb");
+    ACT_ResultadosWeb = new QAction(QString::fromUtf8("Resultados pela &Internet"), this);
+    ACT_ResultadosWeb->setObjectName(webName);
+    ACT_ResultadosWeb->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
+    ACT_ResultadosWeb->setShortcutContext(Qt::WindowShortcut);
+    ACT_ResultadosWeb->setToolTip(QString::fromUtf8("Resultados pela Internet (Ctrl+F2)"));
+    ACT_ResultadosWeb->setStatusTip(
+        QString::fromUtf8("Busca os concursos que faltam no serviço de resultados da Caixa."));
+    ACT_ResultadosWeb->setEnabled(WindowOpeners::has(webName));
+    connect(ACT_ResultadosWeb, &QAction::triggered, this,
+            [this, webName] { WindowOpeners::open(webName, this); });
+    addAction(ACT_ResultadosWeb);
+    BIB_ResultadosWeb = new QToolButton(fundo);
+    BIB_ResultadosWeb->setObjectName(QStringLiteral("BIB_ResultadosWeb"));
+    BIB_ResultadosWeb->setDefaultAction(ACT_ResultadosWeb);
+    BIB_ResultadosWeb->setAccessibleName(QString::fromUtf8("Resultados pela Internet"));
+    BIB_ResultadosWeb->setFocusPolicy(Qt::StrongFocus);
+    auto* fundoLayout = new QVBoxLayout(fundo);
+    fundoLayout->addStretch();
+    fundoLayout->addWidget(BIB_ResultadosWeb, 0, Qt::AlignRight);
     setCentralWidget(central);
 
     STB_Principal = new QStatusBar(this);
@@ -248,9 +270,9 @@ void TForm_Principal::setMessageText(const QString& text)
 
 void TForm_Principal::suggestFirstSteps()
 {
-    const std::optional<int> duplaSena = readLastContest(ResultsBrowser::DuplaSena);
+    const std::optional<int> duplaSena = readLastContest(Lottery::DuplaSena);
     const std::optional<int> megaSena =
-        duplaSena ? readLastContest(ResultsBrowser::MegaSena) : std::nullopt;
+        duplaSena ? readLastContest(Lottery::MegaSena) : std::nullopt;
     if (!megaSena || *duplaSena != 0 || *megaSena != 0)
         return;
     MessageArea::set(QString::fromUtf8(

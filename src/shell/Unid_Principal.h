@@ -29,6 +29,9 @@ public:
     QLabel* panel1;
     // F1 opens the user's guide.
     QAction* ACT_Ajuda;
+    // Ctrl+F2, or the button below the picture: results from the operator's web service.
+    QAction* ACT_ResultadosWeb;
+    QToolButton* BIB_ResultadosWeb;
     // ACT_Resultados .. ACT_Abandonar, in button order.
     QList<QAction*> ACT_Principal;
     QList<QToolButton*> buttons;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -109,6 +110,10 @@ int main(int argc, char** argv)
     int result = 1;
     if (startup.run(steps) && !quitSignals.received()) {
         principal->show();
+        QTimer::singleShot(0, principal.get(), [&principal] {
+            WindowOpeners::open(QString::fromLatin1(WindowOpeners::StartupWebResultsCheck),
+                                principal.get());
+        });
         result = app.exec();
     }
     if (quitSignals.received())

@@ -11,6 +11,7 @@
 #include "results/Unid_Resultado_Internet.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "results/Unid_Resultado_Tabela.h"
+#include "results/Unid_Resultado_Web.h"
 #include "results/results_browser_state.h"
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Sobre.h"
@@ -41,6 +42,13 @@ void registerWindowOpeners()
     WindowOpeners::set(QString::fromLatin1(WindowOpeners::StartupResultsMatrix),
                        createResultsMatrix);
     WindowOpeners::set(QStringLiteral("ACT_Resultados"), showResultsMatrix);
+
+    // Results from the operator's web service (Ctrl+F2), and its check at start-up.
+    WindowOpeners::set(QStringLiteral("ACT_ResultadosWeb"),
+                       [](QWidget* parent) { openResultadoWeb(Startup::configPath(), parent); });
+    WindowOpeners::set(
+        QString::fromLatin1(WindowOpeners::StartupWebResultsCheck),
+        [](QWidget* parent) { checkWebResultsAtStart(Startup::configPath(), parent); });
 
     // Statistics (F5): the frequency tables.
     WindowOpeners::set(QStringLiteral("ACT_Estatisticas"), openEstatisticas);
@@ -76,6 +84,9 @@ void registerWindowOpeners()
         window.exec();
     };
     opened.resultsWebPage = openResultadoInternet;
+    opened.resultsService = [](QWidget* parent) {
+        openResultadoWeb(Startup::configPath(), parent);
+    };
 
     // Opened by the statistics window's chart of numbers.
     opened.numberHistory = openNumberHistory;

@@ -4,6 +4,7 @@
 #include "bets/Unid_Apostas_Texto.h"
 #include "bets/Unid_Filtros.h"
 #include "bets/number_grid.h"
+#include "common/config_file.h"
 #include "common/message_area.h"
 #include "data/lottery.h"
 #include "gui/accessibility.h"
@@ -36,6 +37,7 @@
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "results/Unid_Resultado_Tabela.h"
+#include "results/Unid_Resultado_Web.h"
 #include "results/results_browser_state.h"
 #include "results/results_number_cell.h"
 #include "results_fixture.h"
@@ -200,6 +202,10 @@ const std::map<QString, WindowFactory>& windows()
         {"TForm_Resultado_Tabela",
          [](PoolsDatabase& db) {
              return std::make_unique<TForm_Resultado_Tabela>(db.folder().path(), 26);
+         }},
+        {"TForm_Resultado_Web",
+         [](PoolsDatabase& db) {
+             return std::make_unique<TForm_Resultado_Web>(ConfigFile::pathIn(db.folder().path()));
          }},
         {"TForm_Resultado_Internet",
          [](PoolsDatabase&) {
@@ -829,6 +835,7 @@ void TestAccessibility::dialogsHaveADefaultAndCloseWithEscape()
         {"TForm_Filtros", "BIB_Salvar"},
         {"TForm_Conferencia", "BIB_Conferir"},
         {"TForm_Print", "BBImprimir"},
+        {"TForm_Resultado_Web", "BIB_Buscar"},
         {"TForm_Resultado_Internet", "BIB_Endereco"},
         // Windows that show: Enter changes the current bet or participant, loads the table, closes.
         {"TForm_Apostas", "BIB_Alterar"},
