@@ -8,8 +8,12 @@
 #include "bets/number_grid.h"
 #include "bets/text_generation.h"
 #include "pools/Unid_Apostas.h"
+#include "pools/Unid_Apostas_Altera.h"
+#include "pools/Unid_Apostas_Importa.h"
 #include "pools/current_pool.h"
 #include "pools_fixture.h"
+#include "results/Unid_Resultado_DSCad.h"
+#include "results/Unid_Resultado_MSCad.h"
 #include "shell/window_openers.h"
 #include "support/results_history.h"
 
@@ -24,9 +28,15 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 using Cad = TForm_Apostas_Cad;
+// Opens a window into the pointer and gives its money field.
+using MoneyField = std::function<QLineEdit*(std::unique_ptr<QWidget>&)>;
+Q_DECLARE_METATYPE(MoneyField)
 
 QStringList betsOf(PoolsDatabase& db, int pool)
 {
@@ -68,6 +78,8 @@ private slots:
     void wheelsStoreTheirBets();
     void randomBetsAllRejected();
     void failedRunKeepsTheSelection();
+    void moneyFieldsTakeOnlyAnAmount_data();
+    void moneyFieldsTakeOnlyAnAmount();
     void betsFromText();
     void betsFromPairs();
     void incluirFromTheBetsWindow();
@@ -289,17 +301,72 @@ void TestBetsWindows::failedRunKeepsTheSelection()
     JogoAtual::set(pool, JogoAtual::DuplaSena);
     Cad window;
     window.escolheOpcao(Cad::Matriz09);
-    window.LED_Valor->setText(",");
+    // Set as a program would, past the key filter: a dot is no decimal comma.
+    window.LED_Valor->setText("2.50");
     window.BIB_NovoClick();
     mark(window, {11, 12, 13, 14, 15, 16, 17, 18, 19});
     window.BIB_ProcessaClick();
-    QCOMPARE(db.messages.texts(), QStringList{"',' is not a valid floating point value"});
+    QCOMPARE(db.messages.texts(),
+             QStringList{QString::fromUtf8("Valor Aposta: \"2.50\" não é um valor em reais. Use só "
+                                           "algarismos e, para os centavos, uma vírgula (por "
+                                           "exemplo 2,50).")});
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), 0);
     // The marks stay: another value and the run is repeated.
     QCOMPARE(window.marcadas(), 9);
     window.LED_Valor->setText("2,5");
     window.BIB_ProcessaClick();
     QCOMPARE(db.rows("SELECT COUNT(*), MIN(VAL_APOSTA) FROM TAB_240"), QStringList{"12|2.50"});
+}
+
+void TestBetsWindows::moneyFieldsTakeOnlyAnAmount_data()
+{
+    QTest::addColumn<MoneyField>("field");
+    QTest::newRow("bet value of the generator") << MoneyField([](std::unique_ptr<QWidget>& w) {
+        auto* window = new Cad;
+        w.reset(window);
+        return window->LED_Valor;
+    });
+    QTest::newRow("bet value of the import") << MoneyField([](std::unique_ptr<QWidget>& w) {
+        auto* window = new TForm_Apostas_Importa;
+        w.reset(window);
+        return window->LED_Valor;
+    });
+    QTest::newRow("new bet value") << MoneyField([](std::unique_ptr<QWidget>& w) {
+        auto* window = new TForm_Apostas_Altera(1);
+        w.reset(window);
+        return window->LED_Valor;
+    });
+    QTest::newRow("Mega-Sena prize") << MoneyField([](std::unique_ptr<QWidget>& w) {
+        auto* window = new TForm_Resultado_MSCad;
+        w.reset(window);
+        return window->LED_Premio25;
+    });
+    QTest::newRow("Dupla Sena prize") << MoneyField([](std::unique_ptr<QWidget>& w) {
+        auto* window = new TForm_Resultado_DSCad;
+        w.reset(window);
+        return window->LED_Premio14;
+    });
+}
+
+// Every money field takes digits, one decimal comma and two decimals as typed: letters, signs
+// and the dot ("2.50" would read as 250) never go in.
+void TestBetsWindows::moneyFieldsTakeOnlyAnAmount()
+{
+    QFETCH(MoneyField, field);
+    PoolsDatabase db;
+    JogoAtual::set(db.addPool(26), JogoAtual::DuplaSena);
+    std::unique_ptr<QWidget> window;
+    QLineEdit* edit = field(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+
+    QTest::keyClicks(edit, "1a.b-2,5,07");
+    QCOMPARE(edit->text(), QStringLiteral("12,50"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("12,5"));
 }
 
 void TestBetsWindows::betsFromText()
