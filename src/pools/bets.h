@@ -39,8 +39,9 @@ struct Resultado
     QString mensagem() const;
 };
 // Calls `linha` with every line of the file, read a piece at a time, whatever its line ends
-// (CR, LF or CR LF); a UTF-8 byte-order mark before the first line is skipped. Lines are
-// bytes: the numbers are digits in UTF-8 and Windows-1252 alike. False when reading failed.
+// (CR, LF or CR LF); a UTF-8 byte-order mark before the first line is skipped, and a file that
+// starts with a UTF-16 byte-order mark is read as UTF-16 and given as UTF-8. Lines are bytes:
+// the numbers are digits in UTF-8 and Windows-1252 alike. False when reading failed.
 bool leLinhas(QIODevice& arquivo, const std::function<void(const QByteArray&)>& linha);
 
 // Lines read so far and lines in the file.

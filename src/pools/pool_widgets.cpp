@@ -2,6 +2,7 @@
 
 #include "data/row_set.h"
 #include "shell/hints.h"
+#include "shell/money_edit.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -53,16 +54,6 @@ public:
 
 private:
     int m_limit;
-};
-
-class ValuesValidator final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        return input.count(QLatin1Char(',')) > 1 ? Invalid : Acceptable;
-    }
 };
 
 // The lowest date of a picker that may show none: the date that stands for none.
@@ -250,7 +241,7 @@ void PoolWidgets::soNumero(QLineEdit* edit)
 
 void PoolWidgets::soValores(QLineEdit* edit)
 {
-    edit->setValidator(new ValuesValidator(edit));
+    MoneyEdit::restrict(edit);
 }
 
 QAction* PoolWidgets::action(QWidget* window, const QString& objectName, const QString& caption,

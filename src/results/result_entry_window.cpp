@@ -2,6 +2,7 @@
 
 #include "results/results_number_cell.h"
 #include "shell/accessibility.h"
+#include "shell/money_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,26 +11,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
-
-namespace {
-
-// Any key, but the decimal separator only once.
-class ValueValidator final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        return input.count(QLocale().decimalPoint()) > 1 ? Invalid : Acceptable;
-    }
-};
-
-} // namespace
 
 ResultEntryWindow::ResultEntryWindow(int lottery, const QString& caption, QWidget* parent)
     : QDialog(parent), m_lottery(lottery)
@@ -91,7 +76,7 @@ QLineEdit* ResultEntryWindow::winnersEdit(const char* name, const QString& capti
 QLineEdit* ResultEntryWindow::prizeEdit(const char* name, const QString& caption)
 {
     QLineEdit* edit = labelledEdit(name, caption);
-    edit->setValidator(new ValueValidator(edit));
+    MoneyEdit::restrict(edit);
     return edit;
 }
 

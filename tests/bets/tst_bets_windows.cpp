@@ -31,12 +31,13 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-using Cad = TForm_Apostas_Cad;
 // Opens a window into the pointer and gives its money field.
 using MoneyField = std::function<QLineEdit*(std::unique_ptr<QWidget>&)>;
 Q_DECLARE_METATYPE(MoneyField)
+
+namespace {
+
+using Cad = TForm_Apostas_Cad;
 
 QStringList betsOf(PoolsDatabase& db, int pool)
 {

@@ -240,9 +240,10 @@ void TestOperatorPage::bothLayoutsOfBothLotteries_data()
     QTest::addColumn<int>("lottery");
     QTest::addColumn<int>("last");
     QTest::addColumn<QString>("layout");
-    // Mega-Sena 1-40 and Dupla Sena 1-400 both hold contests with several winners.
+    // Mega-Sena 1-140 and Dupla Sena 1-400 both hold contests with several winners, and
+    // Mega-Sena announces estimates from contest 106 on.
     for (const auto& [lottery, last, name] :
-         {std::tuple{60, 40, "Mega-Sena"}, std::tuple{26, 400, "Dupla Sena"}}) {
+         {std::tuple{60, 140, "Mega-Sena"}, std::tuple{26, 400, "Dupla Sena"}}) {
         for (const char* layout : {"older", "older with header row", "later"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, layout)))
                 << lottery << last << QString::fromLatin1(layout);
