@@ -319,34 +319,29 @@ void TestBetsWindows::failedRunKeepsTheSelection()
     QCOMPARE(db.rows("SELECT COUNT(*), MIN(VAL_APOSTA) FROM TAB_240"), QStringList{"12|2.50"});
 }
 
+namespace {
+
+// A window of the kind, made with the arguments, and its money field.
+template <typename Window, typename... Args>
+MoneyField moneyField(QLineEdit* Window::*field, Args... args)
+{
+    return [=](std::unique_ptr<QWidget>& window) {
+        auto* made = new Window(args...);
+        window.reset(made);
+        return made->*field;
+    };
+}
+
+} // namespace
+
 void TestBetsWindows::moneyFieldsTakeOnlyAnAmount_data()
 {
     QTest::addColumn<MoneyField>("field");
-    QTest::newRow("bet value of the generator") << MoneyField([](std::unique_ptr<QWidget>& w) {
-        auto* window = new Cad;
-        w.reset(window);
-        return window->LED_Valor;
-    });
-    QTest::newRow("bet value of the import") << MoneyField([](std::unique_ptr<QWidget>& w) {
-        auto* window = new TForm_Apostas_Importa;
-        w.reset(window);
-        return window->LED_Valor;
-    });
-    QTest::newRow("new bet value") << MoneyField([](std::unique_ptr<QWidget>& w) {
-        auto* window = new TForm_Apostas_Altera(1);
-        w.reset(window);
-        return window->LED_Valor;
-    });
-    QTest::newRow("Mega-Sena prize") << MoneyField([](std::unique_ptr<QWidget>& w) {
-        auto* window = new TForm_Resultado_MSCad;
-        w.reset(window);
-        return window->LED_Premio25;
-    });
-    QTest::newRow("Dupla Sena prize") << MoneyField([](std::unique_ptr<QWidget>& w) {
-        auto* window = new TForm_Resultado_DSCad;
-        w.reset(window);
-        return window->LED_Premio14;
-    });
+    QTest::newRow("bet value of the generator") << moneyField(&Cad::LED_Valor);
+    QTest::newRow("bet value of the import") << moneyField(&TForm_Apostas_Importa::LED_Valor);
+    QTest::newRow("new bet value") << moneyField(&TForm_Apostas_Altera::LED_Valor, 1);
+    QTest::newRow("Mega-Sena prize") << moneyField(&TForm_Resultado_MSCad::LED_Premio25);
+    QTest::newRow("Dupla Sena prize") << moneyField(&TForm_Resultado_DSCad::LED_Premio14);
 }
 
 // Every money field takes digits, one decimal comma and two decimals as typed: letters, signs
