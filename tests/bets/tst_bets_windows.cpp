@@ -353,6 +353,9 @@ void TestBetsWindows::moneyFieldsTakeOnlyAnAmount()
     JogoAtual::set(db.addPool(26), JogoAtual::DuplaSena);
     std::unique_ptr<QWidget> window;
     QLineEdit* edit = field(window);
+    // The generator takes a value once a way of generating is chosen.
+    if (auto* generator = dynamic_cast<Cad*>(window.get()))
+        generator->escolheOpcao(Cad::Matriz09);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     edit->setFocus();
