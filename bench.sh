@@ -13,3 +13,4 @@ cmake --build "$root/build-bench" -j2 --target bench_results_table > /dev/null &
 cmake --build "$root/build-bench" -j2 --target bench_checking > /dev/null && "$root/build-bench/bench/bench_checking"
 cmake --build "$root/build-bench" -j2 --target bench_generate > /dev/null && "$root/build-bench/bench/bench_generate"
 cmake --build "$root/build-bench" -j2 --target bench_extras > /dev/null && "$root/build-bench/bench/bench_extras"
+cmake --build "$root/build-bench" -j2 --target bench_charts > /dev/null && "$root/build-bench/bench/bench_charts"

@@ -60,6 +60,12 @@ def main(folder):
         "crlf.htm": b"\r\n".join(page[:50]),
     }
 
+    seeds["fuzz_page_table"] = dict(seeds["fuzz_operator_page"])
+    seeds["fuzz_page_table"]["marcacao.htm"] = (
+        b"<title>T</title><table><tr><th colspan=2>&lt;img src=\"/dev/zero\"&gt;</th></tr>\n"
+        b"<tr><td rowspan=\"3\"><b style=\"font-size:90px\">X</b></td><td>&#x41;&amp</td>\n"
+        b"</table>")
+
     seeds["fuzz_update_file"] = {
         "megasena.rsx": "\r\n".join(update_line(r, 60) for r in mega[:10] + mega[-10:]),
         "duplasena.rsx": "\r\n".join(update_line(r, 26) for r in dupla[:10] + dupla[-10:]),
@@ -70,6 +76,11 @@ def main(folder):
         bets[f"aposta{i}.txt"] = "".join(row[f"d{k}"].zfill(2) for k in range(1, 7))
     bets["com_texto.txt"] = bets["aposta0.txt"] + " R$ 2,00\r"
     seeds["fuzz_bet_line"] = bets
+    seeds["fuzz_bet_file"] = {
+        "crlf.txt": "\r\n".join(bets.values()),
+        "bom_cr.txt": b"\xef\xbb\xbf" + "\r".join(bets.values()).encode("cp1252"),
+        "longa.txt": bets["aposta0.txt"] + " " * 1100 + "\n" + bets["aposta1.txt"],
+    }
 
     config = [
         "[DBCONFIG]", "ConnectionName=Zephano", "DriverName=UIB FireBird200", "",

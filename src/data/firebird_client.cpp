@@ -6,18 +6,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace Fb {
 
 namespace {
 
-XSQLDA* allocateDescriptors(int count)
+Descriptors allocateDescriptors(int count)
 {
     const int n = count > 0 ? count : 1;
     auto* da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
+    if (!da)
+        throw std::bad_alloc();
     da->version = SQLDA_VERSION1;
     da->sqln = static_cast<ISC_SHORT>(n);
-    return da;
+    return Descriptors(da);
 }
 
 QByteArray quoted(const QString& text)
@@ -27,11 +30,13 @@ QByteArray quoted(const QString& text)
     return ("'" + doubled + "'").toUtf8();
 }
 
-void appendDpbText(QByteArray& dpb, char tag, const QByteArray& value)
+void appendDpbText(QByteArray& dpb, char tag, const QByteArray& value, const char* field)
 {
+    if (value.size() > MaxParameterItemBytes)
+        throw Error(parameterItemRefusal(QString::fromUtf8(field), value.size()));
     dpb.append(tag);
-    dpb.append(static_cast<char>(qMin<qsizetype>(value.size(), 255)));
-    dpb.append(value.left(255));
+    dpb.append(static_cast<char>(value.size()));
+    dpb.append(value);
 }
 
 QByteArray buildDpb(const ConnectParams& params)
@@ -39,15 +44,15 @@ QByteArray buildDpb(const ConnectParams& params)
     QByteArray dpb;
     dpb.append(static_cast<char>(isc_dpb_version1));
     if (!params.user.isEmpty())
-        appendDpbText(dpb, isc_dpb_user_name, params.user.toUtf8());
+        appendDpbText(dpb, isc_dpb_user_name, params.user.toUtf8(), "usuário");
     if (!params.password.isEmpty())
-        appendDpbText(dpb, isc_dpb_password, params.password);
+        appendDpbText(dpb, isc_dpb_password, params.password, "senha");
     if (!params.role.isEmpty())
-        appendDpbText(dpb, isc_dpb_sql_role_name, params.role.toUtf8());
+        appendDpbText(dpb, isc_dpb_sql_role_name, params.role.toUtf8(), "papel (role)");
     if (!params.charset.isEmpty())
-        appendDpbText(dpb, isc_dpb_lc_ctype, params.charset.toUtf8());
+        appendDpbText(dpb, isc_dpb_lc_ctype, params.charset.toUtf8(), "conjunto de caracteres");
     if (!params.config.isEmpty())
-        appendDpbText(dpb, isc_dpb_config, params.config.toUtf8());
+        appendDpbText(dpb, isc_dpb_config, params.config.toUtf8(), "configuração do motor");
     return dpb;
 }
 
@@ -443,20 +448,41 @@ void Transaction::rollback()
 
 // Statement --------------------------------------------------------------------------------
 
+void DescriptorsFree::operator()(XSQLDA* descriptors) const
+{
+    std::free(descriptors);
+}
+
+StatementHandle::~StatementHandle()
+{
+    if (m_handle) {
+        ISC_STATUS_ARRAY status;
+        isc_dsql_free_statement(status, &m_handle, DSQL_drop);
+    }
+}
+
+QString parameterItemRefusal(const QString& field, qsizetype bytes)
+{
+    return QString::fromUtf8("O valor de %1 tem %2 bytes; a conexão aceita no máximo %3.")
+        .arg(field)
+        .arg(bytes)
+        .arg(MaxParameterItemBytes);
+}
+
 Statement::Statement(Transaction& transaction, const QString& sql) : m_transaction(transaction)
 {
     ISC_STATUS_ARRAY status;
-    isc_dsql_allocate_statement(status, transaction.database().handle(), &m_handle);
+    isc_dsql_allocate_statement(status, transaction.database().handle(), m_handle.get());
     check(status, m_transaction.database().file());
     m_out = allocateDescriptors(8);
     const QByteArray text = textBytes(transaction.database(), sql);
-    isc_dsql_prepare(status, transaction.handle(), &m_handle, 0, text.constData(), SQL_DIALECT_V6,
-                     m_out);
+    isc_dsql_prepare(status, transaction.handle(), m_handle.get(), 0, text.constData(),
+                     SQL_DIALECT_V6, m_out.get());
     check(status, m_transaction.database().file());
 
     const char item = isc_info_sql_stmt_type;
     char info[16];
-    isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
+    isc_dsql_sql_info(status, m_handle.get(), 1, &item, sizeof info, info);
     check(status, m_transaction.database().file());
     if (info[0] == isc_info_sql_stmt_type) {
         const int length = isc_vax_integer(info + 1, 2);
@@ -467,23 +493,14 @@ Statement::Statement(Transaction& transaction, const QString& sql) : m_transacti
     prepareInput(markerColumns(sql));
 }
 
-Statement::~Statement()
-{
-    ISC_STATUS_ARRAY status;
-    if (m_handle)
-        isc_dsql_free_statement(status, &m_handle, DSQL_drop);
-    std::free(m_in);
-    std::free(m_out);
-}
+Statement::~Statement() = default;
 
 void Statement::prepareOutput()
 {
     ISC_STATUS_ARRAY status;
     if (m_out->sqld > m_out->sqln) {
-        const int count = m_out->sqld;
-        std::free(m_out);
-        m_out = allocateDescriptors(count);
-        isc_dsql_describe(status, &m_handle, SQL_DIALECT_V6, m_out);
+        m_out = allocateDescriptors(m_out->sqld);
+        isc_dsql_describe(status, m_handle.get(), SQL_DIALECT_V6, m_out.get());
         check(status, m_transaction.database().file());
     }
     m_outData.resize(m_out->sqld);
@@ -501,13 +518,11 @@ void Statement::prepareInput(const QStringList& markerColumns)
 {
     ISC_STATUS_ARRAY status;
     m_in = allocateDescriptors(8);
-    isc_dsql_describe_bind(status, &m_handle, SQL_DIALECT_V6, m_in);
+    isc_dsql_describe_bind(status, m_handle.get(), SQL_DIALECT_V6, m_in.get());
     check(status, m_transaction.database().file());
     if (m_in->sqld > m_in->sqln) {
-        const int count = m_in->sqld;
-        std::free(m_in);
-        m_in = allocateDescriptors(count);
-        isc_dsql_describe_bind(status, &m_handle, SQL_DIALECT_V6, m_in);
+        m_in = allocateDescriptors(m_in->sqld);
+        isc_dsql_describe_bind(status, m_handle.get(), SQL_DIALECT_V6, m_in.get());
         check(status, m_transaction.database().file());
     }
     m_inData.resize(m_in->sqld);
@@ -518,7 +533,9 @@ void Statement::prepareInput(const QStringList& markerColumns)
         m_inShapes.push_back(describedShape(var, i, markerColumns.value(i)));
         var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
         var.sqlind = &m_inNull[i];
-        m_inData[i].assign(8, 0);
+        // Null until a value is set, with a buffer of the type the engine described.
+        const int size = (var.sqltype & ~1) == SQL_VARYING ? var.sqllen + 2 : var.sqllen;
+        m_inData[i].assign(size_t(size) + 1, 0);
         var.sqldata = m_inData[i].data();
     }
 }
@@ -535,26 +552,35 @@ XSQLVAR& Statement::input(int index)
     return m_in->sqlvar[index];
 }
 
+char* Statement::bind(int index, ISC_SHORT type, ISC_SHORT scale, std::size_t size)
+{
+    XSQLVAR& var = input(index);
+    std::vector<char>& buffer = m_inData[size_t(index)];
+    // One byte more than the value, so that an empty text still has a buffer to point at.
+    buffer.assign(size + 1, 0);
+    var.sqldata = buffer.data();
+    var.sqltype = static_cast<ISC_SHORT>(type + 1);
+    var.sqlscale = scale;
+    var.sqllen = static_cast<ISC_SHORT>(size);
+    m_inNull[size_t(index)] = 0;
+    return buffer.data();
+}
+
 void Statement::setNull(int index)
 {
     input(index);
-    m_inNull[index] = -1;
+    m_inNull[size_t(index)] = -1;
 }
 
 void Statement::setInt(int index, qint64 value)
 {
-    XSQLVAR& var = input(index);
-    var.sqltype = SQL_INT64 + 1;
-    var.sqlscale = 0;
-    var.sqllen = sizeof(ISC_INT64);
-    std::memcpy(m_inData[index].data(), &value, sizeof value);
-    m_inNull[index] = 0;
+    std::memcpy(bind(index, SQL_INT64, 0, sizeof(ISC_INT64)), &value, sizeof value);
 }
 
 void Statement::setMoney(int index, Money value)
 {
-    setInt(index, value.cents());
-    input(index).sqlscale = -2;
+    const qint64 cents = value.cents();
+    std::memcpy(bind(index, SQL_INT64, -2, sizeof(ISC_INT64)), &cents, sizeof cents);
 }
 
 void Statement::setDate(int index, const QDate& value)
@@ -563,18 +589,13 @@ void Statement::setDate(int index, const QDate& value)
         setNull(index);
         return;
     }
-    XSQLVAR& var = input(index);
-    var.sqltype = SQL_TYPE_DATE + 1;
-    var.sqlscale = 0;
-    var.sqllen = sizeof(ISC_DATE);
     const ISC_DATE days = toIscDate(value);
-    std::memcpy(m_inData[index].data(), &days, sizeof days);
-    m_inNull[index] = 0;
+    std::memcpy(bind(index, SQL_TYPE_DATE, 0, sizeof(ISC_DATE)), &days, sizeof days);
 }
 
 void Statement::setText(int index, const QString& value)
 {
-    XSQLVAR& var = input(index);
+    input(index);
     const QString refusal = textRefusal(m_inShapes[size_t(index)], value);
     if (!refusal.isEmpty())
         throw Error(refusal);
@@ -586,13 +607,8 @@ void Statement::setText(int index, const QString& value)
                         .arg(m_inShapes[size_t(index)].field)
                         .arg(std::numeric_limits<ISC_SHORT>::max())
                         .arg(bytes.size()));
-    m_inData[index].assign(bytes.begin(), bytes.end());
-    m_inData[index].push_back(0);
-    var.sqldata = m_inData[index].data();
-    var.sqltype = SQL_TEXT + 1;
-    var.sqlscale = 0;
-    var.sqllen = static_cast<ISC_SHORT>(bytes.size());
-    m_inNull[index] = 0;
+    std::memcpy(bind(index, SQL_TEXT, 0, size_t(bytes.size())), bytes.constData(),
+                size_t(bytes.size()));
 }
 
 void Statement::set(int index, const QVariant& value)
@@ -627,16 +643,17 @@ void Statement::execute()
 {
     ISC_STATUS_ARRAY status;
     if (m_cursorOpen) {
-        isc_dsql_free_statement(status, &m_handle, DSQL_close);
+        isc_dsql_free_statement(status, m_handle.get(), DSQL_close);
         m_cursorOpen = false;
     }
     if (m_isSelect) {
-        isc_dsql_execute(status, m_transaction.handle(), &m_handle, SQL_DIALECT_V6, m_in);
+        isc_dsql_execute(status, m_transaction.handle(), m_handle.get(), SQL_DIALECT_V6,
+                         m_in.get());
         check(status, m_transaction.database().file());
         m_cursorOpen = true;
     } else {
-        isc_dsql_execute2(status, m_transaction.handle(), &m_handle, SQL_DIALECT_V6, m_in,
-                          m_out->sqld > 0 ? m_out : nullptr);
+        isc_dsql_execute2(status, m_transaction.handle(), m_handle.get(), SQL_DIALECT_V6,
+                          m_in.get(), m_out->sqld > 0 ? m_out.get() : nullptr);
         check(status, m_transaction.database().file());
     }
 }
@@ -646,9 +663,9 @@ bool Statement::fetch()
     if (!m_cursorOpen)
         return false;
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS result = isc_dsql_fetch(status, &m_handle, SQL_DIALECT_V6, m_out);
+    const ISC_STATUS result = isc_dsql_fetch(status, m_handle.get(), SQL_DIALECT_V6, m_out.get());
     if (result == 100) {
-        isc_dsql_free_statement(status, &m_handle, DSQL_close);
+        isc_dsql_free_statement(status, m_handle.get(), DSQL_close);
         m_cursorOpen = false;
         return false;
     }
@@ -659,6 +676,12 @@ bool Statement::fetch()
 int Statement::columnCount() const
 {
     return m_out->sqld;
+}
+
+QString Statement::columnName(int column) const
+{
+    const XSQLVAR& var = m_out->sqlvar[column];
+    return QString::fromUtf8(var.aliasname, var.aliasname_length);
 }
 
 int Statement::columnType(int column) const
@@ -768,19 +791,30 @@ qint64 Statement::rowsAffected()
     const char item = isc_info_sql_records;
     char info[64];
     ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
+    isc_dsql_sql_info(status, m_handle.get(), 1, &item, sizeof info, info);
     check(status, m_transaction.database().file());
-    if (info[0] != isc_info_sql_records)
+    return rowsChanged(info, sizeof info);
+}
+
+qint64 rowsChanged(const char* info, std::size_t size)
+{
+    const char* p = info;
+    const char* const end = info + size;
+    if (end - p < 3 || *p != isc_info_sql_records)
         return 0;
+    p += 3;
     qint64 count = 0;
-    const char* p = info + 3;
-    while (*p != isc_info_end) {
+    // Each item is its kind, a length in two bytes and a value of that length; an item that
+    // would run past the reply ends the walk.
+    while (end - p >= 3 && *p != isc_info_end) {
         const char kind = *p++;
         const short length = static_cast<short>(isc_vax_integer(p, 2));
         p += 2;
+        if (length < 0 || length > 8 || end - p < length)
+            break;
         if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count ||
             kind == isc_info_req_delete_count)
-            count += isc_vax_integer(p, length);
+            count += isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), length);
         p += length;
     }
     return count;

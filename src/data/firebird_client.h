@@ -53,6 +53,11 @@ struct ConnectParams
     QString config;
 };
 
+// The longest value a connection or service parameter item holds: its length is one byte.
+constexpr int MaxParameterItemBytes = 255;
+// The message that refuses a value too long for its parameter item, naming the field.
+QString parameterItemRefusal(const QString& field, qsizetype bytes);
+
 // One attachment. Either owned (attached here, detached on destruction) or borrowed from
 // Qt's driver, so that bulk work runs on the program's one connection.
 class Database
@@ -131,6 +136,31 @@ QString storedForm(const QString& text);
 // changed to fit.
 QString textRefusal(const ParameterShape& shape, const QString& text);
 
+// Descriptor areas of a statement's parameters or columns, freed with free().
+struct DescriptorsFree
+{
+    void operator()(XSQLDA* descriptors) const;
+};
+using Descriptors = std::unique_ptr<XSQLDA, DescriptorsFree>;
+
+// A statement handle of the client library, dropped on destruction.
+class StatementHandle
+{
+public:
+    StatementHandle() = default;
+    ~StatementHandle();
+    StatementHandle(const StatementHandle&) = delete;
+    StatementHandle& operator=(const StatementHandle&) = delete;
+    isc_stmt_handle* get() { return &m_handle; }
+
+private:
+    isc_stmt_handle m_handle = 0;
+};
+
+// Rows inserted, updated and deleted as an isc_info_sql_records reply of `size` bytes counts
+// them; an item that would run past the reply ends the count.
+qint64 rowsChanged(const char* info, std::size_t size);
+
 // A statement prepared once and executed many times. Parameters are "?" markers, set by
 // position: integers, Money (exact cents), dates, texts, or null.
 class Statement
@@ -156,6 +186,8 @@ public:
     // Next row of an open cursor; false at the end (and the cursor is closed).
     bool fetch();
     int columnCount() const;
+    // The column's name as a statement's result names it (its alias when it has one).
+    QString columnName(int column) const;
     // The column's SQL type (SQL_LONG, SQL_VARYING...) without the null flag, and its scale.
     int columnType(int column) const;
     int columnScale(int column) const;
@@ -172,11 +204,15 @@ private:
     void prepareInput(const QStringList& markerColumns);
     void prepareOutput();
     XSQLVAR& input(int index);
+    // Gives the parameter a value of the type and size given, in a buffer of its own of that
+    // size, and returns the buffer to fill.
+    char* bind(int index, ISC_SHORT type, ISC_SHORT scale, std::size_t size);
 
     Transaction& m_transaction;
-    isc_stmt_handle m_handle = 0;
-    XSQLDA* m_in = nullptr;
-    XSQLDA* m_out = nullptr;
+    // Declared first so that they are freed last, also when the constructor throws.
+    StatementHandle m_handle;
+    Descriptors m_in;
+    Descriptors m_out;
     std::vector<std::vector<char>> m_inData;
     std::vector<std::vector<char>> m_outData;
     std::vector<short> m_inNull;

@@ -54,6 +54,38 @@ QVariant driverValue(const Fb::Statement& s, int column, QMetaType type)
     return value;
 }
 
+// The type Qt's driver gives a column of the statement, so that a row set holds the same types
+// whichever way its rows came.
+QMetaType driverType(const Fb::Statement& s, int column)
+{
+    const bool scaled = s.columnScale(column) < 0;
+    switch (s.columnType(column)) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return QMetaType(QMetaType::QString);
+    case SQL_SHORT:
+    case SQL_LONG:
+        return QMetaType(scaled ? QMetaType::Double : QMetaType::Int);
+    case SQL_INT64:
+        return QMetaType(scaled ? QMetaType::Double : QMetaType::LongLong);
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return QMetaType(QMetaType::Double);
+    case SQL_TIMESTAMP:
+        return QMetaType(QMetaType::QDateTime);
+    case SQL_TYPE_TIME:
+        return QMetaType(QMetaType::QTime);
+    case SQL_TYPE_DATE:
+        return QMetaType(QMetaType::QDate);
+    case SQL_BLOB:
+        return QMetaType(QMetaType::QByteArray);
+    case SQL_BOOLEAN:
+        return QMetaType(QMetaType::Bool);
+    default:
+        return QMetaType();
+    }
+}
+
 // Gives freed memory back to the system: a large list's rows are many small blocks that the
 // allocator would otherwise keep for the process.
 void releaseFreedMemory()
@@ -82,13 +114,19 @@ void RowSet::setSql(const QStringList& lines)
     m_sqlText = parsed.text;
     m_parameters = parsed.parameters;
     m_paramValues = QList<QVariant>(m_parameters.size());
+    m_paramError.clear();
 }
 
 void RowSet::setParam(const QString& name, const QVariant& value)
 {
+    bool found = false;
     for (int i = 0; i < m_parameters.size(); ++i)
-        if (m_parameters[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (m_parameters[i].compare(name, Qt::CaseInsensitive) == 0) {
             m_paramValues[i] = value;
+            found = true;
+        }
+    if (!found)
+        m_paramError = QStringLiteral("%1: parâmetro '%2' não encontrado").arg(m_name, name);
 }
 
 void RowSet::setDisplayFormat(const QString& column, const QString& format)
@@ -99,8 +137,31 @@ void RowSet::setDisplayFormat(const QString& column, const QString& format)
 bool RowSet::open()
 {
     close();
+    // A parameter name the statement does not have would leave its own parameter null and
+    // the grid silently empty.
+    if (!m_paramError.isEmpty()) {
+        MessageService::error(m_owner.explainedError(m_paramError));
+        return false;
+    }
     if (!m_owner.ensureConnected())
         return false;
+    beginResetModel();
+    const bool read = lazy() ? openKeys() : openRows();
+    m_order.resize(m_keys.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    m_active = read;
+    endResetModel();
+    if (!read) {
+        close();
+        return false;
+    }
+    if (!m_sortColumns.isEmpty())
+        sortBy(m_sortColumns, m_sortOrder);
+    return true;
+}
+
+bool RowSet::openRows()
+{
     QSqlQuery query(m_owner.database());
     query.setForwardOnly(true);
     if (!query.prepare(m_sqlText)) {
@@ -113,43 +174,43 @@ bool RowSet::open()
         MessageService::error(m_owner.explainedError(query.lastError().text()));
         return false;
     }
-    beginResetModel();
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) {
         m_columns << record.fieldName(i);
         m_columnTypes << record.field(i).metaType();
     }
-    bool read = true;
-    if (lazy()) {
-        query.finish();
-        read = select(column(0), QString(), {},
-                      [this](const Fb::Statement& s) { m_keys.push_back(s.intAt(0)); });
-    } else {
-        while (query.next()) {
-            Row row;
-            row.reserve(m_columns.size());
-            for (int c = 0; c < m_columns.size(); ++c)
-                row << storedValue(query.value(c));
-            m_keys.push_back(row.value(0).toLongLong());
-            m_rows.push_back(std::move(row));
-        }
-        // A row that cannot be read is an error: the rows shown are not the whole answer.
-        if (query.lastError().isValid()) {
-            MessageService::error(m_owner.explainedError(query.lastError().text()));
-            read = false;
-        }
+    while (query.next()) {
+        Row row;
+        row.reserve(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c)
+            row << storedValue(query.value(c));
+        m_keys.push_back(row.value(0).toLongLong());
+        m_rows.push_back(std::move(row));
     }
-    m_order.resize(m_keys.size());
-    std::iota(m_order.begin(), m_order.end(), 0);
-    m_active = read;
-    endResetModel();
-    if (!read) {
-        close();
+    // A row that cannot be read is an error: the rows shown are not the whole answer.
+    if (query.lastError().isValid()) {
+        MessageService::error(m_owner.explainedError(query.lastError().text()));
         return false;
     }
-    if (!m_sortColumns.isEmpty())
-        sortBy(m_sortColumns, m_sortOrder);
     return true;
+}
+
+bool RowSet::openKeys()
+{
+    // The columns come from the statement prepared, not run: it runs once, for the keys.
+    try {
+        Fb::Transaction transaction(m_owner.fastPath());
+        const Fb::Statement statement(transaction, m_sqlText);
+        for (int c = 0; c < statement.columnCount(); ++c) {
+            m_columns << statement.columnName(c).simplified();
+            m_columnTypes << driverType(statement, c);
+        }
+    } catch (const Fb::Error& error) {
+        MessageService::error(m_owner.explainedError(error.message()));
+        return false;
+    }
+    return select(column(0), QString(), {},
+                  [this](const Fb::Statement& s) { m_keys.push_back(s.intAt(0)); });
 }
 
 void RowSet::close()

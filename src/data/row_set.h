@@ -96,6 +96,10 @@ private:
     };
 
     bool lazy() const { return m_fetchSize > 0; }
+    // The open of a set without fetch size (every row through Qt's driver) and of a set with
+    // one (the keys through the client API); false after the failure was shown.
+    bool openRows();
+    bool openKeys();
     // A column of the statement inside select(), by position.
     static QString column(int index);
     // Runs the statement, wrapped as "SELECT <what> FROM (statement) R <condition>", on the
@@ -125,6 +129,8 @@ private:
     int m_fetchSize;
     QStringList m_parameters;
     QList<QVariant> m_paramValues;
+    // Set by a parameter name the statement does not have; the next open shows it.
+    QString m_paramError;
     QString m_sqlText;
     QHash<QString, QString> m_formats;
     QHash<QString, QString> m_titles;

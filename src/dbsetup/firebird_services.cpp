@@ -29,11 +29,14 @@ void appendByte(QByteArray& block, int value)
 }
 
 // Items of the attachment block: one-byte length.
+constexpr qsizetype kMaxItemBytes = 255;
+
+// A value longer than kMaxItemBytes is refused before the block is built.
 void appendShortItem(QByteArray& block, int tag, const QByteArray& value)
 {
     appendByte(block, tag);
-    appendByte(block, static_cast<int>(qMin<qsizetype>(value.size(), 255)));
-    block.append(value.left(255));
+    appendByte(block, static_cast<int>(value.size()));
+    block.append(value);
 }
 
 // Items of the action blocks: two-byte length, least significant byte first.
@@ -240,10 +243,22 @@ bool FirebirdServices::attach()
     if (!loadClient())
         return false;
 
+    const QByteArray name = m_settings.adminName.toUtf8();
+    QByteArray password = m_settings.adminPassword.toUtf8();
+    const qsizetype longest = qMax(name.size(), password.size());
+    password.fill('\0');
+    // A value is one item of at most 255 bytes: a longer one would be cut without a word.
+    if (longest > kMaxItemBytes)
+        return fail(QStringLiteral("O valor de %1 tem %2 bytes; o servidor aceita no máximo %3.")
+                        .arg(name.size() > kMaxItemBytes ? QStringLiteral("DBA Name")
+                                                         : QStringLiteral("DBA Password"))
+                        .arg(longest)
+                        .arg(kMaxItemBytes));
+
     QByteArray block;
     appendByte(block, isc_spb_version);
     appendByte(block, isc_spb_current_version);
-    appendShortItem(block, isc_spb_user_name, m_settings.adminName.toUtf8());
+    appendShortItem(block, isc_spb_user_name, name);
     appendShortItem(block, isc_spb_password, m_settings.adminPassword.toUtf8());
 
     const QByteArray service =

@@ -75,6 +75,7 @@ QLabel* addPanel(QStatusBar* bar, const char* objectName, const QString& text, i
 {
     auto* panel = new QLabel(text);
     panel->setObjectName(QLatin1String(objectName));
+    panel->setTextFormat(Qt::PlainText);
     panel->setAlignment(Qt::AlignCenter);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // The designed width, unless this platform's font needs more to show the whole text.
@@ -147,6 +148,25 @@ PrincipalWindow::PrincipalWindow(MessageService& messages, QWidget* parent)
     m_libName = addField(grid, 4, "LED_LibName", QStringLiteral("Library Name:"),
                          QString::fromLatin1(kDefaultClientLibrary),
                          QStringLiteral("Library Name|Nome da Biblioteca de Acesso do Firebird"));
+    // Shown as typed, so that it can be noted for Apurador's options.
+    m_zephanoPassword = addField(
+        grid, 5, "LED_ZephanoPassword", QStringLiteral("ZEPHANO Password:"),
+        ZephanoUserSetup::randomPassword(),
+        QString::fromUtf8("ZEPHANO Password|Senha do usuário ZEPHANO: anote-a e informe-a nas "
+                          "Opções do Apurador, página Base de Dados"));
+    m_zephanoPassword->setMaxLength(32);
+    m_gerar = new QPushButton(QStringLiteral("Gerar"));
+    m_gerar->setObjectName(QStringLiteral("BTN_Gerar"));
+    m_gerar->setAccessibleName(m_gerar->text());
+    m_gerar->setAutoDefault(false);
+    applyHint(m_gerar, QString::fromUtf8("Gerar|Gera outra senha aleatória para o usuário "
+                                         "ZEPHANO"));
+    // Beside its field, which keeps the width of the others.
+    grid->removeWidget(m_zephanoPassword);
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(m_zephanoPassword, 1);
+    passwordRow->addWidget(m_gerar);
+    grid->addLayout(passwordRow, 5, 1);
 
     m_cancela = new QPushButton(QStringLiteral("Cancela"));
     m_cancela->setObjectName(QStringLiteral("BTN_Cancela"));
@@ -182,6 +202,8 @@ PrincipalWindow::PrincipalWindow(MessageService& messages, QWidget* parent)
     connect(m_protocol, &QButtonGroup::idToggled, this, &PrincipalWindow::onProtocolChosen);
     connect(m_cancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_incluir, &QPushButton::clicked, this, &PrincipalWindow::onIncluir);
+    connect(m_gerar, &QPushButton::clicked, this,
+            [this] { m_zephanoPassword->setText(ZephanoUserSetup::randomPassword()); });
 
     outer->activate();
     setFixedSize(sizeHint().expandedTo(QSize(500, 0)));
@@ -198,6 +220,11 @@ ServiceSettings PrincipalWindow::settings() const
     return s;
 }
 
+QString PrincipalWindow::zephanoPassword() const
+{
+    return m_zephanoPassword->text();
+}
+
 void PrincipalWindow::onProtocolChosen(int id, bool checked)
 {
     if (!checked)
@@ -210,7 +237,7 @@ void PrincipalWindow::onProtocolChosen(int id, bool checked)
 
 void PrincipalWindow::onIncluir()
 {
-    m_setup.include(settings());
+    m_setup.include(settings(), zephanoPassword());
 }
 
 bool PrincipalWindow::event(QEvent* event)

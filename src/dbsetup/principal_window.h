@@ -25,6 +25,8 @@ public:
 
     // The settings as the fields hold them now.
     ServiceSettings settings() const;
+    // The password the user ZEPHANO gets: a random one offered, or the one typed.
+    QString zephanoPassword() const;
 
     ZephanoUserSetup& userSetup() { return m_setup; }
 
@@ -46,6 +48,8 @@ private:
     QButtonGroup* m_protocol = nullptr;
     QLineEdit* m_hostName = nullptr;
     QLineEdit* m_libName = nullptr;
+    QLineEdit* m_zephanoPassword = nullptr;
+    QPushButton* m_gerar = nullptr;
     QPushButton* m_cancela = nullptr;
     QPushButton* m_incluir = nullptr;
     QStatusBar* m_statusBar = nullptr;

@@ -21,6 +21,8 @@ void WidgetMessageService::present(const Message& message)
     }
     QMessageBox box(icon, message.caption, message.text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // The server's error texts are shown as written, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

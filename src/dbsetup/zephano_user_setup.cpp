@@ -4,6 +4,8 @@
 
 #include "credenciador_settings.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 
 namespace credenciador {
@@ -42,8 +44,25 @@ ZephanoUserSetup::Outcome ZephanoUserSetup::failed()
     return Outcome::Failed;
 }
 
-ZephanoUserSetup::Outcome ZephanoUserSetup::include(const ServiceSettings& settings)
+QString ZephanoUserSetup::randomPassword()
 {
+    static const QString letters =
+        QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789");
+    QString password;
+    for (int i = 0; i < 16; ++i)
+        password += letters[QRandomGenerator::system()->bounded(int(letters.size()))];
+    return password;
+}
+
+ZephanoUserSetup::Outcome ZephanoUserSetup::include(const ServiceSettings& settings,
+                                                    const QString& password)
+{
+    if (password.isEmpty()) {
+        m_messages.show(includeCaption(), MessageIcon::Error,
+                        QStringLiteral("Informe a senha do usuário %1.")
+                            .arg(QString::fromUtf8(build::kZephanoUser)));
+        return Outcome::Failed;
+    }
     m_services.configure(settings);
     const auto users = m_services.listUsers();
     if (!users)
@@ -59,7 +78,7 @@ ZephanoUserSetup::Outcome ZephanoUserSetup::include(const ServiceSettings& setti
         return Outcome::AlreadyThere;
     }
 
-    if (!m_services.addUser(record, QString::fromUtf8(build::kZephanoPassword)))
+    if (!m_services.addUser(record, password))
         return failed();
     m_messages.show(includeCaption(), MessageIcon::Warning,
                     userLine(QStringLiteral("incluído com sucesso!")));

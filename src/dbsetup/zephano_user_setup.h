@@ -20,10 +20,14 @@ public:
 
     explicit ZephanoUserSetup(MessageService& messages);
 
-    Outcome include(const ServiceSettings& settings);
+    // Creates the user with the password given; an empty one is refused.
+    Outcome include(const ServiceSettings& settings, const QString& password);
 
     // The record the program adds.
     static UserRecord zephanoRecord();
+    // The password offered for a new user: 16 letters and digits from the system's random
+    // source, none that reads like another (no 0/O, 1/l/I).
+    static QString randomPassword();
 
     FirebirdServices& services() { return m_services; }
 

@@ -5,6 +5,7 @@
 #include "data/firebird_client.h"
 #include "data/typed_money.h"
 #include "pools/conversions.h"
+#include "results/replacing_file.h"
 #include "shell/message_service.h"
 
 #include <QDir>
@@ -97,11 +98,13 @@ QString Apostas::Resultado::mensagem() const
         .arg(rejeitadas());
 }
 
-bool Apostas::leLinhas(QIODevice& arquivo, const std::function<void(const QByteArray&)>& linha)
+bool Apostas::leLinhas(QIODevice& arquivo,
+                       const std::function<void(const QByteArray&, bool)>& linha)
 {
     constexpr qint64 ChunkSize = 64 * 1024;
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
     QByteArray atual;
+    bool longa = false;
     bool depoisDeCr = false;
     bool inicio = true;
     // Set for a UTF-16 file: its text is read as UTF-8 bytes.
@@ -134,24 +137,94 @@ bool Apostas::leLinhas(QIODevice& arquivo, const std::function<void(const QByteA
             const char* const quebra =
                 std::find_if(p, fim, [](char c) { return c == '\n' || c == '\r'; });
             if (quebra != p) {
-                atual.append(p, quebra - p);
+                // Only the first bytes of a line are kept; the rest only makes it long.
+                const qsizetype cabe = ComprimentoMaximoLinha - atual.size();
+                if (quebra - p > cabe)
+                    longa = true;
+                atual.append(p, std::min<qsizetype>(quebra - p, cabe));
                 depoisDeCr = false;
             }
             if (quebra == fim)
                 break;
             // The LF of a CR LF pair ends nothing: the CR ended the line.
             if (!(*quebra == '\n' && depoisDeCr)) {
-                linha(atual);
+                linha(atual, longa);
                 atual.clear();
+                longa = false;
             }
             depoisDeCr = *quebra == '\r';
             p = quebra + 1;
         }
     }
     if (!atual.isEmpty())
-        linha(atual);
+        linha(atual, longa);
     return true;
 }
+
+namespace {
+
+// The reject file, written under a temporary name beside the input and put in place once
+// complete: a link or a file planted under its name is replaced, never written through.
+class ArquivoRejeitados
+{
+public:
+    explicit ArquivoRejeitados(const QString& caminho)
+        : m_caminho(caminho), m_pasta(QFileInfo(caminho).absolutePath())
+    {
+    }
+
+    bool abre()
+    {
+        if (m_pasta.fd() < 0) {
+            m_erro = QString::fromUtf8("Não foi possível abrir a pasta %1: %2")
+                         .arg(QFileInfo(m_caminho).absolutePath(),
+                              ReplacingFile::causeOf(m_pasta.errorNumber()));
+            return false;
+        }
+        if (!m_arquivo.open(m_pasta.fd(), QFileInfo(m_caminho).fileName(), m_caminho)) {
+            m_erro = m_arquivo.error();
+            return false;
+        }
+        return true;
+    }
+
+    bool grava(const QByteArray& linha)
+    {
+        m_pendente.append(linha);
+        m_pendente.append('\n');
+        return m_pendente.size() < BlocoGravacao || descarrega();
+    }
+
+    bool conclui()
+    {
+        if (descarrega() && m_arquivo.finish() && m_arquivo.replace())
+            return true;
+        m_erro = m_arquivo.error();
+        return false;
+    }
+
+    const QString& erro() const { return m_erro; }
+
+private:
+    static constexpr qsizetype BlocoGravacao = 64 * 1024;
+
+    bool descarrega()
+    {
+        const bool gravou = m_arquivo.write(m_pendente.constData(), m_pendente.size());
+        m_pendente.clear();
+        if (!gravou)
+            m_erro = m_arquivo.error();
+        return gravou;
+    }
+
+    QString m_caminho;
+    FolderHandle m_pasta;
+    ReplacingFile m_arquivo;
+    QByteArray m_pendente;
+    QString m_erro;
+};
+
+} // namespace
 
 std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const QString& jogo,
                                                    int tipoJogo, const QString& valor,
@@ -172,13 +245,13 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
     QFile input(arquivo);
     int total = 0;
     if (!input.open(QIODevice::ReadOnly) ||
-        !leLinhas(input, [&total](const QByteArray&) { ++total; }) || !input.seek(0)) {
+        !leLinhas(input, [&total](const QByteArray&, bool) { ++total; }) || !input.seek(0)) {
         MessageService::error(fileError(input));
         return std::nullopt;
     }
-    QFile rejects(arquivoRejeitados(arquivo));
-    if (!rejects.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        MessageService::error(fileError(rejects));
+    ArquivoRejeitados rejects(arquivoRejeitados(arquivo));
+    if (!rejects.abre()) {
+        MessageService::error(rejects.erro());
         return std::nullopt;
     }
 
@@ -188,14 +261,16 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
     try {
         Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
         GravadorApostas writer(transaction, *numeroJogo, *valorAposta);
-        const bool leu = leLinhas(input, [&](const QByteArray& lida) {
+        const bool leu = leLinhas(input, [&](const QByteArray& lida, bool longa) {
             const QByteArray& linha = lida.isEmpty() ? linhaVazia() : lida;
             ++resultado.lidas;
-            if (const std::optional<Dezenas> dezenas = apostaDaLinha(linha, maiorDezena)) {
+            const std::optional<Dezenas> dezenas =
+                longa ? std::nullopt : apostaDaLinha(linha, maiorDezena);
+            if (dezenas) {
                 writer.grava(*dezenas);
                 ++resultado.importadas;
             } else if (gravou) {
-                gravou = rejects.write(linha) == linha.size() && rejects.putChar('\n');
+                gravou = rejects.grava(linha);
             }
             if (progresso && resultado.lidas % ProgressStep == 0)
                 progresso(resultado.lidas, total);
@@ -205,11 +280,8 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
             return std::nullopt;
         }
         // The reject file must be complete before the bets are kept.
-        if (gravou)
-            gravou = rejects.flush();
-        rejects.close();
-        if (!gravou || rejects.error() != QFileDevice::NoError) {
-            MessageService::error(fileError(rejects));
+        if (!gravou || !rejects.conclui()) {
+            MessageService::error(rejects.erro());
             return std::nullopt;
         }
         writer.conclui();

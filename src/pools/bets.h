@@ -38,16 +38,24 @@ struct Resultado
     // "Total de Registros: ...", "Registros Importados: ...", "Registros Rejeitados: ...".
     QString mensagem() const;
 };
+// The longest line a bet file holds: a bet is its first twelve characters, a remark may follow.
+// A longer line is no bet; only this many of its bytes are kept.
+constexpr qsizetype ComprimentoMaximoLinha = 1024;
 // Calls `linha` with every line of the file, read a piece at a time, whatever its line ends
 // (CR, LF or CR LF); a UTF-8 byte-order mark before the first line is skipped, and a file that
 // starts with a UTF-16 byte-order mark is read as UTF-16 and given as UTF-8. Lines are bytes:
-// the numbers are digits in UTF-8 and Windows-1252 alike. False when reading failed.
-bool leLinhas(QIODevice& arquivo, const std::function<void(const QByteArray&)>& linha);
+// the numbers are digits in UTF-8 and Windows-1252 alike. A line longer than
+// ComprimentoMaximoLinha comes as its first ComprimentoMaximoLinha bytes with `longa` set,
+// so that no line is ever held whole. False when reading failed.
+bool leLinhas(QIODevice& arquivo, const std::function<void(const QByteArray&, bool longa)>& linha);
 
 // Lines read so far and lines in the file.
 using Progresso = std::function<void(int lidas, int total)>;
 // Imports every bet of `arquivo` into pool `jogo` (typed text) with the value typed, in one
-// transaction, and writes every refused line to the reject file. The numbers must fit the
+// transaction, and writes every refused line to the reject file (a line too long, cut to
+// ComprimentoMaximoLinha bytes). The reject file is written beside under another name and
+// takes its name once complete: a file or link already there is replaced, never written
+// through. The numbers must fit the
 // lottery (26 or 60). Nothing is imported when the pool number, the value, reading the
 // input, writing the whole reject file or the database fails; the message was shown.
 std::optional<Resultado> importa(const QString& arquivo, const QString& jogo, int tipoJogo,

@@ -9,6 +9,8 @@
 #include "printing/print_resources.h"
 #include "printing/recorded_pages.h"
 #include "printing/slips.h"
+#include "results/results_charts.h"
+#include "shell/chart_panel.h"
 #include "shell/message_service.h"
 
 #include <QApplication>
@@ -18,10 +20,12 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -153,6 +157,7 @@ TForm_Impressao::TForm_Impressao(QWidget* parent)
     MEM_Jogo_Rapido->setTabChangesFocus(true);
     MEM_Jogo_Rapido->setPlainText(instructionText());
     MEM_Jogo_Rapido->installEventFilter(this);
+    MEM_Jogo_Rapido->viewport()->installEventFilter(this);
     LAB_Jogo_Rapido->setBuddy(MEM_Jogo_Rapido);
     connect(MEM_Jogo_Rapido, &QPlainTextEdit::textChanged, this,
             &TForm_Impressao::HabilitaProcessa);
@@ -195,8 +200,16 @@ void TForm_Impressao::setKind(int kind)
 
 bool TForm_Impressao::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == MEM_Jogo_Rapido && event->type() == QEvent::FocusIn)
+    if (watched == MEM_Jogo_Rapido && event->type() == QEvent::FocusIn) {
         SelecionaTexto();
+        // A click gives the focus before the box sees it; the click itself would then place
+        // the cursor and drop the selection, so the box does not get it.
+        m_clickGaveFocus = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+    } else if (watched == MEM_Jogo_Rapido->viewport() &&
+               event->type() == QEvent::MouseButtonPress && m_clickGaveFocus) {
+        m_clickGaveFocus = false;
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -349,13 +362,16 @@ bool TForm_Impressao::printJob(const QString& title, const QStringList& pictureN
     PrintDialogs::prepare(printer, title);
     if (!PrintDialogs::print(printer, this))
         return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    {
-        PageSink sink(printer);
-        drawing(sink, pictures, PrintDialogs::fromPage(printer), PrintDialogs::toPage(printer));
-    }
-    QApplication::restoreOverrideCursor();
-    return true;
+    const int fromPage = PrintDialogs::fromPage(printer);
+    const int toPage = PrintDialogs::toPage(printer);
+    return PrintDialogs::output(printer, [&](QPagedPaintDevice& device) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        {
+            PageSink sink(device);
+            drawing(sink, pictures, fromPage, toPage);
+        }
+        QApplication::restoreOverrideCursor();
+    });
 }
 
 bool TForm_Impressao::printQuickGame()
@@ -378,10 +394,15 @@ void TForm_Impressao::printPoolSlips()
 {
     const SlipOptions options{SlipLayout(CBX_Layout->currentIndex()),
                               CBX_Surpresinha->currentIndex(), CBX_Teimosinha->currentIndex()};
+    const int firstBet = fieldNumber(LED_Aposta);
+    const QList<SlipBet> bets = poolSlipBets(*TForm_Dados::instance(), poolNumber(), firstBet);
+    if (bets.isEmpty()) {
+        MessageService::plain(
+            QString::fromUtf8("Não há aposta a partir do número %1 neste jogo!").arg(firstBet));
+        return;
+    }
     printJob(QStringLiteral("Zephano_Cartelas_Jogo"), SlipPrinter::pictureNames(),
              [&](PageSink& sink, const PrintPictures& pictures, int from, int to) {
-                 const QList<SlipBet> bets =
-                     poolSlipBets(*TForm_Dados::instance(), poolNumber(), fieldNumber(LED_Aposta));
                  SlipPrinter(options, pictures).printPoolSlips(sink, bets, from, to);
              });
 }
@@ -409,6 +430,35 @@ void TForm_Impressao::printChecking()
              });
 }
 
+void TForm_Impressao::printCharts(PageSink& sink, const ResultsSelection& selection,
+                                  const ResultsCharts::NumberSeries& series)
+{
+    // The charts as pictures: laid out like on the screen, drawn with twice the dots
+    // (about 300 per inch on the page).
+    constexpr int Left = 500;
+    const QSize chartSize(1000, 640);
+    const int width = sink.width() - 2 * Left;
+    QPainter& painter = sink.painter();
+    QFont title = PrintFonts::mono(12);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.setPen(QPen(Qt::black, 1));
+    drawTextAt(painter, Left, 500, QString::fromUtf8("GRÁFICOS - ") + selection.lotteryText());
+    painter.setFont(PrintFonts::mono(10));
+    drawTextAt(painter, Left, 640,
+               QString::fromUtf8("Sorteios avaliados: %1 (%2 concursos)")
+                   .arg(series.draws)
+                   .arg(series.contests));
+    int y = 850;
+    for (const BarChart& chart :
+         {ResultsCharts::frequencyChart(series), ResultsCharts::delayChart(series)}) {
+        const QImage picture = ChartDrawing::image(ChartDrawing::barChart(chart), chartSize, 2);
+        const QRect target(Left, y, width, width * chartSize.height() / chartSize.width());
+        painter.drawImage(target, picture);
+        y = target.bottom() + 200;
+    }
+}
+
 void TForm_Impressao::printResults(bool statistics)
 {
     const ResultsSelection selection{CBX_Tipo_Aposta->currentIndex() == 1,
@@ -416,12 +466,17 @@ void TForm_Impressao::printResults(bool statistics)
                                      fieldNumber(LED_Aposta)};
     TForm_Dados& dados = *TForm_Dados::instance();
     if (statistics) {
-        const auto counts = Listings::countDraws(dados, selection);
-        if (!counts)
+        const auto draws = Listings::statisticsDraws(selection);
+        if (!draws)
             return;
+        const ResultsCounts counts = countDrawNumbers(*draws);
+        const ResultsCharts::NumberSeries series = ResultsCharts::numberSeries(
+            *draws, ResultsCharts::highestNumber(selection.statisticsDraws()));
         printJob(QStringLiteral("Zephano_Estatistica_Resultados"), ListingPrinter::pictureNames(),
                  [&](PageSink& sink, const PrintPictures& pictures, int, int) {
-                     ListingPrinter(pictures).printStatistics(sink, selection, *counts);
+                     ListingPrinter(pictures).printStatistics(sink, selection, counts);
+                     sink.newPage();
+                     printCharts(sink, selection, series);
                  });
         return;
     }

@@ -6,6 +6,10 @@
 
 class PageSink;
 class PrintPictures;
+struct ResultsSelection;
+namespace ResultsCharts {
+struct NumberSeries;
+}
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -74,7 +78,7 @@ private:
     using Drawing = std::function<void(PageSink& sink, const PrintPictures& pictures, int fromPage,
                                        int toPage)>;
     // Reads the pictures, runs the print dialog and draws the job; false when nothing was
-    // printed (a picture missing, the dialog cancelled).
+    // printed (a picture missing, the dialog cancelled, the file not written).
     bool printJob(const QString& title, const QStringList& pictureNames, const Drawing& drawing);
     // False when the text was refused: the window stays open for it to be mended.
     bool printQuickGame();
@@ -82,9 +86,14 @@ private:
     void showPoolReport(bool participants);
     void printChecking();
     void printResults(bool statistics);
+    // The page of the statistics listing with the frequency and delay charts.
+    void printCharts(PageSink& sink, const ResultsSelection& selection,
+                     const ResultsCharts::NumberSeries& series);
     int poolNumber() const;
 
     QButtonGroup* m_kinds;
+    // The quick-game box took the focus from a click that has yet to reach it.
+    bool m_clickGaveFocus = false;
     // The page-setup dialog's own settings: A4 with 25 mm margins.
     QPrinter m_pageSetup;
 };

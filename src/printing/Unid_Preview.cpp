@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,6 +23,65 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+namespace {
+
+enum class Glyph
+{
+    Print,
+    ZoomIn,
+    ZoomOut,
+    WholePage,
+    PageWidth
+};
+
+// The drawn icons of the actions that neither the desktop theme nor the style may have.
+QIcon drawnIcon(Glyph glyph, const QColor& ink)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    switch (glyph) {
+    case Glyph::Print:
+        painter.drawRect(QRectF(7, 3, 10, 6));
+        painter.drawRoundedRect(QRectF(3, 9, 18, 9), 2, 2);
+        painter.drawRect(QRectF(7, 15, 10, 6));
+        break;
+    case Glyph::ZoomIn:
+    case Glyph::ZoomOut:
+        painter.drawEllipse(QRectF(3, 3, 13, 13));
+        painter.drawLine(QPointF(14, 14), QPointF(21, 21));
+        painter.drawLine(QPointF(6.5, 9.5), QPointF(12.5, 9.5));
+        if (glyph == Glyph::ZoomIn)
+            painter.drawLine(QPointF(9.5, 6.5), QPointF(9.5, 12.5));
+        break;
+    case Glyph::WholePage:
+        painter.drawRect(QRectF(6, 2, 12, 20));
+        painter.drawLine(QPointF(9, 7), QPointF(15, 7));
+        painter.drawLine(QPointF(9, 11), QPointF(15, 11));
+        painter.drawLine(QPointF(9, 15), QPointF(15, 15));
+        break;
+    case Glyph::PageWidth:
+        painter.drawLine(QPointF(2, 3), QPointF(2, 21));
+        painter.drawLine(QPointF(22, 3), QPointF(22, 21));
+        painter.drawLine(QPointF(5, 12), QPointF(19, 12));
+        painter.drawPolyline(QPolygonF({QPointF(8, 9), QPointF(5, 12), QPointF(8, 15)}));
+        painter.drawPolyline(QPolygonF({QPointF(16, 9), QPointF(19, 12), QPointF(16, 15)}));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+// The desktop theme's icon, else the fallback (the style's or a drawn one).
+QIcon toolIcon(const char* themeName, const QIcon& fallback)
+{
+    const QIcon themed = QIcon::fromTheme(QLatin1String(themeName));
+    return themed.isNull() ? fallback : themed;
+}
+
+} // namespace
 
 TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
     : QDialog(parent), m_document(std::move(document))
@@ -66,6 +127,24 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
     Menu28 = action("Menu28", "Largura da Página", QKeySequence(Qt::CTRL | Qt::Key_L),
                     "Largura da Página|Ajustar à Largura da Página", &TForm_Preview::Menu28Click);
 
+    // Icons keep the whole toolbar within the window; the texts stay as tooltips and as the
+    // buttons' accessible names.
+    const QColor ink = palette().color(QPalette::ButtonText);
+    const auto standard = [this](QStyle::StandardPixmap pixmap) {
+        return style()->standardIcon(pixmap);
+    };
+    Menu11->setIcon(toolIcon("document-print", drawnIcon(Glyph::Print, ink)));
+    Menu12->setIcon(toolIcon("document-save-as", standard(QStyle::SP_DialogSaveButton)));
+    Menu13->setIcon(toolIcon("application-exit", standard(QStyle::SP_DialogCloseButton)));
+    Menu21->setIcon(toolIcon("go-first", standard(QStyle::SP_MediaSkipBackward)));
+    Menu22->setIcon(toolIcon("go-previous", standard(QStyle::SP_ArrowLeft)));
+    Menu23->setIcon(toolIcon("go-next", standard(QStyle::SP_ArrowRight)));
+    Menu24->setIcon(toolIcon("go-last", standard(QStyle::SP_MediaSkipForward)));
+    Menu25->setIcon(toolIcon("zoom-in", drawnIcon(Glyph::ZoomIn, ink)));
+    Menu26->setIcon(toolIcon("zoom-out", drawnIcon(Glyph::ZoomOut, ink)));
+    Menu27->setIcon(toolIcon("zoom-fit-best", drawnIcon(Glyph::WholePage, ink)));
+    Menu28->setIcon(toolIcon("zoom-fit-width", drawnIcon(Glyph::PageWidth, ink)));
+
     auto* menus = new QMenuBar(this);
     QMenu* arquivo = menus->addMenu(QStringLiteral("&Arquivo"));
     arquivo->addAction(Menu11);
@@ -90,6 +169,10 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
     }
 
     auto* tools = new QToolBar(this);
+    tools->setObjectName(QStringLiteral("TBPreview"));
+    tools->setAccessibleName(QStringLiteral("Barra de ferramentas"));
+    tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tools->setIconSize(QSize(24, 24));
     TBSalvar = new QToolButton(tools);
     TBSalvar->setObjectName(QStringLiteral("TBSalvar"));
     TBSalvar->setDefaultAction(Menu12);
@@ -115,6 +198,11 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
     tools->addActions({Menu27, Menu28});
     tools->addSeparator();
     tools->addAction(Menu13);
+    // The button that shows what a narrow window cannot.
+    if (auto* more = tools->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(QString::fromUtf8("Mais botões"));
+        more->setToolTip(QString::fromUtf8("Mais botões"));
+    }
 
     SBPreview = new QScrollArea(this);
     SBPreview->setObjectName(QStringLiteral("SBPreview"));
@@ -265,6 +353,5 @@ void TForm_Preview::SalvaComo(int format)
     if (path.isEmpty())
         return;
     if (!ReportExport::save(m_document, chosen, path))
-        MessageService::error(
-            QString::fromUtf8("Não foi possível gravar o arquivo \"%1\".").arg(path));
+        MessageService::error(ReportExport::writeFailure(path));
 }

@@ -53,6 +53,8 @@ TForm_Print::TForm_Print(const ReportDocument& document, QWidget* parent)
     Hints::set(GBImpressora, QStringLiteral("Impressora Selecionada"));
     LabImpressora = new QLabel(GBImpressora);
     LabImpressora->setObjectName(QStringLiteral("LabImpressora"));
+    // A printer or file name as the system gives it, never read as markup.
+    LabImpressora->setTextFormat(Qt::PlainText);
     QFont bold = LabImpressora->font();
     bold.setBold(true);
     LabImpressora->setFont(bold);
@@ -146,31 +148,49 @@ void TForm_Print::BBOpcoesClick()
 void TForm_Print::BBImprimirClick()
 {
     QList<int> pages = m_document.pageRange(1, m_document.pageCount());
-    if (RBSelecao->isChecked())
-        pages = selectedPages(EDSelecao->text(), m_document.pageCount());
-    else if (RBPaginas->isChecked())
+    if (RBSelecao->isChecked()) {
+        const auto selected = selectedPages(EDSelecao->text(), m_document.pageCount());
+        if (!selected) {
+            MessageService::plain(QString::fromUtf8(
+                "Seleção de páginas inválida!\rInforme páginas e intervalos separados por "
+                "vírgula, por exemplo: 1,3-5"));
+            EDSelecao->setFocus();
+            return;
+        }
+        pages = *selected;
+    } else if (RBPaginas->isChecked()) {
         pages = m_document.pageRange(SEDe->value(), SEAte->value());
-    if (pages.isEmpty())
+    }
+    if (pages.isEmpty()) {
+        MessageService::plain(
+            QString::fromUtf8("Nenhuma página escolhida está no relatório (páginas 1 a %1)!")
+                .arg(m_document.pageCount()));
         return;
+    }
     if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty()) {
         MessageService::plain(QString::fromUtf8("Não há impressora instalada!\rEscolha em "
                                                 "\"Opções\" um arquivo onde imprimir."));
         return;
     }
-    m_document.print(*m_printer, pages, SECopias->value());
+    PrintDialogs::output(*m_printer, [&](QPagedPaintDevice& device) {
+        m_document.print(device, pages, SECopias->value());
+    });
 }
 
-QList<int> TForm_Print::selectedPages(const QString& selection, int pageCount)
+std::optional<QList<int>> TForm_Print::selectedPages(const QString& selection, int pageCount)
 {
     QList<int> pages;
-    for (const QString& part : selection.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList parts = selection.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return std::nullopt;
+    for (const QString& part : parts) {
         const QStringList ends = part.split(QLatin1Char('-'));
         bool firstOk = false;
         bool lastOk = true;
         const int first = ends.value(0).trimmed().toInt(&firstOk);
         const int last = ends.size() > 1 ? ends[1].trimmed().toInt(&lastOk) : first;
         if (!firstOk || !lastOk || ends.size() > 2)
-            return {};
+            return std::nullopt;
         for (int page = std::max(first, 1); page <= std::min(last, pageCount); ++page)
             pages << page;
     }

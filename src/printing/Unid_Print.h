@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -38,8 +39,9 @@ public:
     void BBOpcoesClick();
     void BBImprimirClick();
 
-    // The pages a selection text names ("1-3,5"), in order; empty when it names none.
-    static QList<int> selectedPages(const QString& selection, int pageCount);
+    // The pages of the report a selection text names ("1-3,5"), in order; nothing when the
+    // text is not a list of pages and ranges.
+    static std::optional<QList<int>> selectedPages(const QString& selection, int pageCount);
 
 private:
     std::unique_ptr<QPrinter> m_printer;

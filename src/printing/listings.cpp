@@ -97,6 +97,14 @@ int ResultsSelection::drawCode2() const
     return megaSena ? 60 : (draws == 1 ? 1 : 2);
 }
 
+StatisticsDraws ResultsSelection::statisticsDraws() const
+{
+    if (megaSena)
+        return StatisticsDraws::MegaSena;
+    return draws == 1 ? StatisticsDraws::Sorteio1
+                      : (draws == 2 ? StatisticsDraws::Sorteio2 : StatisticsDraws::Ambos);
+}
+
 QList<int> rankNumbers(const ResultsCounts& counts, int highest)
 {
     QList<int> numbers;
@@ -164,24 +172,18 @@ std::optional<QList<ResultLine>> resultLines(TForm_Dados& dados, const ResultsSe
     return result;
 }
 
-std::optional<ResultsCounts> countDraws(TForm_Dados& dados, const ResultsSelection& selection)
+std::optional<ResultsCounts> countDraws(const ResultsSelection& selection)
 {
-    SqlQuery& query = dados.SQQ_Aux;
-    query.close();
-    query.setSql(
-        lines({"SELECT *", "FROM TAB_100", "WHERE", "( SORTEIO = :P_SORT1 OR SORTEIO = :P_SORT2 )",
-               "AND CONCURSO >= :P_CONC1", "AND CONCURSO <= :P_CONC2"}));
-    bindRange(query, "P_CONC1", "P_CONC2", selection.first > 0 ? selection.first : 1,
-              selection.last, selection);
-    if (!query.open())
+    const auto draws = statisticsDraws(selection);
+    if (!draws)
         return std::nullopt;
-    ResultsCounts counts;
-    for (; !query.eof(); query.next())
-        counts.add(numbersOf(query));
-    if (!query.lastError().isEmpty())
-        return std::nullopt; // a row could not be read; the error was shown
-    query.close();
-    return counts;
+    return countDrawNumbers(*draws);
+}
+
+std::optional<QList<ContestDraw>> statisticsDraws(const ResultsSelection& selection)
+{
+    return readResultDraws(selection.statisticsDraws(), selection.first > 0 ? selection.first : 1,
+                           selection.last > 0 ? selection.last : 999999);
 }
 
 } // namespace Listings

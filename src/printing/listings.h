@@ -62,6 +62,8 @@ struct ResultsSelection
     QString drawsText() const;
     int drawCode1() const;
     int drawCode2() const;
+    // The same choice as the results statistics window makes it.
+    StatisticsDraws statisticsDraws() const;
 };
 
 // The statistics ranking: numbers ordered by how often they were drawn, ties by number,
@@ -73,7 +75,9 @@ namespace Listings {
 // failure, shown in the error box.
 std::optional<QList<CheckingEntry>> checkingEntries(TForm_Dados& dados, int pool);
 std::optional<QList<ResultLine>> resultLines(TForm_Dados& dados, const ResultsSelection& selection);
-std::optional<ResultsCounts> countDraws(TForm_Dados& dados, const ResultsSelection& selection);
+std::optional<ResultsCounts> countDraws(const ResultsSelection& selection);
+// The draws of the statistics, ordered by contest, for its chart page.
+std::optional<QList<ContestDraw>> statisticsDraws(const ResultsSelection& selection);
 } // namespace Listings
 
 class ListingPrinter

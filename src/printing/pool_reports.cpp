@@ -100,7 +100,10 @@ QString TableReport::rowText(const QStringList& cells) const
     QStringList parts;
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column& column = m_columns[i];
-        const QString text = cells.value(i).left(column.width);
+        // A text longer than its column ends in "…", so the cut shows.
+        QString text = cells.value(i);
+        if (text.size() > column.width)
+            text = text.left(column.width - 1) + QChar(0x2026);
         parts << (column.alignRight ? text.rightJustified(column.width, QLatin1Char(' '))
                                     : text.leftJustified(column.width, QLatin1Char(' ')));
     }
@@ -128,7 +131,11 @@ ReportDocument TableReport::render() const
         titles << column.title;
         rules << QString(column.width, QLatin1Char('-'));
     }
-    headLines << QString() << rowText(titles).trimmed() << rowText(rules);
+    // Only the blanks after the last title go: those before a right-aligned title place it.
+    QString titleLine = rowText(titles);
+    while (titleLine.endsWith(QLatin1Char(' ')))
+        titleLine.chop(1);
+    headLines << QString() << titleLine << rowText(rules);
 
     RecordingPaintDevice device;
     const int pageLines = (device.pageSize().height() - Top - 600) / LineStep;

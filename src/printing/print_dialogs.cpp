@@ -1,10 +1,11 @@
 #include "printing/print_dialogs.h"
 
 #include "printing/recorded_pages.h"
+#include "printing/report_document.h"
+#include "shell/message_service.h"
 
 #include <QPageLayout>
 #include <QPageSetupDialog>
-#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -28,9 +29,21 @@ void prepare(QPrinter& printer, const QString& jobTitle)
     printer.setResolution(RecordingPaintDevice::Resolution);
     printer.setDocName(jobTitle);
     printer.setCreator(QStringLiteral("Apurador"));
-    printer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(PdfFile::a4Layout());
     printer.setFromTo(0, 0);
+}
+
+bool output(QPrinter& printer, const std::function<void(QPagedPaintDevice& device)>& drawing)
+{
+    const QString file = printer.outputFileName();
+    if (printer.outputFormat() != QPrinter::PdfFormat || file.isEmpty()) {
+        drawing(printer);
+        return true;
+    }
+    if (PdfFile::write(file, printer.docName(), printer.pageLayout(), drawing))
+        return true;
+    MessageService::error(ReportExport::writeFailure(file));
+    return false;
 }
 
 bool print(QPrinter& printer, QWidget* parent)

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -21,6 +22,11 @@ bool pageSetup(QPrinter& printer, QWidget* parent);
 // The first and last page asked for; 0 and 0 for every page.
 int fromPage(const QPrinter& printer);
 int toPage(const QPrinter& printer);
+
+// Draws the job on the printer the dialog chose. Printing to a file goes through a checked
+// PDF (PdfFile::write); when that file cannot be written the user is told, as for a failed
+// save, and the result is false.
+bool output(QPrinter& printer, const std::function<void(QPagedPaintDevice& device)>& drawing);
 
 // Replaces a dialog; an empty runner brings the real dialog back.
 void setPrintRunner(Runner runner);

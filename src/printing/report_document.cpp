@@ -1,6 +1,5 @@
 #include "printing/report_document.h"
 
-#include <QFile>
 #include <QImage>
 #include <QMap>
 #include <QPageLayout>
@@ -42,10 +41,12 @@ QString rtfEscaped(const QString& text)
     return result;
 }
 
+// Unbuffered: a write the disk refuses is then seen by the save file. Buffered, the failure of
+// the last flush (all of a small file) is lost and commit() puts an empty file in place.
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     file.write(bytes);
     return file.commit();
@@ -128,7 +129,40 @@ void ReportDocument::print(QPagedPaintDevice& device, const QList<int>& pageNumb
     painter.end();
 }
 
+namespace PdfFile {
+
+QPageLayout a4Layout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+bool write(const QString& path, const QString& title, const QPageLayout& layout,
+           const Drawing& drawing)
+{
+    // Unbuffered, as in writeFile(): every refused write is seen before commit().
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Apurador"));
+        writer.setResolution(RecordingPaintDevice::Resolution);
+        writer.setPageLayout(layout);
+        drawing(writer);
+    }
+    // A failed write makes commit() drop the temporary file.
+    return file.commit();
+}
+
+} // namespace PdfFile
+
 namespace ReportExport {
+
+QString writeFailure(const QString& path)
+{
+    return QString::fromUtf8("Não foi possível gravar o arquivo \"%1\".").arg(path);
+}
 
 QString filter(Format format)
 {
@@ -149,20 +183,11 @@ bool save(const ReportDocument& document, Format format, const QString& path)
 {
     const QList<QStringList> pages = document.textPages();
     switch (format) {
-    case Format::Pdf: {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            return false;
-        probe.close();
-        QPdfWriter writer(path);
-        writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("Apurador"));
-        writer.setResolution(RecordingPaintDevice::Resolution);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        document.print(writer, document.pageRange(1, document.pageCount()), 1);
-        return true;
-    }
+    case Format::Pdf:
+        return PdfFile::write(
+            path, document.title, PdfFile::a4Layout(), [&document](QPagedPaintDevice& device) {
+                document.print(device, document.pageRange(1, document.pageCount()), 1);
+            });
     case Format::Text: {
         QStringList texts;
         for (const QStringList& page : pages)

@@ -2,9 +2,12 @@
 #include "printing/recorded_pages.h"
 
 #include <QList>
+#include <QPageLayout>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QImage;
 class QPagedPaintDevice;
@@ -36,6 +39,18 @@ struct ReportDocument
     void print(QPagedPaintDevice& device, const QList<int>& pageNumbers, int copies) const;
 };
 
+// A PDF written whole or not at all: drawn into a temporary file beside the target, whose
+// writes and close are checked before it takes the target's name. A full disk leaves the
+// previous file (or none) instead of a truncated one.
+namespace PdfFile {
+using Drawing = std::function<void(QPagedPaintDevice& device)>;
+// A 600-dpi A4 page without margins, as the reports and slips are laid out.
+QPageLayout a4Layout();
+// False when the file could not be written whole.
+bool write(const QString& path, const QString& title, const QPageLayout& layout,
+           const Drawing& drawing);
+} // namespace PdfFile
+
 // The file formats of a report, by the numbers the preview's save menu gives them.
 namespace ReportExport {
 enum class Format
@@ -50,4 +65,6 @@ enum class Format
 QString filter(Format format);
 // Writes the report in a format; false when the file cannot be written.
 bool save(const ReportDocument& document, Format format, const QString& path);
+// "Não foi possível gravar o arquivo …": what a failed save, print to file or picture says.
+QString writeFailure(const QString& path);
 } // namespace ReportExport

@@ -1,11 +1,14 @@
 #include "results/Unid_Resultado_Estat.h"
 
 #include "data/shared_routines.h"
+#include "results/results_charts.h"
 #include "results/results_number_cell.h"
+#include "shell/chart_panel.h"
 #include "shell/hints.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -162,8 +166,34 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
     buttons->addWidget(BIB_Cancelar);
     choices->addLayout(buttons);
 
+    auto* chartPage = new QWidget(this);
+    chartPage->setObjectName(QStringLiteral("PAG_Grafico"));
+    CBX_Grafico = new QComboBox(chartPage);
+    CBX_Grafico->setObjectName(QStringLiteral("CBX_Grafico"));
+    CBX_Grafico->addItems({QString::fromUtf8("Frequência"), QStringLiteral("Atraso")});
+    CBX_Grafico->setAccessibleName(QStringLiteral("Exibir"));
+    auto* chartLabel = new QLabel(QStringLiteral("&Exibir:"), chartPage);
+    chartLabel->setBuddy(CBX_Grafico);
+    connect(CBX_Grafico, &QComboBox::currentIndexChanged, this,
+            &TForm_Resultado_Estat::CBX_GraficoChange);
+    PAN_Grafico = new ChartPanel(chartPage);
+    connect(PAN_Grafico, &ChartPanel::barChosen, this, &TForm_Resultado_Estat::mostraHistorico);
+    auto* chartChoice = new QHBoxLayout;
+    chartChoice->addWidget(chartLabel);
+    chartChoice->addWidget(CBX_Grafico);
+    chartChoice->addStretch();
+    auto* chartLayout = new QVBoxLayout(chartPage);
+    chartLayout->addLayout(chartChoice);
+    chartLayout->addWidget(PAN_Grafico, 1);
+
+    TAB_Visao = new QTabWidget(this);
+    TAB_Visao->setObjectName(QStringLiteral("TAB_Visao"));
+    TAB_Visao->setAccessibleName(QString::fromUtf8("Visão"));
+    TAB_Visao->addTab(PAN_Matriz, QStringLiteral("&Matriz"));
+    TAB_Visao->addTab(chartPage, QString::fromUtf8("&Gráfico"));
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PAN_Matriz);
+    layout->addWidget(TAB_Visao, 1);
     layout->addLayout(range);
     layout->addLayout(choices);
 
@@ -250,6 +280,28 @@ void TForm_Resultado_Estat::resetDisplay()
     }
     PAN_Diagonal->setText(megaSena ? QStringLiteral("Matriz MS") : QStringLiteral("Matriz DS"));
     RDG_DuplaSena->setEnabled(!megaSena);
+    m_draws.clear();
+    m_highest = 0;
+    BarChart empty;
+    empty.title = QString::fromUtf8("Escolha o que contar e clique em Consultar");
+    PAN_Grafico->setChart(empty);
+}
+
+void TForm_Resultado_Estat::CBX_GraficoChange()
+{
+    if (m_highest == 0)
+        return;
+    const ResultsCharts::NumberSeries series = ResultsCharts::numberSeries(m_draws, m_highest);
+    PAN_Grafico->setChart(CBX_Grafico->currentIndex() == 1 ? ResultsCharts::delayChart(series)
+                                                           : ResultsCharts::frequencyChart(series));
+}
+
+void TForm_Resultado_Estat::mostraHistorico(int index)
+{
+    if (m_highest == 0 || index < 0 || index >= m_highest)
+        return;
+    NumberHistoryDialog history(ResultsCharts::numberHistory(m_draws, index + 1, m_highest), this);
+    history.exec();
 }
 
 void TForm_Resultado_Estat::BIB_ConsultarClick()
@@ -258,27 +310,32 @@ void TForm_Resultado_Estat::BIB_ConsultarClick()
     const bool megaSena = isMegaSena();
     const StatisticsDraws draws =
         megaSena ? StatisticsDraws::MegaSena : static_cast<StatisticsDraws>(duplaSena());
-    const std::optional<ResultsCounts> counts =
-        countResults(draws, CKB_Intervalo->isChecked(), LED_Inicio->text(), LED_Final->text());
-    if (!counts)
+    const std::optional<QList<ContestDraw>> read =
+        readResultDraws(draws, CKB_Intervalo->isChecked(), LED_Inicio->text(), LED_Final->text());
+    if (!read)
         return;
+    const ResultsCounts counts = countDrawNumbers(*read);
 
     const int lines = megaSena ? 6 : 5;
     const int highest = lines * 10;
     for (int column = 0; column < 10; ++column)
-        PAN_Coluna[column]->setText(ZerosEsquerda(counts->columns[column], 4));
+        PAN_Coluna[column]->setText(ZerosEsquerda(counts.columns[column], 4));
     for (int line = 0; line < lines; ++line)
-        PAN_Linha[line]->setText(ZerosEsquerda(counts->lines[line], 4));
+        PAN_Linha[line]->setText(ZerosEsquerda(counts.lines[line], 4));
     for (int number = 1; number <= highest; ++number)
-        PAN_Dez[number - 1]->setText(ZerosEsquerda(counts->numbers[number], 3));
+        PAN_Dez[number - 1]->setText(ZerosEsquerda(counts.numbers[number], 3));
 
-    markExtremes(PAN_Linha, counts->lines.data(), lines, true);
-    markExtremes(PAN_Coluna, counts->columns.data(), 10, true);
-    markExtremes(PAN_Dez, counts->numbers.data() + 1, highest, false);
+    markExtremes(PAN_Linha, counts.lines.data(), lines, true);
+    markExtremes(PAN_Coluna, counts.columns.data(), 10, true);
+    markExtremes(PAN_Dez, counts.numbers.data() + 1, highest, false);
     for (int column = 0; column < 10; ++column)
         nameCount(PAN_Coluna[column], columnTitle(column));
     for (int line = 0; line < lines; ++line)
         nameCount(PAN_Linha[line], lineTitle(line));
     for (int number = 1; number <= highest; ++number)
         nameCount(PAN_Dez[number - 1], numberCaption(number));
+
+    m_draws = *read;
+    m_highest = highest;
+    CBX_GraficoChange();
 }

@@ -5,16 +5,21 @@
 
 #include <array>
 
+class ChartPanel;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 // Counts over the stored draws of a lottery how often each number was drawn and how many drawn
 // numbers fell in each line and column of the grid, with the most frequent in red and the least
-// frequent in aqua. Works on the results themselves, not on the frequency tables.
+// frequent in aqua. Works on the results themselves, not on the frequency tables. Beside the
+// grid, the "Gráfico" page draws the frequency or the delay of every number; choosing a bar
+// shows that number's cumulative frequency over the contests.
 class TForm_Resultado_Estat : public QDialog
 {
     Q_OBJECT
@@ -33,6 +38,10 @@ public:
     QLineEdit* LED_Final;
     QPushButton* BIB_Consultar;
     QPushButton* BIB_Cancelar;
+    // The grid and the chart, as pages.
+    QTabWidget* TAB_Visao;
+    QComboBox* CBX_Grafico; // 0 frequency, 1 delay
+    ChartPanel* PAN_Grafico;
 
     static QColor maximumColour() { return Qt::red; }
     static QColor minimumColour() { return Qt::cyan; }
@@ -46,6 +55,9 @@ public:
     void RDG_LoteriaClick();
     void CKB_IntervaloClick();
     void BIB_ConsultarClick();
+    void CBX_GraficoChange();
+    // The cumulative frequency of a number (index of a bar) over the counted contests.
+    void mostraHistorico(int index);
 
 private:
     QGroupBox* radioGroup(const char* name, const QString& caption, const QStringList& items,
@@ -55,4 +67,7 @@ private:
 
     QButtonGroup* m_loteria;
     QButtonGroup* m_duplaSena;
+    // The draws last counted and their highest number, for the charts.
+    QList<ContestDraw> m_draws;
+    int m_highest = 0;
 };

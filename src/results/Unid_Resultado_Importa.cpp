@@ -209,7 +209,8 @@ void TForm_Resultado_Importa::BIB_ImportarClick()
         break;
     }
     MessageService::plain(QStringLiteral("Total de Registros Importados: ") +
-                          ZerosEsquerda(result.stored, 6));
+                          ZerosEsquerda(result.stored, 6) +
+                          (result.note.isEmpty() ? QString() : QLatin1Char('\r') + result.note));
 }
 
 void openResultadoImporta(QWidget* parent)

@@ -91,18 +91,19 @@ void TForm_Resultado_Tabela::BIB_CarregaClick()
     PGB_Carga->setValue(0);
     PGB_Carga->show();
     PGB_Carga->repaint();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString failure;
+    const std::optional<QByteArray> content =
+        ResultImport::readBounded(path, ResultImport::MaxPageBytes, &failure);
+    if (!content) {
         PGB_Carga->hide();
-        MessageService::error(
-            QString::fromUtf8("Não foi possível abrir a tabela de resultados %1:\r%2\rDescompacte "
-                              "o arquivo da CEF na pasta dados.")
-                .arg(QDir::toNativeSeparators(path), file.errorString()));
+        MessageService::error(QString::fromUtf8("Não foi possível abrir a tabela de resultados:"
+                                                "\r%1\rDescompacte o arquivo da CEF na pasta "
+                                                "dados.")
+                                  .arg(failure));
         return;
     }
     FRV_Resultado->viewport()->setCursor(Qt::BusyCursor);
-    const QStringList lines = ResultImport::textLines(Win1252::decode(file.readAll()));
-    file.close();
+    const QStringList lines = ResultImport::textLines(Win1252::decode(*content));
     const std::function<bool()> keepAlive = keepWindowsAlive();
     PageTable::Table table;
     {

@@ -1,6 +1,7 @@
 #include "results/ftp_client.h"
 
 #include "results/replacing_file.h"
+#include "shell/secret.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,9 @@ struct Transfer
     const std::function<void(const QString&)>* display = nullptr;
     const std::function<void()>* keepAlive = nullptr;
     ReplacingFile* output = nullptr;
+    qint64 maxBytes = 0;
     bool writeFailed = false;
+    bool tooLarge = false;
     // The server accepted the login (reply 230).
     bool loggedIn = false;
 };
@@ -53,6 +56,10 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* context)
 size_t onData(char* data, size_t size, size_t count, void* context)
 {
     auto& transfer = *static_cast<Transfer*>(context);
+    if (transfer.output->written() + qint64(size * count) > transfer.maxBytes) {
+        transfer.tooLarge = true;
+        return 0;
+    }
     if (!transfer.output->write(data, static_cast<qint64>(size * count))) {
         transfer.writeFailed = true;
         return 0;
@@ -176,15 +183,17 @@ FtpClient::Result FtpClient::download(const Request& request,
                                        : output.error();
         return result;
     }
-    Transfer transfer{&display, &keepAlive, &output, false, false};
+    Transfer transfer{&display, &keepAlive, &output, request.maxBytes, false, false, false};
     const QByteArray url = urlOf(request);
     const QByteArray user = request.user.toUtf8();
-    const QByteArray password = request.password.toUtf8();
+    QByteArray password = request.password.toUtf8();
     CURL* curl = handle.get();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
+    // A server that announces a larger file is refused before it sends it.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(request.timeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(request.timeoutSeconds));
     // A data connection that stays silent for the time-out ends the transfer.
@@ -204,11 +213,19 @@ FtpClient::Result FtpClient::download(const Request& request,
     const CURLcode code = curl_easy_perform(curl);
     const QString failure = code == CURLE_OK ? QString() : failureText(curl, code);
     handle.reset(); // sends QUIT, still shown through the debug callback
+    Secret::wipe(password);
     if (code == CURLE_OK && output.finish() && output.replace()) {
         result.outcome = Outcome::Downloaded;
         return result;
     }
-    result.error = transfer.writeFailed || code == CURLE_OK ? output.error() : failure;
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        result.error = QString::fromUtf8("o arquivo %1 do servidor passa de %2 MB, mais do que um "
+                                         "arquivo de resultados tem: a transferência foi "
+                                         "interrompida e a cópia anterior foi mantida")
+                           .arg(request.remoteFile)
+                           .arg(request.maxBytes / (1024 * 1024));
+    else
+        result.error = transfer.writeFailed || code == CURLE_OK ? output.error() : failure;
     result.outcome = transfer.loggedIn ? Outcome::TransferFailed : Outcome::ConnectionFailed;
     return result;
 }

@@ -21,6 +21,9 @@ struct Request
     QString localFile;
     // Per operation: connecting, each server reply, a silent data connection.
     int timeoutSeconds = 15;
+    // A larger file is no file of results: the transfer stops there, and the disk that holds
+    // the database does not fill up with what a server keeps sending.
+    qint64 maxBytes = qint64(16) * 1024 * 1024;
 };
 
 enum class Outcome
@@ -44,7 +47,8 @@ struct Result
 // The line shown for a protocol line: a password command is masked.
 QString displayLine(const QString& line);
 
-// keepAlive is called while waiting, so that the windows keep repainting.
+// keepAlive is called while waiting, so that the windows keep repainting. The password's
+// copies made here are cleared once the transfer ends.
 Result download(const Request& request, const std::function<void(const QString&)>& display,
                 const std::function<void()>& keepAlive = {});
 

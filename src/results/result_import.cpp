@@ -188,20 +188,42 @@ std::vector<int> ResultImport::storedContests(int lottery, int first, int last)
     return contests;
 }
 
+std::optional<QByteArray> ResultImport::readBounded(const QString& path, qint64 maxBytes,
+                                                    QString* failure)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *failure =
+            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QByteArray content = file.read(maxBytes + 1);
+    if (content.size() > maxBytes) {
+        *failure = QString::fromUtf8("O arquivo %1 tem mais de %2 MB, mais do que um arquivo de "
+                                     "resultados tem: confira se é o arquivo certo.")
+                       .arg(path)
+                       .arg(maxBytes / (1024 * 1024));
+        return std::nullopt;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        *failure =
+            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return content;
+}
+
 ResultImport::PageImport
 ResultImport::importOperatorPage(const QString& path, bool statistics,
                                  const std::function<void(int, int)>& progress)
 {
     PageImport result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> content = readBounded(path, MaxPageBytes, &result.failure);
+    if (!content) {
         result.outcome = PageImport::Outcome::Failed;
-        result.failure =
-            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString());
         return result;
     }
-    const QStringList lines = textLines(Win1252::decode(file.readAll()));
-    file.close();
+    const QStringList lines = textLines(Win1252::decode(*content));
     const OperatorPage::Page page = OperatorPage::parse(lines, progress);
     if (page.lottery == 0) {
         result.outcome = PageImport::Outcome::InvalidTitle;
@@ -230,16 +252,28 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
         }
         ++result.stored;
     }
-    if (!rows.empty()) {
-        const auto first =
-            std::min_element(rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) {
-                return a.contest < b.contest;
-            });
-        if (!acceptGap(lottery, highest, first->contest)) {
-            result.outcome = PageImport::Outcome::Declined;
-            result.stored = 0;
-            return result;
-        }
+    if (page.contests.empty()) {
+        result.note = QString::fromUtf8("A página não tem nenhum concurso: nenhuma de suas %1 "
+                                        "linhas forma um registro de resultado.")
+                          .arg(lines.size());
+        return result;
+    }
+    if (rows.empty()) {
+        const auto newest =
+            std::max_element(page.contests.begin(), page.contests.end(),
+                             [](const auto& a, const auto& b) { return a.contest < b.contest; });
+        result.note = QString::fromUtf8("Os %1 concursos da página, até o %2, já estavam gravados.")
+                          .arg(page.contests.size())
+                          .arg(ZerosEsquerda(newest->contest, 4));
+        return result;
+    }
+    const auto first =
+        std::min_element(rows.begin(), rows.end(),
+                         [](const ResultRow& a, const ResultRow& b) { return a.contest < b.contest; });
+    if (!acceptGap(lottery, highest, first->contest)) {
+        result.outcome = PageImport::Outcome::Declined;
+        result.stored = 0;
+        return result;
     }
     const auto stillWorking = [&progress, total = int(lines.size())] {
         if (progress)

@@ -88,6 +88,13 @@ bool acceptGap(int lottery, int newestStored, int firstNew);
 // Contests of the lottery within first..last that TAB_100 already holds, ascending.
 std::vector<int> storedContests(int lottery, int first, int last);
 
+// The largest operator page read: the whole history is under 10 MB.
+constexpr qint64 MaxPageBytes = qint64(64) * 1024 * 1024;
+// The whole content of a file of at most `maxBytes` bytes, read without reading past that
+// (a device or a pipe has no size to ask first). nullopt with the failure set, naming the
+// file, when it cannot be read or is larger.
+std::optional<QByteArray> readBounded(const QString& path, qint64 maxBytes, QString* failure);
+
 struct PageImport
 {
     enum class Outcome
@@ -102,6 +109,8 @@ struct PageImport
     int stored = 0;
     // For Failed: where and why, meant for the user; for InvalidTitle: what was expected.
     QString failure;
+    // For Imported with no contest stored: why.
+    QString note;
 };
 
 // Imports the operator result page at `path`: every contest above the highest stored one and,

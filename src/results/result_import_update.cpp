@@ -6,6 +6,7 @@
 #include "results/result_import.h"
 #include "results/update_file.h"
 #include "shell/config_file.h"
+#include "shell/secret.h"
 
 #include <QDir>
 
@@ -60,6 +61,9 @@ public:
         for (int lottery : lotteries)
             if (processed(lottery))
                 download(lottery);
+        // The passwords are not needed past the downloads.
+        Secret::wipe(m_settings.duplaSena.password);
+        Secret::wipe(m_settings.megaSena.password);
         for (int lottery : lotteries)
             if (processed(lottery))
                 store(lottery);
@@ -98,10 +102,12 @@ private:
         log(QStringLiteral("> Recebendo arquivo de Resultados da: ") +
             ResultImport::lotteryLogName(lottery));
         log(QStringLiteral("> "));
-        const FtpClient::Request request{settings.server, settings.user, settings.password,
-                                         settings.fileName, localFile(lottery)};
+        FtpClient::Request request{settings.server, settings.user, settings.password,
+                                   settings.fileName, localFile(lottery)};
+        request.maxBytes = UpdateFile::MaxFileBytes;
         const FtpClient::Result result =
             FtpClient::download(request, m_options.log, m_options.keepAlive);
+        Secret::wipe(request.password);
         if (result.outcome == FtpClient::Outcome::ConnectionFailed) {
             log(dashes(46));
             log(QStringLiteral("> ATENÇÃO - Falha na conexão com o servidor FTP!"));

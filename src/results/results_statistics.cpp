@@ -51,21 +51,9 @@ std::optional<int> rangeLimit(const QString& text)
 
 } // namespace
 
-std::optional<ResultsCounts> countResults(StatisticsDraws draws, bool withRange,
-                                          const QString& fromText, const QString& toText)
+std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, int firstContest,
+                                                  int lastContest)
 {
-    int firstContest = 1;
-    int lastContest = 999999;
-    if (withRange) {
-        const std::optional<int> from = rangeLimit(fromText);
-        const std::optional<int> to = from ? rangeLimit(toText) : std::nullopt;
-        if (!to)
-            return std::nullopt;
-        if (*from > 0)
-            firstContest = *from;
-        if (*to > 0)
-            lastContest = *to;
-    }
     int firstDraw = 60;
     int secondDraw = 60;
     switch (draws) {
@@ -85,24 +73,52 @@ std::optional<ResultsCounts> countResults(StatisticsDraws draws, bool withRange,
 
     SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
     query.setSql(
-        {QStringLiteral("SELECT *"), QStringLiteral("FROM TAB_100"), QStringLiteral("WHERE"),
-         QStringLiteral("( SORTEIO = :P_SORT1 OR SORTEIO = :P_SORT2 )"),
-         QStringLiteral("AND CONCURSO >= :P_CONC1"), QStringLiteral("AND CONCURSO <= :P_CONC2")});
+        {QStringLiteral("SELECT CONCURSO, D1, D2, D3, D4, D5, D6"), QStringLiteral("FROM TAB_100"),
+         QStringLiteral("WHERE"), QStringLiteral("( SORTEIO = :P_SORT1 OR SORTEIO = :P_SORT2 )"),
+         QStringLiteral("AND CONCURSO >= :P_CONC1"), QStringLiteral("AND CONCURSO <= :P_CONC2"),
+         QStringLiteral("ORDER BY CONCURSO, SORTEIO")});
     query.setParam(QStringLiteral("P_SORT1"), firstDraw);
     query.setParam(QStringLiteral("P_SORT2"), secondDraw);
     query.setParam(QStringLiteral("P_CONC1"), firstContest);
     query.setParam(QStringLiteral("P_CONC2"), lastContest);
     if (!query.open())
         return std::nullopt;
-    ResultsCounts counts;
+    QList<ContestDraw> result;
     for (; !query.eof(); query.next()) {
-        std::array<int, 6> draw{};
+        ContestDraw draw;
+        draw.contest = query.value(0).toInt();
         for (int i = 0; i < 6; ++i)
-            draw[i] = query.value(4 + i).toInt();
-        counts.add(draw);
+            draw.numbers[i] = query.value(1 + i).toInt();
+        result << draw;
     }
     if (!query.lastError().isEmpty())
         return std::nullopt; // a row could not be read; the error was shown
     query.close();
+    return result;
+}
+
+std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, bool withRange,
+                                                  const QString& fromText, const QString& toText)
+{
+    int firstContest = 1;
+    int lastContest = 999999;
+    if (withRange) {
+        const std::optional<int> from = rangeLimit(fromText);
+        const std::optional<int> to = from ? rangeLimit(toText) : std::nullopt;
+        if (!to)
+            return std::nullopt;
+        if (*from > 0)
+            firstContest = *from;
+        if (*to > 0)
+            lastContest = *to;
+    }
+    return readResultDraws(draws, firstContest, lastContest);
+}
+
+ResultsCounts countDrawNumbers(const QList<ContestDraw>& draws)
+{
+    ResultsCounts counts;
+    for (const ContestDraw& draw : draws)
+        counts.add(draw.numbers);
     return counts;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -35,8 +36,22 @@ enum class StatisticsDraws
     MegaSena
 };
 
-// Counts the stored draws of the selection between two contests typed as texts ("0" followed by
-// the trimmed text; 0 means no limit on that side; without a range every contest counts). Empty
+// A stored draw: its contest and six numbers.
+struct ContestDraw
+{
+    int contest = 0;
+    std::array<int, 6> numbers{};
+};
+
+// The stored draws of the selection between two contests (inclusive), ordered by contest and
+// draw. Empty after a database failure, shown in the error box.
+std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, int firstContest,
+                                                  int lastContest);
+
+// The stored draws of the selection between two contests typed as texts ("0" followed by the
+// trimmed text; 0 means no limit on that side; without a range every contest counts). Empty
 // after a text that is not a number or a database failure, shown in the error box.
-std::optional<ResultsCounts> countResults(StatisticsDraws draws, bool withRange,
-                                          const QString& fromText, const QString& toText);
+std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, bool withRange,
+                                                  const QString& fromText, const QString& toText);
+// How often each number, line and column occurs in the draws.
+ResultsCounts countDrawNumbers(const QList<ContestDraw>& draws);

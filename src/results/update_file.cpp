@@ -163,17 +163,14 @@ UpdateFile::Index::Index(const QStringList& lines) : m_lineCount(static_cast<int
 
 std::optional<UpdateFile::Index> UpdateFile::Index::load(const QString& path, QString* reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = QStringLiteral("%1: %2").arg(path, file.errorString());
+    const std::optional<QByteArray> content = ResultImport::readBounded(path, MaxFileBytes, reason);
+    if (!content)
         return std::nullopt;
-    }
-    const QByteArray content = file.readAll();
     // A byte-order mark says the file is UTF-8; without one it is Windows-1252.
     const QByteArray mark("\xEF\xBB\xBF");
-    return Index(ResultImport::textLines(content.startsWith(mark)
-                                             ? QString::fromUtf8(content.mid(mark.size()))
-                                             : Win1252::decode(content)));
+    return Index(ResultImport::textLines(content->startsWith(mark)
+                                             ? QString::fromUtf8(content->mid(mark.size()))
+                                             : Win1252::decode(*content)));
 }
 
 const QString* UpdateFile::Index::find(int contest, int recordCode) const

@@ -22,6 +22,9 @@ constexpr int LineWidth = 120;
 // A record reaches at least the end of its last prize field.
 constexpr int RecordLength = 89;
 constexpr int HighestContest = 9999;
+// The largest update file downloaded or read: a whole history of fixed-width records is far
+// smaller.
+constexpr qint64 MaxFileBytes = qint64(16) * 1024 * 1024;
 
 // The record code of a draw code: 1 -> 261, 2 -> 262, 60 -> 600.
 int recordCode(int drawCode);

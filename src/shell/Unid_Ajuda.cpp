@@ -65,6 +65,7 @@ TForm_Ajuda::TForm_Ajuda(const QString& programFolder, QWidget* parent) : QDialo
     LAB_Falta = new QLabel(this);
     LAB_Falta->setObjectName(QStringLiteral("LAB_Falta"));
     LAB_Falta->setWordWrap(true);
+    LAB_Falta->setTextFormat(Qt::PlainText);
     LAB_Falta->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     LAB_Falta->hide();
 

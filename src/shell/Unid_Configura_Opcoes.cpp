@@ -1,5 +1,6 @@
 #include "shell/Unid_Configura_Opcoes.h"
 
+#include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "data/win1252.h"
 #include "shell/config_file.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +39,11 @@ QString access()
     return QStringLiteral("ACCESS");
 }
 
+QString databaseParams()
+{
+    return QStringLiteral("DBPARAMS");
+}
+
 // A labelled edit: the caption above the edit.
 QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
                         const QString& name, const QString& caption, int columnSpan = 1)
@@ -49,6 +56,20 @@ QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
     grid->addWidget(label, row, column, 1, columnSpan);
     grid->addWidget(edit, row + 1, column, 1, columnSpan);
     return edit;
+}
+
+// The grid of a page with few fields: the page is as tall as the lottery pages, and its fields
+// sit in the middle of it.
+QGridLayout* centredGrid(QWidget* page)
+{
+    auto* column = new QVBoxLayout(page);
+    auto* grid = new QGridLayout;
+    column->addStretch();
+    column->addLayout(grid);
+    column->addStretch();
+    grid->setColumnMinimumWidth(0, 200);
+    grid->setColumnMinimumWidth(1, 200);
+    return grid;
 }
 
 } // namespace
@@ -65,6 +86,7 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
     DS = buildLotteryPage(QStringLiteral("DS"), QStringLiteral("&Dupla Sena"));
     MS = buildLotteryPage(QStringLiteral("MS"), QStringLiteral("&Mega Sena"));
     TBS_Senha = buildAccessPage();
+    TBS_Base = buildDatabasePage();
 
     BIB_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     BIB_Cancelar->setObjectName(QStringLiteral("BIB_Cancelar"));
@@ -88,6 +110,7 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
     fillLotteryPage(DS);
     fillLotteryPage(MS);
     fillAccessPage();
+    fillDatabasePage();
     PGC_Configuracoes->setCurrentWidget(DS.page);
 }
 
@@ -150,14 +173,7 @@ QWidget* TForm_Configura_Opcoes::buildAccessPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TBS_Senha"));
-    // The page is as tall as the lottery pages: its few fields sit in the middle of it.
-    auto* column = new QVBoxLayout(page);
-    auto* grid = new QGridLayout;
-    column->addStretch();
-    column->addLayout(grid);
-    column->addStretch();
-    grid->setColumnMinimumWidth(0, 200);
-    grid->setColumnMinimumWidth(1, 200);
+    QGridLayout* grid = centredGrid(page);
 
     LED_ChaveUsuario = labelledEdit(page, grid, 0, 0, QStringLiteral("LED_ChaveUsuario"),
                                     QString::fromUtf8("Chave Usuário:"));
@@ -187,6 +203,50 @@ QWidget* TForm_Configura_Opcoes::buildAccessPage()
 
     PGC_Configuracoes->addTab(page, QStringLiteral("&Senha Acesso"));
     return page;
+}
+
+QWidget* TForm_Configura_Opcoes::buildDatabasePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TBS_Base"));
+    QGridLayout* grid = centredGrid(page);
+
+    LED_BaseDados = labelledEdit(page, grid, 0, 0, QStringLiteral("LED_BaseDados"),
+                                 QString::fromUtf8("Base de Dados:"), 2);
+    LED_BaseDados->setReadOnly(true);
+    LED_SenhaBase = labelledEdit(page, grid, 2, 0, QStringLiteral("LED_SenhaBase"),
+                                 QString::fromUtf8("Senha da Base de Dados:"));
+    LED_SenhaBase->setMaxLength(32);
+    Hints::setPasswordCharacter(LED_SenhaBase, QLatin1Char('#'));
+    Hints::set(LED_SenhaBase,
+               QString::fromUtf8("Senha da Base|A senha do usuário ZEPHANO no servidor, a mesma "
+                                 "escolhida no Credenciador."));
+    CKB_MostrarSenhaBase = new QCheckBox(QStringLiteral("Mostrar Senha"), page);
+    CKB_MostrarSenhaBase->setObjectName(QStringLiteral("CKB_MostrarSenhaBase"));
+    grid->addWidget(CKB_MostrarSenhaBase, 3, 1);
+    connect(CKB_MostrarSenhaBase, &QCheckBox::toggled, this, [this](bool shown) {
+        LED_SenhaBase->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+
+    PGC_Configuracoes->addTab(page, QStringLiteral("&Base de Dados"));
+    return page;
+}
+
+void TForm_Configura_Opcoes::fillDatabasePage()
+{
+    const ConfigFile config(m_configPath);
+    const QString database = config.readString(databaseParams(), QStringLiteral("Database"),
+                                               QStringLiteral("dados\\zephano.fdb"));
+    LED_BaseDados->setText(database);
+    // A file opened in-process is not asked for a password: only a server's user has one.
+    const bool onServer =
+        !DatabaseLocation::resolve(QFileInfo(m_configPath).absolutePath(), database).local;
+    LED_SenhaBase->setEnabled(onServer);
+    CKB_MostrarSenhaBase->setEnabled(onServer);
+    if (onServer)
+        LED_SenhaBase->setText(QString::fromLatin1(DecodificaSenha(
+            config.readString(databaseParams(), QStringLiteral("Password"), QString())
+                .toLatin1())));
 }
 
 void TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
@@ -328,6 +388,27 @@ bool TForm_Configura_Opcoes::saveAccessPage()
     return saved;
 }
 
+bool TForm_Configura_Opcoes::saveDatabasePage()
+{
+    if (!LED_SenhaBase->isEnabled())
+        return true;
+    if (LED_SenhaBase->text().isEmpty()) {
+        MessageService::instance().show(
+            QString::fromUtf8("Atenção"), MessageService::Icon::Warning,
+            QString::fromUtf8("Informe a senha do usuário ZEPHANO na base de dados do servidor."),
+            {MessageService::Answer::Ok});
+        LED_SenhaBase->setFocus();
+        return false;
+    }
+    ConfigFile config(m_configPath);
+    const bool saved =
+        config.writeString(databaseParams(), QStringLiteral("Password"),
+                           QString::fromLatin1(CodificaTexto(LED_SenhaBase->text().toLatin1())));
+    if (!saved)
+        MessageService::error(config.lastError());
+    return saved;
+}
+
 void TForm_Configura_Opcoes::BIB_SalvarClick()
 {
     QWidget* showing = PGC_Configuracoes->currentWidget();
@@ -338,6 +419,8 @@ void TForm_Configura_Opcoes::BIB_SalvarClick()
         saved = saveLotteryPage(MS);
     else if (showing == TBS_Senha)
         saved = saveAccessPage();
+    else if (showing == TBS_Base)
+        saved = saveDatabasePage();
     if (saved)
         accept();
 }

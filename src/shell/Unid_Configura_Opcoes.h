@@ -13,7 +13,8 @@ class QTabWidget;
 class QWidget;
 
 // Options dialog ".: Zephano 2010 - Opções de Configuração :.": the update settings
-// of each lottery and the login, one page each; "Salvar" writes only the page showing.
+// of each lottery, the login and the password of a database on a server, one page each;
+// "Salvar" writes only the page showing.
 class TForm_Configura_Opcoes : public QDialog
 {
     Q_OBJECT
@@ -46,6 +47,12 @@ public:
     QLineEdit* LED_SenhaUsuario;
     QCheckBox* CKB_MostrarSenha;
     QLineEdit* LED_NomeUsuario;
+    // The database page: where the data lives and, for a database on a server, the password
+    // of its user.
+    QWidget* TBS_Base;
+    QLineEdit* LED_BaseDados;
+    QLineEdit* LED_SenhaBase;
+    QCheckBox* CKB_MostrarSenhaBase;
     QPushButton* BIB_Cancelar;
     QPushButton* BIB_Salvar;
 
@@ -56,6 +63,9 @@ public slots:
 private:
     LotteryPage buildLotteryPage(const QString& code, const QString& caption);
     QWidget* buildAccessPage();
+    QWidget* buildDatabasePage();
+    void fillDatabasePage();
+    bool saveDatabasePage();
     void fillLotteryPage(const LotteryPage& page);
     void fillAccessPage();
     // False when nothing was written; the reason was shown.

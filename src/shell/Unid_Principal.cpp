@@ -205,6 +205,8 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
         panel->setAlignment(Qt::AlignCenter);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
+        // Progress texts name files and quote what was read: shown as written.
+        panel->setTextFormat(Qt::PlainText);
     }
     Accessibility::showsData(panel1, QString::fromUtf8("Área de Mensagens"));
     STB_Principal->addWidget(panel0);

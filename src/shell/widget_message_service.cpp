@@ -46,6 +46,9 @@ MessageService::Answer WidgetMessageService::show(const QString& caption, Icon i
 {
     QMessageBox box(boxIcon(icon), caption, messageLines(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // Messages quote outside text (page cells, file names, engine messages): shown as written,
+    // never read as markup.
+    box.setTextFormat(Qt::PlainText);
     // A box shown during a long run, whose other windows are disabled, still takes its answer.
     box.setEnabled(true);
     if (buttons.isEmpty())

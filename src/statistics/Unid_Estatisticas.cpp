@@ -1,6 +1,9 @@
 #include "statistics/Unid_Estatisticas.h"
 
+#include "results/results_charts.h"
+#include "shell/chart_panel.h"
 #include "shell/keep_alive.h"
+#include "statistics/combination_ranking.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 
@@ -78,10 +81,18 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
     BIB_Processa->setDefault(true);
     connect(BIB_Cancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(BIB_Processa, &QPushButton::clicked, this, &TForm_Estatisticas::BIB_ProcessaClick);
+    BIB_Grafico = new QPushButton(QString::fromUtf8("&Gráfico"), this);
+    BIB_Grafico->setObjectName(QStringLiteral("BIB_Grafico"));
+    BIB_Grafico->setAutoDefault(false);
+    BIB_Grafico->setToolTip(
+        QString::fromUtf8("As 30 combinações da tabela escolhida que mais saíram"));
+    BIB_Grafico->setEnabled(false);
+    connect(BIB_Grafico, &QPushButton::clicked, this, &TForm_Estatisticas::BIB_GraficoClick);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CKB_Recria);
     buttons->addStretch();
+    buttons->addWidget(BIB_Grafico);
     buttons->addWidget(BIB_Processa);
     buttons->addWidget(BIB_Cancela);
     auto* layout = new QVBoxLayout(this);
@@ -113,6 +124,36 @@ void TForm_Estatisticas::ValidaOpcoes()
     BIB_Processa->setEnabled(m_tabelas->checkedId() >= 0 && m_loteria->checkedId() >= 0 &&
                              m_servico->checkedId() >= 0);
     CKB_Recria->setEnabled(m_servico->checkedId() == MontarTabela);
+    BIB_Grafico->setEnabled(m_tabelas->checkedId() >= 0 && m_loteria->checkedId() >= 0);
+}
+
+void TForm_Estatisticas::BIB_GraficoClick()
+{
+    const int size = m_tabelas->checkedId() + 1;
+    const bool megaSena = m_loteria->checkedId() == MegaSena;
+    const int lottery = megaSena ? Frequencias::MegaSena : Frequencias::DuplaSena;
+    const auto ranking = Frequencias::topCombinations(size, lottery, 30);
+    if (!ranking)
+        return;
+    const BarChart chart = Frequencias::combinationsChart(size, *ranking);
+    ChartDialog dialog(chart.title, this);
+    dialog.PAN_Grafico->setChart(chart);
+    if (size == 1) {
+        // A bar is a number: choosing it shows its cumulative frequency over every contest.
+        connect(dialog.PAN_Grafico, &ChartPanel::barChosen, &dialog, [&](int index) {
+            const StatisticsDraws draws =
+                megaSena ? StatisticsDraws::MegaSena : StatisticsDraws::Ambos;
+            const auto read = readResultDraws(draws, 1, 999999);
+            if (!read)
+                return;
+            NumberHistoryDialog history(
+                ResultsCharts::numberHistory(*read, ranking->at(index).numbers.first(),
+                                             ResultsCharts::highestNumber(draws)),
+                &dialog);
+            history.exec();
+        });
+    }
+    dialog.exec();
 }
 
 void TForm_Estatisticas::showProgress(const QString& text, Repaint repaint)

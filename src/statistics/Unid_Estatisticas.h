@@ -11,7 +11,8 @@ class QPushButton;
 
 // Maintains the four frequency tables for one lottery at a time: "Montar Tabela" recreates
 // (every combination with zero counters) or resets the chosen table; "Atualizar Estatística"
-// counts every stored contest of the lottery into it.
+// counts every stored contest of the lottery into it. "Gráfico" draws the 30 combinations of
+// the chosen table most often drawn.
 class TForm_Estatisticas : public QDialog
 {
     Q_OBJECT
@@ -25,9 +26,11 @@ public:
     QCheckBox* CKB_Recria;
     QPushButton* BIB_Cancela;
     QPushButton* BIB_Processa;
+    QPushButton* BIB_Grafico;
 
     void ValidaOpcoes();
     void BIB_ProcessaClick();
+    void BIB_GraficoClick();
 
 private:
     QGroupBox* radioGroup(const QString& caption, const QStringList& items, int columns,

@@ -2,6 +2,7 @@
 #include "build_settings.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/row_set.h"
 #include "shell/config_file.h"
 #include "support/test_support.h"
 
@@ -38,6 +39,12 @@ private slots:
     void rewritingRowsAgainWritesNoPageTwice();
     void rowSetFetchesInBatchesAndSorts();
     void largeRowSetKeepsFewRowsAndGivesMemoryBack();
+    void bindsParameters_data();
+    void bindsParameters();
+    void rowsChangedStaysInsideTheReply();
+    void overlongConnectionValueIsRefusedNamingTheField();
+    void rowSetReportsAnUnknownParameter();
+    void lazyRowSetRunsItsStatementOnce();
 
 private:
     struct Connected
@@ -649,6 +656,190 @@ void TestDados::largeRowSetKeepsFewRowsAndGivesMemoryBack()
     bets.close();
     QVERIFY2(inUseBytes() - before < 1024 * 1024,
              qPrintable(QString::number(inUseBytes() - before)));
+}
+
+void TestDados::bindsParameters_data()
+{
+    QTest::addColumn<QString>("type");
+    // Bound one after another into the one parameter of the same prepared statement.
+    QTest::addColumn<QVariantList>("values");
+    // What the engine read each time, as text; "<null>" for null.
+    QTest::addColumn<QStringList>("read");
+    const QString longText(8000, QLatin1Char('y'));
+    const QDate day(2026, 12, 17);
+    QTest::newRow("integers") << "BIGINT" << QVariantList{42, qint64(-9000000000000000)}
+                              << QStringList{"42", "-9000000000000000"};
+    QTest::newRow("null after a value, a value after null")
+        << "INTEGER" << QVariantList{7, QVariant(), 8} << QStringList{"7", "<null>", "8"};
+    QTest::newRow("money") << "NUMERIC(18,2)"
+                           << QVariantList{Money::fromCents(1234567).toVariant(),
+                                           Money::fromCents(-5).toVariant()}
+                           << QStringList{"12345.67", "-0.05"};
+    QTest::newRow("date") << "DATE" << QVariantList{day, QDate()}
+                          << QStringList{"2026-12-17", "<null>"};
+    // An empty text leaves the smallest buffer; an integer or a date after it needs its own.
+    QTest::newRow("empty text, then an integer")
+        << "VARCHAR(40)" << QVariantList{QString(""), qint64(1234567890123)}
+        << QStringList{"", "1234567890123"};
+    QTest::newRow("short text, then a date")
+        << "VARCHAR(40)" << QVariantList{QString("a"), day} << QStringList{"a", "2026-12-17"};
+    QTest::newRow("integer, then a text")
+        << "VARCHAR(40)" << QVariantList{5, QString("cinco")} << QStringList{"5", "cinco"};
+    QTest::newRow("long text after a short one, then a short one")
+        << "VARCHAR(8000)" << QVariantList{QString("x"), longText, QString("z")}
+        << QStringList{"x", longText, "z"};
+    QTest::newRow("failing prepare") << "NO_SUCH_TYPE" << QVariantList{} << QStringList{};
+}
+
+void TestDados::bindsParameters()
+{
+    QFETCH(QString, type);
+    QFETCH(QVariantList, values);
+    QFETCH(QStringList, read);
+    auto c = connect();
+    Fb::Transaction transaction(c->dados->fastPath());
+    const QString sql =
+        QStringLiteral("SELECT CAST(CAST(? AS %1) AS VARCHAR(8000)) FROM RDB$DATABASE").arg(type);
+    if (values.isEmpty()) {
+        // Memory in use through the allocator.
+        const auto inUseBytes = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return qint64(info.uordblks + info.hblkhd);
+        };
+        // A statement that cannot be prepared throws and leaves no descriptor or handle behind.
+        constexpr int Attempts = 2000;
+        qint64 before = 0;
+        for (int attempt = 0; attempt < Attempts; ++attempt) {
+            // The first attempts warm the engine's caches.
+            if (attempt == 100)
+                before = inUseBytes();
+            try {
+                Fb::Statement statement(transaction, sql);
+                QFAIL("the statement must be refused");
+            } catch (const Fb::Error& error) {
+                QVERIFY2(error.message().contains("NO_SUCH_TYPE"), qPrintable(error.message()));
+            }
+        }
+        const qint64 grown = inUseBytes() - before;
+        QVERIFY2(grown < 64 * 1024, qPrintable(QString::number(grown)));
+        return;
+    }
+    Fb::Statement statement(transaction, sql);
+    for (int i = 0; i < values.size(); ++i) {
+        statement.set(0, values[i]);
+        statement.execute();
+        QVERIFY(statement.fetch());
+        QCOMPARE(statement.isNull(0) ? QString("<null>") : statement.textAt(0), read[i]);
+        QVERIFY(!statement.fetch());
+    }
+}
+
+void TestDados::rowsChangedStaysInsideTheReply()
+{
+    // A reply of 10 bytes whose one item claims more than there is, followed in memory by
+    // bytes that read as another insert count: only the reply counts.
+    const char memory[] = {isc_info_sql_records,
+                           7,
+                           0,
+                           isc_info_req_insert_count,
+                           4,
+                           0,
+                           3,
+                           0,
+                           0,
+                           0,
+                           isc_info_req_insert_count,
+                           4,
+                           0,
+                           1,
+                           0,
+                           0,
+                           0,
+                           isc_info_end};
+    QCOMPARE(Fb::rowsChanged(memory, sizeof memory), 4);
+    QCOMPARE(Fb::rowsChanged(memory, 10), 3);
+    QCOMPARE(Fb::rowsChanged(memory, 8), 0);
+    // No end marker at all.
+    const char noEnd[] = {isc_info_sql_records, 7, 0, isc_info_req_update_count, 1, 0, 2};
+    QCOMPARE(Fb::rowsChanged(noEnd, sizeof noEnd), 2);
+}
+
+void TestDados::overlongConnectionValueIsRefusedNamingTheField()
+{
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    folder.createDatabase();
+    Fb::ConnectParams params;
+    params.database = folder.databasePath();
+    params.user = QStringLiteral("ZEPHANO");
+    params.password = QByteArray(300, 'k');
+    try {
+        Fb::Database::attach(params);
+        QFAIL("a password of 300 bytes cannot be passed whole");
+    } catch (const Fb::Error& error) {
+        QCOMPARE(error.message(), Fb::parameterItemRefusal("senha", 300));
+        QVERIFY(error.message().contains("255"));
+    }
+}
+
+void TestDados::rowSetReportsAnUnknownParameter()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    QVERIFY(addPool(d, 26));
+    RowSet& bets = *d.SDS_Apostas;
+    bets.setParam("P_NR_JOGO", 1);
+    bets.setParam("P_NR_APSTA", 0);
+    QVERIFY(!bets.open());
+    QCOMPARE(c->messages.texts(),
+             QStringList{"SDS_Apostas: parâmetro 'P_NR_APSTA' não encontrado"});
+    // A new statement forgets the name.
+    bets.setSql(bets.sql());
+    bets.setParam("P_NR_JOGO", 1);
+    bets.setParam("P_NR_APOSTA", 0);
+    QVERIFY(bets.open());
+}
+
+void TestDados::lazyRowSetRunsItsStatementOnce()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    QVERIFY(addPool(d, 26));
+    {
+        Fb::ConnectParams owner;
+        owner.database = c->folder.databasePath();
+        owner.user = QStringLiteral("SYSDBA");
+        const auto database = Fb::Database::attach(owner);
+        database->executeImmediate("CREATE SEQUENCE G_RUNS");
+        database->executeImmediate("GRANT USAGE ON SEQUENCE G_RUNS TO PUBLIC");
+    }
+    {
+        Fb::Transaction transaction(d.fastPath());
+        Fb::Statement insert(transaction, "INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, "
+                                          "D5, D6, VAL_APOSTA) VALUES (1, 1, 2, 3, 4, 5, ?, 2)");
+        for (int i = 0; i < 40; ++i) {
+            insert.setInt(0, 6 + i);
+            insert.execute();
+        }
+        transaction.commit();
+    }
+    // Each row the statement reads steps the sequence; the sort reads them all when it runs.
+    RowSet bets(d, "SDS_Contadas",
+                {"SELECT PK_TAB_240_NUR, D6, VAL_APOSTA FROM TAB_240",
+                 "WHERE FK_TAB_220_NUR = :P_NR_JOGO AND GEN_ID(G_RUNS, 1) > 0", "ORDER BY D6 DESC"},
+                10);
+    bets.setParam("P_NR_JOGO", 1);
+    QVERIFY(bets.open());
+    QCOMPARE(bets.rowCount(), 40);
+    d.SQQ_Aux.setSql({"SELECT GEN_ID(G_RUNS, 0) FROM RDB$DATABASE"});
+    QVERIFY(d.SQQ_Aux.open());
+    QCOMPARE(d.SQQ_Aux.value(0).toInt(), 40);
+    // The columns as Qt's driver names and types them.
+    QCOMPARE(bets.fieldName(1), QString("D6"));
+    QCOMPARE(bets.value(0, "D6").toInt(), 45);
+    QCOMPARE(bets.value(0, "D6").typeId(), int(QMetaType::Int));
+    QCOMPARE(bets.value(0, "VAL_APOSTA").typeId(), int(QMetaType::Double));
+    QVERIFY(c->messages.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDados)

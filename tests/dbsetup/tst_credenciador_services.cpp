@@ -17,7 +17,8 @@ Q_DECLARE_METATYPE(credenciador::Protocol)
 namespace {
 
 const QString kZephano = QString::fromUtf8(build::kZephanoUser);
-const QString kZephanoPassword = QString::fromUtf8(build::kZephanoPassword);
+// The password the administrator chose in the window.
+const QString kZephanoPassword = QStringLiteral("Escolhida-7Qx2");
 const QString kIncluirCaption = QStringLiteral("Incluir Novo Usuário");
 // A user without administrator rights, for the "no right" case.
 const QString kGuest = QStringLiteral("CONVIDADO");
@@ -85,7 +86,8 @@ private slots:
         RecordingMessageService messages;
         ZephanoUserSetup setup(messages);
 
-        QCOMPARE(setup.include(m_server.admin()), ZephanoUserSetup::Outcome::Created);
+        QCOMPARE(setup.include(m_server.admin(), kZephanoPassword),
+                 ZephanoUserSetup::Outcome::Created);
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown[0].caption, kIncluirCaption);
         QCOMPARE(messages.shown[0].icon, MessageIcon::Warning);
@@ -107,13 +109,30 @@ private slots:
         QVERIFY(zephanoCanLogIn(kZephanoPassword));
         QVERIFY(!zephanoCanLogIn(kZephanoPassword + QLatin1Char('x')));
 
-        QCOMPARE(setup.include(m_server.admin()), ZephanoUserSetup::Outcome::AlreadyThere);
+        QCOMPARE(setup.include(m_server.admin(), kZephanoPassword),
+                 ZephanoUserSetup::Outcome::AlreadyThere);
         QCOMPARE(messages.shown.size(), 2);
         QCOMPARE(messages.shown[1].caption, kIncluirCaption);
         QCOMPARE(messages.shown[1].icon, MessageIcon::Error);
         QCOMPARE(messages.shown[1].text,
                  QStringLiteral("Firebird Data Base 2.1\nUsuário: ZEPHANO já estava cadastrado!"));
         QCOMPARE(m_server.userNames().count(kZephano), 1);
+    }
+
+    // Two windows offer two passwords; an empty one creates no user.
+    void chosenPassword()
+    {
+        const QString offered = ZephanoUserSetup::randomPassword();
+        QCOMPARE(offered.size(), 16);
+        QVERIFY(offered != ZephanoUserSetup::randomPassword());
+        RecordingMessageService messages;
+        ZephanoUserSetup setup(messages);
+        QCOMPARE(setup.include(m_server.admin(), QString()), ZephanoUserSetup::Outcome::Failed);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, QStringLiteral("Informe a senha do usuário ZEPHANO."));
+        QVERIFY(!m_server.userNames().contains(kZephano));
+        QCOMPARE(setup.include(m_server.admin(), offered), ZephanoUserSetup::Outcome::Created);
+        QVERIFY(zephanoCanLogIn(offered));
     }
 
     void localHostIgnoresHost_data()
@@ -129,7 +148,7 @@ private slots:
         ZephanoUserSetup setup(messages);
         ServiceSettings settings = m_server.admin(Protocol::LocalHost);
         settings.hostName = host;
-        QCOMPARE(setup.include(settings), ZephanoUserSetup::Outcome::Created);
+        QCOMPARE(setup.include(settings, kZephanoPassword), ZephanoUserSetup::Outcome::Created);
         QVERIFY(zephanoCanLogIn(kZephanoPassword));
     }
 
@@ -165,6 +184,9 @@ private slots:
         QTest::newRow("wrong administrator password, local server")
             << dba << password + QLatin1String("-errada") << Protocol::LocalHost << host << library
             << "Your user name and password are not defined";
+        QTest::newRow("administrator password longer than an item")
+            << dba << QString(300, QLatin1Char('k')) << Protocol::TCPIP << host << library
+            << "O valor de DBA Password tem 300 bytes; o servidor aceita no máximo 255.";
         QTest::newRow("no right to add users")
             << kGuest << kGuestPassword << Protocol::TCPIP << host << library << "no permission";
     }
@@ -180,7 +202,7 @@ private slots:
         RecordingMessageService messages;
         ZephanoUserSetup setup(messages);
         const ServiceSettings wrong{adminName, adminPassword, protocol, host, library};
-        QCOMPARE(setup.include(wrong), ZephanoUserSetup::Outcome::Failed);
+        QCOMPARE(setup.include(wrong, kZephanoPassword), ZephanoUserSetup::Outcome::Failed);
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown[0].caption, applicationTitle());
         QCOMPARE(messages.shown[0].icon, MessageIcon::Error);
@@ -190,7 +212,8 @@ private slots:
         QVERIFY(!m_server.userNames().contains(kZephano));
 
         // The same window corrects the fields and tries again.
-        QCOMPARE(setup.include(m_server.admin()), ZephanoUserSetup::Outcome::Created);
+        QCOMPARE(setup.include(m_server.admin(), kZephanoPassword),
+                 ZephanoUserSetup::Outcome::Created);
     }
 };
 

@@ -78,6 +78,18 @@ private slots:
                                  << "Library Name:"
                                  << "libfbclient.so.2"
                                  << "Library Name|Nome da Biblioteca de Acesso do Firebird";
+        // A random password is offered: "*" stands for whatever it is.
+        QTest::newRow("ZEPHANO password")
+            << "LED_ZephanoPassword"
+            << "ZEPHANO Password:"
+            << "*"
+            << QString::fromUtf8("ZEPHANO Password|Senha do usuário ZEPHANO: anote-a e informe-a "
+                                 "nas Opções do Apurador, página Base de Dados");
+        QTest::newRow("Gerar") << "BTN_Gerar"
+                               << "Gerar"
+                               << "Gerar"
+                               << QString::fromUtf8(
+                                      "Gerar|Gera outra senha aleatória para o usuário ZEPHANO");
         QTest::newRow("LocalHost") << "RDB_LocalHost"
                                    << "LocalHost"
                                    << "LocalHost" << protocolHint;
@@ -110,7 +122,16 @@ private slots:
         QCOMPARE(control->toolTip(), hint.section(QLatin1Char('|'), 0, 0));
         QCOMPARE(control->statusTip(), hint.section(QLatin1Char('|'), 1));
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            QCOMPARE(edit->text(), text);
+            if (text == QLatin1String("*")) {
+                QCOMPARE(edit->text().size(), 16);
+                // "Gerar" offers another one.
+                const QString first = edit->text();
+                child<QPushButton>(window, QStringLiteral("BTN_Gerar"))->click();
+                QVERIFY(edit->text() != first);
+                QCOMPARE(window.zephanoPassword(), edit->text());
+            } else {
+                QCOMPARE(edit->text(), text);
+            }
             const auto labels = window.findChildren<QLabel*>();
             QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel* label) {
                 return label->buddy() == edit && label->text() == caption;

@@ -17,6 +17,11 @@
 
 using namespace credenciador;
 
+namespace {
+// The password the administrator chose for ZEPHANO in Credenciador.
+const QString MeetPassword = QStringLiteral("Escolhida-7Qx2");
+} // namespace
+
 class TestProgramsMeet : public QObject
 {
     Q_OBJECT
@@ -39,7 +44,7 @@ void TestProgramsMeet::initTestCase()
     QVERIFY(m_server.removeUser("ZEPHANO"));
     test::RecordingMessageService messages;
     ZephanoUserSetup setup(messages);
-    QCOMPARE(setup.include(m_server.admin()), ZephanoUserSetup::Outcome::Created);
+    QCOMPARE(setup.include(m_server.admin(), MeetPassword), ZephanoUserSetup::Outcome::Created);
 
     Fb::ConnectParams admin;
     admin.database = databaseOnServer();
@@ -61,6 +66,9 @@ void TestProgramsMeet::pointAtServer(const TestProgramFolder& folder) const
     ConfigFile config(ConfigFile::pathIn(folder.path()));
     QVERIFY(config.writeDefaults());
     QVERIFY(config.writeString("DBPARAMS", "Database", databaseOnServer()));
+    // The password chosen in Credenciador, as the options dialog keeps it.
+    QVERIFY(config.writeString("DBPARAMS", "Password",
+                               QString::fromLatin1(CodificaTexto(MeetPassword.toLatin1()))));
 }
 
 void TestProgramsMeet::apuradorConnectsAsTheCreatedUser()

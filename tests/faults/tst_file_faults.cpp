@@ -183,9 +183,9 @@ void TestFileFaults::damagedDatabaseIsNamedWithItsCause()
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
     if (dados.create() == TForm_Dados::Startup::Connected) {
-        // Counting the draws reads them row by row: a row that cannot be read is a failure,
+        // The statistics read the draws row by row: a row that cannot be read is a failure,
         // not the end of the draws.
-        QVERIFY(!countResults(StatisticsDraws::MegaSena, false, {}, {}));
+        QVERIFY(!readResultDraws(StatisticsDraws::MegaSena, false, {}, {}));
         const QString message = lastMessage(messages);
         QVERIFY2(message.contains(folder.databasePath()) && message.contains("danificad"),
                  qPrintable(message));

@@ -8,6 +8,7 @@
 #include "support/results_history.h"
 
 #include "pools/pools.h"
+#include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "shell/Unid_Principal.h"
 #include "shell/localizacao.h"
@@ -21,6 +22,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -145,6 +148,13 @@ int main(int argc, char** argv)
     matrix.show();
     save(matrix, QStringLiteral("resultados"));
     matrix.hide();
+    TForm_Resultado_Estat statistics(&principal);
+    statistics.setLoteria(1);
+    statistics.BIB_Consultar->click();
+    statistics.TAB_Visao->setCurrentIndex(1);
+    statistics.show();
+    save(statistics, QStringLiteral("grafico"));
+    statistics.hide();
 
     const auto action = [&principal](const char* name) {
         return [&principal, name] { principal.action(QString::fromLatin1(name))->trigger(); };

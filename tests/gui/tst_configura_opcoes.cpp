@@ -71,6 +71,8 @@ private slots:
     void overlongValueIsRefusedWhenLoaded_data();
     void overlongValueIsRefusedWhenLoaded();
     void accessPageIsCompact();
+    void databasePasswordOfAServer_data();
+    void databasePasswordOfAServer();
 };
 
 void TestConfiguraOpcoes::savingOnePageLeavesEveryOtherLine_data()
@@ -119,7 +121,7 @@ void TestConfiguraOpcoes::savingOnePageLeavesEveryOtherLine()
     TForm_Configura_Opcoes dialog(path);
     QCOMPARE(dialog.PGC_Configuracoes->currentIndex(), 0);
     changeEverything(dialog);
-    dialog.PGC_Configuracoes->setCurrentIndex(page);
+    dialog.PGC_Configuracoes->setCurrentWidget(page == 1 ? dialog.MS.page : dialog.TBS_Senha);
     QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(messages.texts(), QStringList());
@@ -387,7 +389,7 @@ void TestConfiguraOpcoes::overlongValueIsRefusedWhenLoaded()
     QVERIFY2(text.contains(key) && text.contains(QString::number(length)), qPrintable(text));
     QLineEdit* field = page == 1 ? dialog.MS.servidorFTP : dialog.LED_NomeUsuario;
     QVERIFY(field->text().isEmpty());
-    dialog.PGC_Configuracoes->setCurrentIndex(page);
+    dialog.PGC_Configuracoes->setCurrentWidget(page == 1 ? dialog.MS.page : dialog.TBS_Senha);
     QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(readFileBytes(path), before);
@@ -428,6 +430,60 @@ void TestConfiguraOpcoes::showPasswordToggles()
     QCOMPARE(dialog.LED_SenhaUsuario->echoMode(), QLineEdit::Normal);
     QTest::mouseClick(dialog.CKB_MostrarSenha, Qt::LeftButton);
     QCOMPARE(dialog.LED_SenhaUsuario->echoMode(), QLineEdit::Password);
+}
+
+void TestConfiguraOpcoes::databasePasswordOfAServer_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("typed");
+    // The Password line written, empty when the file must stay as it was.
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("server") << "servidor:/dados/zephano.fdb"
+                            << "Escolhida-7Qx2"
+                            << "Password=" + CodificaTexto("Escolhida-7Qx2") << QString();
+    QTest::newRow("server, no password")
+        << "servidor/3050:/dados/zephano.fdb" << QString() << QByteArray()
+        << QString::fromUtf8("Informe a senha do usuário ZEPHANO na base de dados do servidor.");
+    // A file opened in-process asks for no password: the field is off and nothing changes.
+    QTest::newRow("file of the program folder")
+        << "dados\\zephano.fdb" << QString() << QByteArray() << QString();
+}
+
+void TestConfiguraOpcoes::databasePasswordOfAServer()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, message);
+    RecordingMessageService messages;
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    const QString path = ConfigFile::pathIn(folder.path());
+    QVERIFY(ConfigFile(path).writeString("DBPARAMS", "Database", database));
+    const QByteArray before = readFileBytes(path);
+    TForm_Configura_Opcoes dialog(path);
+    dialog.show();
+    QCOMPARE(dialog.LED_BaseDados->text(), database);
+    const bool onServer = !database.startsWith("dados");
+    QCOMPARE(dialog.LED_SenhaBase->isEnabled(), onServer);
+    // A server's field shows the password kept: the build's default in a new file.
+    if (onServer)
+        QCOMPARE(dialog.LED_SenhaBase->text(), QString::fromUtf8(BuildSettings::DbPassword));
+    dialog.PGC_Configuracoes->setCurrentWidget(dialog.TBS_Base);
+    if (onServer)
+        dialog.LED_SenhaBase->setText(typed);
+    QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
+    QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(dialog.result(), int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+    const QByteArray after = readFileBytes(path);
+    if (written.isEmpty()) {
+        QCOMPARE(after, before);
+        return;
+    }
+    QVERIFY2(after.contains(written + "\r\n"), after.constData());
+    QCOMPARE(after.size() - before.size(),
+             written.size() - 9 - CodificaTexto(BuildSettings::DbPassword).size());
 }
 
 QTEST_MAIN(TestConfiguraOpcoes)

@@ -6,8 +6,11 @@
 #include "pools/players.h"
 #include "pools/pools.h"
 #include "pools_fixture.h"
+#include "support/full_disk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +54,10 @@ private slots:
     void importLineEnds_data();
     void importLineEnds();
     void importFailsWhenTheRejectFileCannotBeWritten();
+    void importReplacesWhatIsPlantedAtTheRejectFile_data();
+    void importReplacesWhatIsPlantedAtTheRejectFile();
+    void overlongLineIsOneRejectedLineCut_data();
+    void overlongLineIsOneRejectedLineCut();
 };
 
 void TestPoolsCore::cpfStored_data()
@@ -372,15 +379,101 @@ void TestPoolsCore::importFailsWhenTheRejectFileCannotBeWritten()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    QTemporaryDir folder;
-    const QString input = folder.filePath("c.txt");
+    FullDisk disk(FullDisk::Kind::FileSystem);
+    if (!disk.isAvailable())
+        QSKIP("no small file system can be mounted here");
+    const QString input = disk.filePath("c.txt");
     writeFile(input, "010203040506\nxx\n");
-    // A full disk: the rejected line fits the write buffer and fails when it is flushed.
-    QVERIFY(QFile::link("/dev/full", Apostas::arquivoRejeitados(input)));
+    disk.fill();
     QVERIFY(!Apostas::importa(input, QString::number(pool), 26, "1,00", {}));
     QCOMPARE(db.messages.messages.size(), 1);
-    QVERIFY(db.messages.messages[0].text.contains("REJEITADOS_c.txt"));
+    QVERIFY2(db.messages.messages[0].text.contains("REJEITADOS_c.txt") &&
+                 db.messages.messages[0].text.contains("disco cheio"),
+             qPrintable(db.messages.messages[0].text));
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), 0);
+    // Nothing is left half written beside the input.
+    QCOMPARE(QDir(disk.path()).entryList({"*REJEITADOS*"}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
+void TestPoolsCore::importReplacesWhatIsPlantedAtTheRejectFile_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("a link to another file") << true;
+    QTest::newRow("a file of an earlier import") << false;
+}
+
+void TestPoolsCore::importReplacesWhatIsPlantedAtTheRejectFile()
+{
+    QFETCH(bool, link);
+    PoolsDatabase db;
+    const int pool = db.addPool(26);
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkdir("apostas"));
+    const QString victim = top.filePath("victim.txt");
+    writeFile(victim, "guardado\n");
+    const QString input = top.filePath("apostas/bets.txt");
+    writeFile(input, "010203040506\nxx\n");
+    const QString rejects = Apostas::arquivoRejeitados(input);
+    if (link)
+        QVERIFY(QFile::link("../victim.txt", rejects));
+    else
+        writeFile(rejects, "linhas antigas\n");
+    const auto result = Apostas::importa(input, QString::number(pool), 26, "1,00", {});
+    QVERIFY(result);
+    QCOMPARE(result->importadas, 1);
+    QCOMPARE(fileText(victim), QByteArray("guardado\n"));
+    QVERIFY(!QFileInfo(rejects).isSymLink());
+    QCOMPARE(fileText(rejects), QByteArray("xx\n"));
+    QCOMPARE(QDir(top.filePath("apostas")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"bets.txt", "REJEITADOS_bets.txt"}));
+}
+
+void TestPoolsCore::overlongLineIsOneRejectedLineCut_data()
+{
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<char>("filler");
+    QTest::addColumn<bool>("bet");
+    // A bet followed by a remark as long as a line may be is still a bet.
+    QTest::newRow("bet with the longest remark") << Apostas::ComprimentoMaximoLinha << ' ' << true;
+    QTest::newRow("bet with one byte too many")
+        << Apostas::ComprimentoMaximoLinha + 1 << ' ' << false;
+    QTest::newRow("64 MB of NUL bytes") << qsizetype(64) * 1024 * 1024 << '\0' << false;
+}
+
+void TestPoolsCore::overlongLineIsOneRejectedLineCut()
+{
+    QFETCH(qsizetype, length);
+    QFETCH(char, filler);
+    QFETCH(bool, bet);
+    PoolsDatabase db;
+    const int pool = db.addPool(26);
+    QTemporaryDir folder;
+    const QString input = folder.filePath("longa.txt");
+    {
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray line = "010203040506";
+        line.append(QByteArray(std::min<qsizetype>(length, 1024 * 1024) - line.size(), filler));
+        file.write(line);
+        for (qsizetype written = line.size(); written < length;) {
+            const QByteArray more(std::min<qsizetype>(length - written, 1024 * 1024), filler);
+            file.write(more);
+            written += more.size();
+        }
+        file.write("\n070809101112\n");
+    }
+    const auto result = Apostas::importa(input, QString::number(pool), 26, "1,00", {});
+    QVERIFY(result);
+    QCOMPARE(result->lidas, 2);
+    QCOMPARE(result->importadas, bet ? 2 : 1);
+    const QByteArray rejected = fileText(Apostas::arquivoRejeitados(input));
+    if (bet) {
+        QCOMPARE(rejected, QByteArray());
+    } else {
+        QCOMPARE(rejected.size(), Apostas::ComprimentoMaximoLinha + 1);
+        QVERIFY(rejected.startsWith("010203040506"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPoolsCore)

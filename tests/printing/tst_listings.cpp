@@ -134,7 +134,7 @@ void TestListings::statisticsOfMegaSenaOneToTen()
     draws.resize(12);
     ResultsHistory::insert(draws);
     const ResultsSelection selection{true, 0, 1, 10};
-    const auto counts = Listings::countDraws(db.dados(), selection);
+    const auto counts = Listings::countDraws(selection);
     QVERIFY(counts);
     int numbers = 0;
     for (int n = 1; n <= 60; ++n)
@@ -175,7 +175,7 @@ void TestListings::statisticsWithoutRange()
 {
     PrintingDatabase db;
     const ResultsSelection selection{false, 1, 0, 0};
-    const auto counts = Listings::countDraws(db.dados(), selection);
+    const auto counts = Listings::countDraws(selection);
     QVERIFY(counts);
     RecordingPaintDevice device;
     record(device, [&](PageSink& sink) {

@@ -3,11 +3,16 @@
 #include "printing/pool_reports.h"
 #include "printing/report_document.h"
 #include "printing_fixture.h"
+#include "support/full_disk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +33,9 @@ private slots:
     void savedFormats_data();
     void savedFormats();
     void printsAPageRangeAsManyTimesAsCopies();
+    void participantsColumnsOnTheTextExport();
+    void saveOnAFullDiskKeepsThePreviousFile_data();
+    void saveOnAFullDiskKeepsThePreviousFile();
 };
 
 void TestPoolReports::betsReportRunsOverSeveralPages()
@@ -156,6 +164,78 @@ void TestPoolReports::printsAPageRangeAsManyTimesAsCopies()
     QCOMPARE(text.count(QString::fromUtf8("Página 2 de ") + last), 2);
     QCOMPARE(text.count(QString::fromUtf8("Página 3 de ") + last), 2);
     QCOMPARE(text.count(QString::fromUtf8("Página ")), 4);
+}
+
+void TestPoolReports::participantsColumnsOnTheTextExport()
+{
+    PrintingDatabase db;
+    const int pool = db.addPool(26);
+    const QString longName =
+        QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA PEREIRA DE ALBUQUERQUE");
+    QCOMPARE(longName.size(), 58);
+    db.addParticipant(pool, db.addPlayer(longName), 12, true);
+    const auto report = PoolReports::participants(db.dados(), pool);
+    QVERIFY(report);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("participantes.txt"));
+    QVERIFY(ReportExport::save(*report, ReportExport::Format::Text, path));
+    const QStringList lines = fileText(path).split(QLatin1Char('\n'));
+    const auto ruleAt = std::find_if(lines.cbegin(), lines.cend(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("------  "));
+    });
+    QVERIFY(ruleAt != lines.cbegin() && ruleAt != lines.cend());
+    const QString rules = *ruleAt;
+    const QString titles = *(ruleAt - 1);
+    const QString row = *(ruleAt + 1);
+    // Each title stands within the dashes of its column; the cells too.
+    QStringList titleCells;
+    QStringList rowCells;
+    const QRegularExpression dashes(QStringLiteral("-+"));
+    for (auto it = dashes.globalMatch(rules); it.hasNext();) {
+        const QRegularExpressionMatch column = it.next();
+        titleCells << titles.mid(column.capturedStart(), column.capturedLength()).trimmed();
+        rowCells << row.mid(column.capturedStart(), column.capturedLength()).trimmed();
+    }
+    QCOMPARE(titleCells, (QStringList{QString::fromUtf8("Nº"), QStringLiteral("Participante"),
+                                      QStringLiteral("Cotas"), QStringLiteral("Pago"),
+                                      QString::fromUtf8("Prêmio R$")}));
+    // The name longer than its column ends in an ellipsis, the columns after it in place.
+    QCOMPARE(rowCells.value(0), QStringLiteral("0001"));
+    QCOMPARE(rowCells.value(1), longName.left(37) + QChar(0x2026));
+    QCOMPARE(rowCells.value(2), QStringLiteral("12"));
+    QCOMPARE(rowCells.value(3), QStringLiteral("SIM"));
+}
+
+void TestPoolReports::saveOnAFullDiskKeepsThePreviousFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("PDF") << int(ReportExport::Format::Pdf) << "apostas.pdf";
+    QTest::newRow("TXT") << int(ReportExport::Format::Text) << "apostas.txt";
+    QTest::newRow("HTML") << int(ReportExport::Format::Html) << "apostas.html";
+    QTest::newRow("RTF") << int(ReportExport::Format::Rtf) << "apostas.rtf";
+}
+
+// A small report, as a whole file smaller than the write buffer is the case that went unseen.
+void TestPoolReports::saveOnAFullDiskKeepsThePreviousFile()
+{
+    QFETCH(int, format);
+    QFETCH(QString, fileName);
+    PrintingDatabase db;
+    const auto report = PoolReports::bets(db.dados(), db.addPoolOfBets(3));
+    QVERIFY(report);
+    FullDisk disk(FullDisk::Kind::FileSystem);
+    if (!disk.isAvailable())
+        QSKIP("mounting a small file system needs root");
+    const QString path = disk.filePath(fileName);
+    QVERIFY(ReportExport::save(*report, ReportExport::Format(format), path));
+    const QByteArray before = readFileBytes(path);
+    QVERIFY(!before.isEmpty());
+    disk.fill();
+    QVERIFY(!ReportExport::save(*report, ReportExport::Format(format), path));
+    disk.release();
+    QCOMPARE(readFileBytes(path), before);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList{fileName});
 }
 
 QTEST_MAIN(TestPoolReports)

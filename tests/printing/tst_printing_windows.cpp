@@ -6,6 +6,7 @@
 #include "printing/pool_reports.h"
 #include "printing/print_dialogs.h"
 #include "printing_fixture.h"
+#include "support/full_disk.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +20,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -56,18 +59,24 @@ private slots:
     void kindRules_data();
     void kindRules();
     void quickGameTextEnablesOk();
+    void clickIntoQuickGameSelectsTheInstructions();
     void megaSenaResultsTakeBothDrawsAndItsLayout();
     void refusals_data();
     void refusals();
     void refusedQuickGameLineKeepsTheWindow();
     void quickGameToPdf();
+    void printToFileOnAFullDisk();
     void poolSlipsPageRangeToPdf();
     void missingPictureStopsTheJob();
     void cancelledDialogPrintsNothing();
     void checkingReportToPdf();
+    void statisticsListingEndsWithItsCharts();
     void previewNavigationAndZoom();
+    void previewToolbarFitsItsWindow();
     void previewSavesThroughThePopUp();
     void printOptionsPagesAndCopies();
+    void printOptionsRefusePageChoices_data();
+    void printOptionsRefusePageChoices();
     void pageSelectionText_data();
     void pageSelectionText();
 };
@@ -151,6 +160,25 @@ void TestPrintingWindows::quickGameTextEnablesOk()
     QVERIFY(!window.BIB_Processa->isEnabled());
 }
 
+void TestPrintingWindows::clickIntoQuickGameSelectsTheInstructions()
+{
+    PrintingDatabase db;
+    TForm_Impressao window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.CBX_Layout->setFocus();
+    QTest::mouseClick(window.MEM_Jogo_Rapido->viewport(), Qt::LeftButton, {}, QPoint(60, 40));
+    QVERIFY(window.MEM_Jogo_Rapido->hasFocus());
+    QCOMPARE(window.MEM_Jogo_Rapido->textCursor().selectedText().size(),
+             TForm_Impressao::instructionText().size());
+    QTest::keyClicks(window.MEM_Jogo_Rapido, QStringLiteral("01-02-03-04-05-06"));
+    QCOMPARE(window.MEM_Jogo_Rapido->toPlainText(), QStringLiteral("01-02-03-04-05-06"));
+    // Once in the box, a click places the cursor as usual.
+    QTest::mouseClick(window.MEM_Jogo_Rapido->viewport(), Qt::LeftButton, {}, QPoint(60, 8));
+    QVERIFY(!window.MEM_Jogo_Rapido->textCursor().hasSelection());
+}
+
 void TestPrintingWindows::megaSenaResultsTakeBothDrawsAndItsLayout()
 {
     PrintingDatabase db;
@@ -170,19 +198,28 @@ void TestPrintingWindows::refusals_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("pool");
+    QTest::addColumn<QString>("firstBet");
     QTest::addColumn<int>("betType");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no pool number") << 1 << "" << 0 << "Número do Jogo não cadastrado!";
-    QTest::newRow("pool without bets") << 2 << "2" << 0 << "Número do Jogo não cadastrado!";
-    QTest::newRow("unknown pool") << 4 << "77" << 0 << "Número do Jogo não cadastrado!";
+    QTest::newRow("no pool number") << 1 << ""
+                                    << "" << 0 << "Número do Jogo não cadastrado!";
+    QTest::newRow("pool without bets") << 2 << "2"
+                                       << "" << 0 << "Número do Jogo não cadastrado!";
+    QTest::newRow("unknown pool") << 4 << "77"
+                                  << "" << 0 << "Número do Jogo não cadastrado!";
     QTest::newRow("Mega Sena bets on the Dupla Sena layout")
-        << 1 << "1" << 1 << "Layout de Impressão incompatível com Tipo de Aposta!";
+        << 1 << "1"
+        << "" << 1 << "Layout de Impressão incompatível com Tipo de Aposta!";
+    QTest::newRow("slips from past the last bet")
+        << 1 << "1"
+        << "2" << 0 << "Não há aposta a partir do número 2 neste jogo!";
 }
 
 void TestPrintingWindows::refusals()
 {
     QFETCH(int, kind);
     QFETCH(QString, pool);
+    QFETCH(QString, firstBet);
     QFETCH(int, betType);
     QFETCH(QString, message);
     PrintingDatabase db;
@@ -193,6 +230,7 @@ void TestPrintingWindows::refusals()
     window.show();
     window.setKind(kind);
     window.LED_Numero_Jogo->setText(pool);
+    window.LED_Aposta->setText(firstBet);
     window.CBX_Tipo_Aposta->setCurrentIndex(betType);
     window.BIB_Processa->click();
     QCOMPARE(db.messages.texts(), QStringList{message});
@@ -238,6 +276,27 @@ void TestPrintingWindows::quickGameToPdf()
     QVERIFY(text.contains(QString::fromUtf8("Número: 000004")));
     QCOMPARE(text.count(QStringLiteral("MEGA SENA")), 2);
     QCOMPARE(window.result(), int(QDialog::Accepted));
+}
+
+void TestPrintingWindows::printToFileOnAFullDisk()
+{
+    PrintingDatabase db;
+    FullDisk disk(FullDisk::Kind::FileSystem);
+    if (!disk.isAvailable())
+        QSKIP("mounting a small file system needs root");
+    PrintToFile output;
+    output.path = disk.filePath(QStringLiteral("cartelas.pdf"));
+    disk.fill();
+    TForm_Impressao window;
+    window.show();
+    window.MEM_Jogo_Rapido->setPlainText(QStringLiteral("01-02-03-04-05-06\n"));
+    window.BIB_Processa->click();
+    QCOMPARE(output.shown, 1);
+    QCOMPARE(db.messages.texts(),
+             QStringList{
+                 QString::fromUtf8("Não foi possível gravar o arquivo \"%1\".").arg(output.path)});
+    disk.release();
+    QVERIFY(QDir(disk.path()).entryList(QDir::Files).isEmpty());
 }
 
 void TestPrintingWindows::poolSlipsPageRangeToPdf()
@@ -312,6 +371,25 @@ void TestPrintingWindows::checkingReportToPdf()
     QVERIFY(text.contains(QString::fromUtf8("*** Fim de Relatório ***")));
 }
 
+void TestPrintingWindows::statisticsListingEndsWithItsCharts()
+{
+    PrintingDatabase db;
+    db.addDraw(1, 60, {1, 2, 3, 4, 5, 6});
+    db.addDraw(2, 60, {4, 5, 6, 7, 8, 9});
+    db.addDraw(3, 60, {10, 20, 30, 40, 50, 60});
+    PrintToFile output;
+    TForm_Impressao window;
+    window.setKind(TForm_Impressao::EstatisticaResultados);
+    window.CBX_Tipo_Aposta->setCurrentIndex(1);
+    window.BIB_Processa->click();
+    QVERIFY(db.messages.messages.isEmpty());
+    QCOMPARE(pdfPages(output.path), 2);
+    const QString text = pdfText(output.path);
+    const QString charts = text.mid(text.indexOf(QLatin1Char('\f')));
+    QVERIFY2(charts.contains(QString::fromUtf8("GRÁFICOS - Mega Sena")), qPrintable(text));
+    QVERIFY(charts.contains(QString::fromUtf8("Sorteios avaliados: 3 (3 concursos)")));
+}
+
 void TestPrintingWindows::previewNavigationAndZoom()
 {
     PrintingDatabase db;
@@ -357,6 +435,35 @@ void TestPrintingWindows::previewNavigationAndZoom()
     const int pageWidth = preview.zoom();
     preview.Menu27->trigger();
     QVERIFY(preview.zoom() > 0 && preview.zoom() < pageWidth);
+}
+
+void TestPrintingWindows::previewToolbarFitsItsWindow()
+{
+    PrintingDatabase db;
+    const auto report = PoolReports::bets(db.dados(), db.addPoolOfBets(10));
+    QVERIFY(report);
+    TForm_Preview preview(*report);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QCOMPARE(preview.size(), QSize(800, 600));
+    auto* tools = preview.findChild<QToolBar*>(QStringLiteral("TBPreview"));
+    QVERIFY(tools);
+    auto* more = tools->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    QVERIFY(more);
+    QCOMPARE(more->accessibleName(), QString::fromUtf8("Mais botões"));
+    QVERIFY(!more->isVisible());
+    // Every button shows, with its icon, its tooltip and its name read aloud.
+    int buttons = 0;
+    for (QToolButton* button : tools->findChildren<QToolButton*>()) {
+        if (button == more)
+            continue;
+        ++buttons;
+        QVERIFY2(button->isVisible(), qPrintable(button->text()));
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(!button->toolTip().isEmpty());
+        QVERIFY(!button->text().isEmpty());
+    }
+    QCOMPARE(buttons, 11);
 }
 
 void TestPrintingWindows::previewSavesThroughThePopUp()
@@ -408,21 +515,59 @@ void TestPrintingWindows::printOptionsPagesAndCopies()
     QVERIFY(dialog.isVisible());
 }
 
+void TestPrintingWindows::printOptionsRefusePageChoices_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a selection")
+        << "abc"
+        << "Seleção de páginas inválida!\rInforme páginas e intervalos separados por vírgula, "
+           "por exemplo: 1,3-5";
+    QTest::newRow("no page of the report")
+        << "7-9"
+        << "Nenhuma página escolhida está no relatório (páginas 1 a 1)!";
+}
+
+void TestPrintingWindows::printOptionsRefusePageChoices()
+{
+    QFETCH(QString, selection);
+    QFETCH(QString, message);
+    PrintingDatabase db;
+    const auto report = PoolReports::bets(db.dados(), db.addPoolOfBets(3));
+    QVERIFY(report && report->pageCount() == 1);
+    PrintToFile output;
+    TForm_Print dialog(*report);
+    dialog.show();
+    dialog.BBOpcoes->click();
+    dialog.RBSelecao->setChecked(true);
+    dialog.EDSelecao->setText(selection);
+    dialog.BBImprimir->click();
+    QCOMPARE(db.messages.texts(), QStringList{message});
+    QVERIFY(!QFile::exists(output.path));
+    QVERIFY(dialog.isVisible());
+}
+
 void TestPrintingWindows::pageSelectionText_data()
 {
     QTest::addColumn<QString>("selection");
+    QTest::addColumn<bool>("valid");
     QTest::addColumn<QList<int>>("pages");
-    QTest::newRow("default") << "1-1" << QList<int>{1};
-    QTest::newRow("list and range") << "3,1-2" << QList<int>{3, 1, 2};
-    QTest::newRow("beyond the report") << "4-9" << QList<int>{4, 5};
-    QTest::newRow("not a page list") << "a-2" << QList<int>{};
+    QTest::newRow("default") << "1-1" << true << QList<int>{1};
+    QTest::newRow("list and range") << "3,1-2" << true << QList<int>{3, 1, 2};
+    QTest::newRow("beyond the report") << "4-9" << true << QList<int>{4, 5};
+    QTest::newRow("past the last page") << "7" << true << QList<int>{};
+    QTest::newRow("not a page list") << "a-2" << false << QList<int>{};
+    QTest::newRow("empty") << " " << false << QList<int>{};
 }
 
 void TestPrintingWindows::pageSelectionText()
 {
     QFETCH(QString, selection);
+    QFETCH(bool, valid);
     QFETCH(QList<int>, pages);
-    QCOMPARE(TForm_Print::selectedPages(selection, 5), pages);
+    const auto selected = TForm_Print::selectedPages(selection, 5);
+    QCOMPARE(bool(selected), valid);
+    QCOMPARE(selected.value_or(QList<int>{}), pages);
 }
 
 QTEST_MAIN(TestPrintingWindows)

@@ -224,6 +224,11 @@ void TestFtpUpdate::failureSaysWhyAndKeepsTheOldCopy_data()
                                << "dsresult.rsx" << 64 * 1024 << false
                                << QString::fromUtf8("Não foi possível gravar %1: arquivo maior "
                                                     "que o permitido (");
+    QTest::newRow("larger than an update file")
+        << "ftp"
+        << "grande.rsx" << 0 << false
+        << QString::fromUtf8("o arquivo grande.rsx do servidor passa de 16 MB, mais do que um "
+                             "arquivo de resultados tem");
 }
 
 // A failed download says why in Portuguese, with libcurl's or the system's text after it,
@@ -237,6 +242,7 @@ void TestFtpUpdate::failureSaysWhyAndKeepsTheOldCopy()
     QFETCH(QString, reason);
     FtpServer ftp(FtpUser, FtpPassword);
     ftp.put("dsresult.rsx", ImportFixtures::updateFile(dupla(1, 1052)));
+    ftp.put("grande.rsx", QByteArray(17 * 1024 * 1024, '0'));
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost));
     const QString address = server == "closed" ? unreachable()

@@ -2,11 +2,15 @@
 // windows, on a real embedded database with pages built from the real result history.
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
+#include "pools/bets.h"
+#include "printing/slips.h"
 #include "results/Unid_Resultado_Importa.h"
 #include "results/Unid_Resultado_Internet.h"
 #include "results/Unid_Resultado_Tabela.h"
 #include "results/operator_page.h"
+#include "results/update_file.h"
 #include "results/zip_extract.h"
+#include "shell/widget_message_service.h"
 #include "statistics/frequency_tables.h"
 #include "support/full_disk.h"
 #include "tst_result_import_support.h"
@@ -16,11 +20,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -71,6 +77,10 @@ private slots:
     void buttonsFollowTheFiles();
     void tableShowsThePageOfTheLottery();
     void webPageAddressBar();
+    void outsideTextIsShownAsWritten_data();
+    void pageImportSaysWhyNothingWasStored_data();
+    void pageImportSaysWhyNothingWasStored();
+    void outsideTextIsShownAsWritten();
 };
 
 void TestResultImport::cellOfALine_data()
@@ -149,8 +159,13 @@ void TestResultImport::wholeHistoryPageImportsOnce()
     window.BIB_Importar->click();
     window.BIB_Importar->click();
 
-    QCOMPARE(db.messages.texts(), QStringList({"Total de Registros Importados: " + total,
-                                               "Total de Registros Importados: 000000"}));
+    // The second import stores nothing and says why: the history runs from contest 1.
+    QCOMPARE(db.messages.texts(),
+             QStringList({"Total de Registros Importados: " + total,
+                          QString::fromUtf8("Total de Registros Importados: 000000\rOs %1 "
+                                            "concursos da página, até o %2, já estavam gravados.")
+                              .arg(total.toInt())
+                              .arg(ZerosEsquerda(total.toInt(), 4))}));
     QCOMPARE(db.rows(lottery).size(), rowCount);
     QCOMPARE(db.rows(lottery), expectedRows(lottery, history));
     QVERIFY(window.PGB_Importa->isHidden());
@@ -814,6 +829,114 @@ void TestResultImport::webPageAddressBar()
         QVERIFY(window.PAN_Cliente->textInteractionFlags() & Qt::TextSelectableByKeyboard);
     }
     TForm_Resultado_Internet::setNavigator(previous);
+}
+
+void TestResultImport::outsideTextIsShownAsWritten_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("markup");
+    // A picture that would be read from a device without end, and text styled by the file.
+    const QString picture = QStringLiteral("<img src=\"/dev/zero\">");
+    const QString styled = QStringLiteral("<b style=\"font-size:90px;color:red\">X</b>");
+    QTest::newRow("operator page cell") << "page" << picture;
+    // A field of the update file holds six characters.
+    QTest::newRow("update file field") << "update" << QStringLiteral("<hr>");
+    QTest::newRow("bet file name") << "bets" << styled;
+    QTest::newRow("quick-game text") << "quick game" << picture;
+}
+
+// Every reader's failure quotes what it read; the box shows it as written, never as markup.
+void TestResultImport::outsideTextIsShownAsWritten()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, markup);
+    ImportDatabase db;
+    WidgetMessageService boxes;
+    MessageService* const recording = MessageService::install(&boxes);
+    QStringList texts;
+    QList<Qt::TextFormat> formats;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            formats << box->textFormat();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    answer.start(10);
+    if (reader == "page") {
+        QStringList cells = pageCells(60, ImportFixtures::contests(ResultsHistory::load(60), 1, 2));
+        // The reader quotes a bad cell as the line holds it, tags and all.
+        cells[1] = markup;
+        const QString page = db.folder().filePath(QStringLiteral("marcada.htm"));
+        writeFile(page, ImportFixtures::pageWithCells("Resultado da Mega-sena", asLines(cells)));
+        TForm_Resultado_Importa window;
+        window.LED_Arq_Res->setText(page);
+        window.BIB_Importar->click();
+    } else if (reader == "update") {
+        QString reason;
+        QString line = ImportFixtures::updateLine(ResultsHistory::load(60).front());
+        line.replace(0, markup.size(), markup);
+        QVERIFY(!UpdateFile::toRow(line, 60, &reason));
+        MessageService::error(reason);
+    } else if (reader == "bets") {
+        QVERIFY(!Apostas::importa(db.folder().filePath(markup + ".txt"), "1", 60, "1,00", {}));
+    } else {
+        const QuickGameText quickGame = QuickGameText::read(markup, SlipLayout::MegaSena);
+        MessageService::warning(QString::fromUtf8("Jogo Rápido"), quickGame.error);
+    }
+    MessageService::install(recording);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(formats.first(), Qt::PlainText);
+    QVERIFY2(texts.first().contains(markup), qPrintable(texts.first()));
+}
+
+void TestResultImport::pageImportSaysWhyNothingWasStored_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("larger than a page") << "large" << true << "mais de 64 MB";
+    QTest::newRow("a device without end") << "/dev/zero" << true << "mais de 64 MB";
+    QTest::newRow("no contest") << "empty" << false
+                                << QString::fromUtf8("A página não tem nenhum concurso");
+    QTest::newRow("every contest stored already")
+        << "twice" << false
+        << QString::fromUtf8("Os 5 concursos da página, até o 0005, já estavam gravados.");
+}
+
+void TestResultImport::pageImportSaysWhyNothingWasStored()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, failed);
+    QFETCH(QString, reason);
+    ImportDatabase db;
+    QString path = page;
+    if (!page.startsWith('/')) {
+        path = db.folder().filePath(QStringLiteral("pagina.htm"));
+        const auto draws = ImportFixtures::contests(ResultsHistory::load(60), 1, 5);
+        writeFile(path, page == "empty"
+                            ? ImportFixtures::pageWithCells("Resultado da Mega-sena", {})
+                            : ImportFixtures::operatorPage(60, draws));
+        // Without data written: the size alone is read up to the bound.
+        if (page == "large")
+            QVERIFY(QFile::resize(path, ResultImport::MaxPageBytes + 1));
+        if (page == "twice")
+            QCOMPARE(ResultImport::importOperatorPage(path, false).stored, 5);
+    }
+    const ResultImport::PageImport result = ResultImport::importOperatorPage(path, false);
+    QCOMPARE(result.outcome, failed ? ResultImport::PageImport::Outcome::Failed
+                                    : ResultImport::PageImport::Outcome::Imported);
+    QCOMPARE(result.stored, 0);
+    const QString why = failed ? result.failure : result.note;
+    QVERIFY2(why.contains(reason), qPrintable(why));
+    if (!failed) {
+        TForm_Resultado_Importa window;
+        window.LED_Arq_Res->setText(path);
+        window.BIB_Importar->click();
+        QCOMPARE(db.messages.texts(),
+                 QStringList{QStringLiteral("Total de Registros Importados: 000000\r") + why});
+    }
 }
 
 QTEST_MAIN(TestResultImport)

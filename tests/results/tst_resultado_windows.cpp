@@ -8,16 +8,23 @@
 #include "results/results_number_cell.h"
 #include "results/results_window_openers.h"
 #include "results_fixture.h"
+#include "shell/chart_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -33,6 +40,21 @@ QList<int> redCells(const TForm_Resultado_Matriz& window)
 QList<int> listOf(const std::array<int, 6>& numbers)
 {
     return QList<int>(numbers.begin(), numbers.end());
+}
+
+// The filled rectangles an SVG draws in the bar colours of a chart: its bars and the squares of
+// its legend.
+int svgBars(const QString& svg, const QStringList& colours)
+{
+    int bars = 0;
+    for (const QString& group : svg.split(QStringLiteral("<g "))) {
+        const QString head = group.left(group.indexOf(QLatin1Char('>')));
+        for (const QString& colour : colours)
+            if (head.contains(QStringLiteral("fill=\"%1\"").arg(colour)))
+                bars += int(group.left(group.indexOf(QStringLiteral("</g>")))
+                                .count(QStringLiteral("<rect")));
+    }
+    return bars;
 }
 
 void mark(ResultEntryWindow& window, int grid, const QList<int>& numbers)
@@ -62,6 +84,8 @@ private slots:
     void entryStoresEmptyEditsAsZeros_data();
     void entryStoresEmptyEditsAsZeros();
     void statisticsMarksTheExtremes();
+    void statisticsChartsByKeyboardOnly();
+    void statisticsChartSavedAsSvgHasABarPerNumber();
 };
 
 void TestResultadoWindows::matrixOpensOnTheFirstDuplaSenaDraw()
@@ -328,6 +352,90 @@ void TestResultadoWindows::statisticsMarksTheExtremes()
     QCOMPARE(window.PAN_Diagonal->text(), QStringLiteral("Matriz MS"));
     QVERIFY(window.PAN_Dez[50]->isEnabled());
     QVERIFY(!window.RDG_DuplaSena->isEnabled());
+}
+
+void TestResultadoWindows::statisticsChartsByKeyboardOnly()
+{
+    ResultsDatabase db;
+    db.addContests(ResultsBrowser::DuplaSena, {1, 2, 3, 4, 5, 6, 7, 8});
+    TForm_Resultado_Estat window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // "Sorteio 1" is chosen: Enter counts it, Alt+G shows the chart.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(window.PAN_Dez[0]->accessibleName().left(2), QStringLiteral("01"));
+    QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+    QCOMPARE(window.TAB_Visao->currentIndex(), 1);
+    const BarChart& frequency = window.PAN_Grafico->chart();
+    QCOMPARE(frequency.title, QString::fromUtf8("Frequência das dezenas"));
+    QCOMPARE(frequency.size(), 50);
+    QCOMPARE(window.PAN_Grafico->VIEW_Grafico->accessibleName(),
+             QString::fromUtf8("Gráfico: Frequência das dezenas"));
+    QCOMPARE(window.PAN_Grafico->TAB_Dados->rowCount(), 50);
+    QCOMPARE(window.PAN_Grafico->TAB_Dados->horizontalHeaderItem(2)->text(),
+             QStringLiteral("Atraso"));
+
+    // Alt+E reaches the choice of chart; the arrow picks the delay.
+    QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), window.CBX_Grafico);
+    QTest::keyClick(window.CBX_Grafico, Qt::Key_Down);
+    QCOMPARE(window.PAN_Grafico->chart().title, QStringLiteral("Atraso das dezenas"));
+
+    // Tab reaches the bars; the arrows move between them and the bar is read.
+    QTest::keyClick(window.CBX_Grafico, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window.PAN_Grafico->VIEW_Grafico);
+    QTest::keyClick(window.PAN_Grafico->VIEW_Grafico, Qt::Key_Right);
+    QCOMPARE(window.PAN_Grafico->VIEW_Grafico->currentBar(), 1);
+    const BarChart& delay = window.PAN_Grafico->chart();
+    QCOMPARE(window.PAN_Grafico->LAB_Barra->text(),
+             QStringLiteral("Dezena 02: %1 concursos").arg(delay.values[1]) +
+                 (delay.marks[1] == BarChart::Mark::High ? QStringLiteral(", maior atraso")
+                                                         : QString()));
+    QCOMPARE(window.PAN_Grafico->VIEW_Grafico->accessibleDescription(),
+             window.PAN_Grafico->LAB_Barra->text());
+    QCOMPARE(window.PAN_Grafico->TAB_Dados->currentRow(), 1);
+    QTest::keyClick(window.PAN_Grafico->VIEW_Grafico, Qt::Key_End);
+    QCOMPARE(window.PAN_Grafico->VIEW_Grafico->currentBar(), 49);
+
+    // Enter shows the history of the number; Esc closes it.
+    QString historyTitle;
+    int historyRows = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto* history = qobject_cast<NumberHistoryDialog*>(QApplication::activeModalWidget());
+        if (!history)
+            return;
+        historyTitle = history->windowTitle();
+        historyRows = history->TAB_Historico->rowCount();
+        QTest::keyClick(history, Qt::Key_Escape);
+    });
+    QTest::keyClick(window.PAN_Grafico->VIEW_Grafico, Qt::Key_Return);
+    QCOMPARE(historyTitle, QString::fromUtf8("Frequência acumulada da dezena 50"));
+    QCOMPARE(historyRows, 8);
+}
+
+void TestResultadoWindows::statisticsChartSavedAsSvgHasABarPerNumber()
+{
+    ResultsDatabase db;
+    db.add(ResultsHistory::load(60));
+    TForm_Resultado_Estat window;
+    window.setLoteria(1);
+    window.BIB_Consultar->click();
+    const BarChart& chart = window.PAN_Grafico->chart();
+    QCOMPARE(chart.size(), 60);
+    QVERIFY(!chart.values.contains(0));
+    // The legend holds a square for the plain bars and one per kind of marked bar.
+    const int legendSquares = 1 + int(chart.marks.contains(BarChart::Mark::High)) +
+                              int(chart.marks.contains(BarChart::Mark::Low));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frequencia.svg"));
+    db.messages.fileNames << path;
+    window.PAN_Grafico->BIB_Salvar->click();
+    const QString svg = QString::fromUtf8(readFileBytes(path));
+    QVERIFY2(svg.contains(QStringLiteral("<svg")), qPrintable(svg.left(200)));
+    QCOMPARE(svgBars(svg, {QStringLiteral("#2e6db4"), QStringLiteral("#d62728"),
+                           QStringLiteral("#17becf")}),
+             60 + legendSquares);
 }
 
 QTEST_MAIN(TestResultadoWindows)

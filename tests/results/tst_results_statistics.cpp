@@ -1,8 +1,13 @@
 // Counting numbers, lines and columns over stored results, on a real embedded database.
+#include "results/results_charts.h"
 #include "results/results_statistics.h"
 #include "results_fixture.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -27,6 +32,8 @@ private slots:
     void countsTheSelection_data();
     void countsTheSelection();
     void badRangeCountsNothing();
+    void chartsMatchTheHistory_data();
+    void chartsMatchTheHistory();
 };
 
 void TestResultsStatistics::extremes_data()
@@ -93,10 +100,11 @@ void TestResultsStatistics::countsTheSelection()
             stored(1001, 1, {31, 32, 33, 34, 35, 36}), stored(1001, 2, {41, 42, 43, 44, 45, 46}),
             stored(1, 60, {51, 52, 53, 54, 55, 60})});
 
-    const std::optional<ResultsCounts> counts =
-        countResults(StatisticsDraws(draws), withRange, from, to);
+    const std::optional<QList<ContestDraw>> read =
+        readResultDraws(StatisticsDraws(draws), withRange, from, to);
 
-    QVERIFY(counts.has_value());
+    QVERIFY(read.has_value());
+    const std::optional<ResultsCounts> counts = countDrawNumbers(*read);
     for (int number = 1; number <= 60; ++number)
         QCOMPARE(counts->numbers[number], numbersOnce.contains(number) ? 1 : 0);
     for (int line = 0; line < 6; ++line)
@@ -110,9 +118,98 @@ void TestResultsStatistics::countsTheSelection()
 void TestResultsStatistics::badRangeCountsNothing()
 {
     ResultsDatabase db;
-    QVERIFY(!countResults(StatisticsDraws::Ambos, true, QStringLiteral("12a"), QString()));
+    QVERIFY(!readResultDraws(StatisticsDraws::Ambos, true, QStringLiteral("12a"), QString()));
     QCOMPARE(db.messages.messages.size(), 1);
     QCOMPARE(db.messages.messages[0].icon, MessageService::Icon::Error);
+}
+
+void TestResultsStatistics::chartsMatchTheHistory_data()
+{
+    QTest::addColumn<int>("lottery");
+    QTest::addColumn<int>("draws");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("Mega-Sena, whole history")
+        << 60 << int(StatisticsDraws::MegaSena) << 1 << 999999;
+    QTest::newRow("Mega-Sena, contests 1500 to 2000")
+        << 60 << int(StatisticsDraws::MegaSena) << 1500 << 2000;
+    QTest::newRow("Dupla Sena, both draws") << 26 << int(StatisticsDraws::Ambos) << 1 << 999999;
+    QTest::newRow("Dupla Sena, draw 2 of 1000 to 1400")
+        << 26 << int(StatisticsDraws::Sorteio2) << 1000 << 1400;
+}
+
+// Frequency, delay and the history of a number, counted here straight from the fixture.
+void TestResultsStatistics::chartsMatchTheHistory()
+{
+    QFETCH(int, lottery);
+    QFETCH(int, draws);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const std::vector<HistoryDraw> history = ResultsHistory::load(lottery);
+    ResultsDatabase db;
+    db.add(history);
+    const int highest = lottery == 60 ? 60 : 50;
+    const auto chosen = [&](const HistoryDraw& draw) {
+        const bool code = draws == int(StatisticsDraws::Ambos) ||
+                          (draws == int(StatisticsDraws::Sorteio1) && draw.drawCode == 1) ||
+                          (draws == int(StatisticsDraws::Sorteio2) && draw.drawCode == 2) ||
+                          draws == int(StatisticsDraws::MegaSena);
+        return code && draw.contest >= first && draw.contest <= last;
+    };
+    std::map<int, int> frequency;
+    std::map<int, int> lastContest;
+    std::set<int> contests;
+    int drawCount = 0;
+    for (const HistoryDraw& draw : history) {
+        if (!chosen(draw))
+            continue;
+        ++drawCount;
+        contests.insert(draw.contest);
+        for (int number : draw.numbers) {
+            ++frequency[number];
+            lastContest[number] = std::max(lastContest[number], draw.contest);
+        }
+    }
+    QVERIFY(drawCount > 100);
+
+    const auto read = readResultDraws(StatisticsDraws(draws), first, last);
+    QVERIFY(read);
+    const ResultsCharts::NumberSeries series = ResultsCharts::numberSeries(*read, highest);
+    const BarChart frequencyBars = ResultsCharts::frequencyChart(series);
+    const BarChart delayBars = ResultsCharts::delayChart(series);
+    QCOMPARE(frequencyBars.size(), highest);
+    QCOMPARE(delayBars.size(), highest);
+    QCOMPARE(series.contests, int(contests.size()));
+    QCOMPARE(*frequencyBars.reference, drawCount * 6.0 / highest);
+    int most = 0;
+    for (const auto& [number, count] : frequency)
+        most = std::max(most, count);
+    for (int number = 1; number <= highest; ++number) {
+        const int index = number - 1;
+        QCOMPARE(frequencyBars.labels[index],
+                 QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')));
+        QCOMPARE(frequencyBars.values[index], frequency[number]);
+        const auto seen = lastContest.find(number);
+        const int delay =
+            seen == lastContest.end()
+                ? int(contests.size())
+                : int(std::distance(contests.upper_bound(seen->second), contests.end()));
+        QCOMPARE(delayBars.values[index], delay);
+        QCOMPARE(frequencyBars.marks[index] == BarChart::Mark::High, frequency[number] == most);
+        QCOMPARE(frequencyBars.tableRows[index],
+                 (QStringList{frequencyBars.labels[index], QString::number(frequency[number]),
+                              QString::number(delayBars.values[index])}));
+    }
+    // The history of the most drawn number climbs to its count, one point per contest.
+    const int hot = int(std::find(frequencyBars.marks.cbegin(), frequencyBars.marks.cend(),
+                                  BarChart::Mark::High) -
+                        frequencyBars.marks.cbegin()) +
+                    1;
+    const NumberHistoryChart line = ResultsCharts::numberHistory(*read, hot, highest);
+    QCOMPARE(line.cumulative.size(), qsizetype(contests.size()));
+    QCOMPARE(int(line.cumulative.last().y()), most);
+    QCOMPARE(line.cumulative.first().x(), double(*contests.begin()));
+    QCOMPARE(line.expected.last().y(), drawCount * 6.0 / highest);
 }
 
 QTEST_GUILESS_MAIN(TestResultsStatistics)

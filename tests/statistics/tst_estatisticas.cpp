@@ -1,19 +1,27 @@
 // The statistics window, driven through its controls on a real embedded database.
+#include "shell/chart_panel.h"
 #include "shell/message_area.h"
 #include "statistics/Unid_Estatisticas.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "statistics_fixture.h"
+#include "support/results_history.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -70,6 +78,7 @@ private slots:
     void refusedRecreateKeepsItsProgressText();
     void keyboardAndScreenReaderRunTheService();
     void recreateProgressRepaintsAtMostEvery50Ms();
+    void chartRanksTheMostDrawnPairs();
 };
 
 void TestEstatisticas::processaNeedsAllThreeChoices_data()
@@ -246,6 +255,66 @@ void TestEstatisticas::recreateProgressRepaintsAtMostEvery50Ms()
     const qint64 allowed = 3 + elapsed / RepaintThrottle::IntervalMs + 1;
     QVERIFY2(counter.paints <= allowed,
              qPrintable(QStringLiteral("%1 repaints in %2 ms").arg(counter.paints).arg(elapsed)));
+}
+
+void TestEstatisticas::chartRanksTheMostDrawnPairs()
+{
+    StatisticsDatabase db;
+    std::vector<HistoryDraw> history = ResultsHistory::load(26);
+    history.erase(std::remove_if(history.begin(), history.end(),
+                                 [](const HistoryDraw& draw) { return draw.contest > 300; }),
+                  history.end());
+    ResultsHistory::insert(history);
+    QVERIFY(Frequencias::recreateTable(2, Frequencias::DuplaSena, [](const QString&) {}));
+    QVERIFY(AtualizaDuques(1, 300, Frequencias::DuplaSena));
+    // The pairs of both draws counted here, most drawn first, ties by their numbers.
+    std::map<QString, int> pairs;
+    for (const HistoryDraw& draw : history)
+        for (int i = 0; i < 6; ++i)
+            for (int j = i + 1; j < 6; ++j)
+                ++pairs[QStringLiteral("%1-%2")
+                            .arg(draw.numbers[i], 2, 10, QLatin1Char('0'))
+                            .arg(draw.numbers[j], 2, 10, QLatin1Char('0'))];
+    std::vector<std::pair<QString, int>> ranked(pairs.cbegin(), pairs.cend());
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    ranked.resize(30);
+
+    TForm_Estatisticas window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(!window.BIB_Grafico->isEnabled());
+    choose(window.RDG_Tabelas, 1);
+    choose(window.RDG_Loteria, 0);
+    QVERIFY(window.BIB_Grafico->isEnabled());
+    BarChart shown;
+    int tableRows = 0;
+    QString chartName;
+    // The button's shortcut clicks it a moment later: the chart window is awaited.
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<ChartDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        shown = dialog->PAN_Grafico->chart();
+        tableRows = dialog->PAN_Grafico->TAB_Dados->rowCount();
+        chartName = dialog->PAN_Grafico->VIEW_Grafico->accessibleName();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    poll.start();
+    QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+    QTRY_COMPARE(chartName, QString::fromUtf8("Gráfico: Duques mais sorteados"));
+    QVERIFY(shown.horizontal);
+    QCOMPARE(tableRows, 30);
+    QCOMPARE(shown.size(), 30);
+    for (int i = 0; i < 30; ++i) {
+        QCOMPARE(shown.labels[i], ranked[i].first);
+        QCOMPARE(shown.values[i], ranked[i].second);
+    }
+    QVERIFY(db.messages.messages.isEmpty());
 }
 
 QTEST_MAIN(TestEstatisticas)
