@@ -4,8 +4,10 @@
 #include "common/run_cancelled.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/typed_money.h"
 #include "pools/conversions.h"
 #include "pools/gravador_apostas.h"
+#include "shell/message_service.h"
 
 #include <QDateTime>
 
@@ -67,7 +69,7 @@ void Geracao::OrdenaAposta(Aposta& aposta)
 
 std::optional<Money> Geracao::ValorAposta(const QString& texto)
 {
-    return Money::fromText(texto);
+    return TypedMoney::parse(texto);
 }
 
 Geracao::Aposta Geracao::MatrizLCD09(int k, const std::array<int, 9>& nove)
@@ -173,7 +175,7 @@ std::optional<int> Geracao::executa(int jogo, const QString& valor,
 {
     const std::optional<Money> valorAposta = ValorAposta(valor);
     if (!valorAposta) {
-        MessageService::error(Conversoes::valorInvalido(valor));
+        MessageService::error(TypedMoney::refusal(QStringLiteral("Valor Aposta"), valor));
         return std::nullopt;
     }
     try {

@@ -50,8 +50,8 @@ private:
 
 // Sorts the six numbers ascending in place.
 void OrdenaAposta(Aposta& aposta);
-// The value per bet typed: digits and a decimal comma ("1.500,5" -> 1500.50); no value for a
-// text without digits.
+// The value per bet typed: digits and a decimal comma ("1500,5" -> 1500.50); no value for any
+// other text (TypedMoney).
 std::optional<Money> ValorAposta(const QString& texto);
 // Bet k (1..12) of the 9 x 12 wheel: six of the nine numbers, by position.
 Aposta MatrizLCD09(int k, const std::array<int, 9>& nove);

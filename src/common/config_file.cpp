@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 struct Line
@@ -81,7 +83,9 @@ bool sameName(const QString& a, const QString& b)
 
 // Replaces the value of a key, adding the key (and its section) at the end when it is not
 // there. An unchanged value leaves the line untouched; a changed one keeps the blanks around it.
-void setValue(QList<Line>& lines, const QString& section, const QString& key, const QString& value)
+// False, with nothing changed, for a value holding a line break or another control character:
+// a value is one line and never adds lines or sections to the file.
+bool setValue(QList<Line>& lines, const QString& section, const QString& key, const QString& value)
 {
     QByteArray lineEnd = "\r\n";
     for (const Line& line : lines)
@@ -111,11 +115,13 @@ void setValue(QList<Line>& lines, const QString& section, const QString& key, co
         QString name2, oldValue;
         if (isKeyLine(lines[i].text, &name2, &oldValue) && sameName(name2, key)) {
             if (oldValue == value)
-                return;
+                return true;
             keyLine = i;
             break;
         }
     }
+    if (ConfigFile::holdsControlCharacter(value))
+        return false;
 
     const QByteArray encodedValue = Win1252::encode(value);
     if (keyLine >= 0) {
@@ -128,7 +134,7 @@ void setValue(QList<Line>& lines, const QString& section, const QString& key, co
         while (last > first && isBlank(text[last - 1]))
             --last;
         text = text.left(first) + encodedValue + text.mid(last);
-        return;
+        return true;
     }
     const Line newLine{Win1252::encode(key) + '=' + encodedValue, lineEnd};
     if (sectionLine < 0) {
@@ -141,6 +147,7 @@ void setValue(QList<Line>& lines, const QString& section, const QString& key, co
             lines[lastContentLine].end = lineEnd;
         lines.insert(lastContentLine + 1, newLine);
     }
+    return true;
 }
 
 } // namespace
@@ -218,7 +225,13 @@ bool ConfigFile::writeStrings(const QList<Setting>& settings)
     }
     QList<Line> lines = splitLines(data);
     for (const Setting& setting : settings)
-        setValue(lines, setting.section, setting.key, setting.value);
+        if (!setValue(lines, setting.section, setting.key, setting.value)) {
+            m_lastError = SafeFile::writeFailure(
+                m_path, QString::fromUtf8("o valor de %1 tem quebra de linha ou outro caractere "
+                                          "de controle")
+                            .arg(setting.key));
+            return false;
+        }
 
     QByteArray out;
     out.reserve(data.size() + 64);
@@ -283,6 +296,12 @@ bool ConfigFile::writeDefaults()
         setting("UPDATES", "MS_Senha_Usuario", ftpPassword),
         setting("UPDATES", "MS_Nome_Arquivo", "msresult.rsx"),
     });
+}
+
+bool ConfigFile::holdsControlCharacter(const QString& value)
+{
+    return std::any_of(value.begin(), value.end(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QString ConfigFile::absentLoginPassword()

@@ -8,7 +8,8 @@
 // case; a value is the text after the equals sign without surrounding blanks. The file is
 // opened for every use and closed afterwards, so a value just written is seen by the next
 // reader. Writing leaves every other line byte for byte as it was, and a key whose value does
-// not change keeps its bytes too. Every write replaces the whole file at once (SafeFile): a
+// not change keeps its bytes too. A value is one line: one holding a line break or another
+// control character is refused. Every write replaces the whole file at once (SafeFile): a
 // failed write leaves the previous file as it was.
 class ConfigFile
 {
@@ -44,6 +45,10 @@ public:
 
     // Writes, key by key, the settings of a new installation.
     bool writeDefaults();
+
+    // True when the value holds a line break or another control character: no value of the
+    // file may.
+    static bool holdsControlCharacter(const QString& value);
 
     // The encoded login password assumed when ACCESS has no Password key.
     static QString absentLoginPassword();

@@ -72,7 +72,7 @@ void ReplacingFile::discard()
     if (m_fd >= 0)
         closeDescriptor(m_fd);
     m_fd = -1;
-    if (!m_temporaryName.isEmpty())
+    if (!m_temporaryName.isEmpty() && m_folderFd >= 0)
         ::unlinkat(m_folderFd, m_temporaryName.constData(), 0);
     m_temporaryName.clear();
 }

@@ -23,6 +23,10 @@ public:
     bool finish();
     // Puts the finished file in place of the destination.
     bool replace();
+    // The folder the file is in, open again: a finished file waiting for replace() holds no
+    // descriptor, and its folder may be closed meanwhile (-1) and given again before replace()
+    // or the destruction that removes the temporary file.
+    void setFolder(int folderFd) { m_folderFd = folderFd; }
 
     qint64 written() const { return m_written; }
     // Which file and why, in Portuguese, with the system's text after it.

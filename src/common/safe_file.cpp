@@ -112,10 +112,18 @@ SafeFile::Outcome SafeFile::replace(const QString& path, const QByteArray& conte
     if (exists) {
         if (fchmod(fd, existing.st_mode & 07777) != 0)
             error = errno;
-        // Only a privileged process can give the file back to its owner; others own it already.
-        if (error == 0 && existing.st_uid != geteuid() &&
-            fchown(fd, existing.st_uid, existing.st_gid) != 0)
+        // A file of another user goes back to its owner, which only a privileged process can
+        // do: without that right a replacement would take the file from its owner, so a file
+        // this user may write is written in place, as when the folder refuses a new file.
+        if (error == 0 && (existing.st_uid != geteuid() || existing.st_gid != getegid()) &&
+            fchown(fd, existing.st_uid, existing.st_gid) != 0) {
             error = errno;
+            if (error == EPERM) {
+                close(fd);
+                unlink(temporary.constData());
+                return writeInPlace(target, content);
+            }
+        }
     } else if (fchmod(fd, NewFileMode) != 0) {
         error = errno;
     }

@@ -8,9 +8,10 @@
 // the file's name. An existing file keeps its permissions; a new one is readable by its owner
 // only (the configuration holds passwords).
 //
-// When the folder does not let a temporary file be created but the file itself is writable,
-// the file is rewritten in place: the room the new content needs is reserved first, so a full
-// disk leaves the old content as it was.
+// When the folder does not let a temporary file be created, or the file belongs to another
+// user and this process cannot give a new file back to that owner, but the file itself is
+// writable, it is rewritten in place: the room the new content needs is reserved first, so a
+// full disk leaves the old content as it was.
 namespace SafeFile {
 struct Outcome
 {

@@ -245,6 +245,18 @@ std::unique_ptr<Fb::Database> TForm_Dados::openEmbeddedFile(const QByteArray& pa
 
 bool TForm_Dados::openConnection()
 {
+    // A device or a folder would be reported by the engine as a file another program holds.
+    const QFileInfo file(m_location.connectString);
+    if (m_location.local && file.exists() && !file.isFile()) {
+        m_lastConnectionError =
+            QString::fromUtf8("A base de dados %1 (chave Database da seção DBPARAMS do arquivo "
+                              "ZEPHANO.CFG) não é um arquivo: é %2.\rCorrija a chave Database e "
+                              "tente novamente.")
+                .arg(QDir::toNativeSeparators(file.canonicalFilePath()),
+                     file.isDir() ? QStringLiteral("uma pasta") : QStringLiteral("um dispositivo"));
+        MessageService::error(m_lastConnectionError);
+        return false;
+    }
     prepareEmbeddedEngine(m_programFolder);
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)

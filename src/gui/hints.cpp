@@ -2,6 +2,9 @@
 
 #include "common/message_service.h"
 #include "common/win1252.h"
+#include "data/win1252.h"
+#include "shell/config_file.h"
+#include "shell/message_service.h"
 
 #include <QHash>
 #include <QLineEdit>
@@ -77,13 +80,14 @@ void Hints::forceUpperCase(QLineEdit* edit)
     edit->setValidator(new UpperCaseValidator(edit));
 }
 
-void Hints::acceptWindows1252Only(QLineEdit* edit)
+void Hints::acceptConfigurationText(QLineEdit* edit)
 {
     // The last text that fits: a text that does not fit can only come from typing or pasting.
     auto accepted = std::make_shared<QString>(edit->text());
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, accepted](const QString& text) {
         const QString refused = Win1252::unrepresentable(text);
-        if (refused.isEmpty()) {
+        const bool control = ConfigFile::holdsControlCharacter(text);
+        if (refused.isEmpty() && !control) {
             *accepted = text;
             return;
         }
@@ -92,9 +96,12 @@ void Hints::acceptWindows1252Only(QLineEdit* edit)
         edit->setCursorPosition(qMax(0, cursor));
         MessageService::instance().show(
             QString::fromUtf8("Atenção"), MessageService::Icon::Warning,
-            QString::fromUtf8("O caractere \"%1\" não pode ser usado neste campo.\rUse letras, "
-                              "números e sinais do português (conjunto Windows-1252).")
-                .arg(refused),
+            control ? QString::fromUtf8("Quebras de linha, tabulações e outros caracteres de "
+                                        "controle não podem ser usados neste campo.")
+                    : QString::fromUtf8("O caractere \"%1\" não pode ser usado neste campo.\rUse "
+                                        "letras, números e sinais do português (conjunto "
+                                        "Windows-1252).")
+                          .arg(refused),
             {MessageService::Answer::Ok});
     });
 }

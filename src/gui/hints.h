@@ -17,7 +17,9 @@ void set(QWidget* widget, const QString& hint);
 void setPasswordCharacter(QLineEdit* edit, QChar character);
 // Makes an edit turn every typed letter into upper case.
 void forceUpperCase(QLineEdit* edit);
-// Refuses, with a message, characters the configuration file cannot hold (it is Windows-1252:
-// any other character would be stored as "?" and a password holding it never match again).
-void acceptWindows1252Only(QLineEdit* edit);
+// Refuses, with a message, characters the configuration file cannot hold, however they come in
+// (typed, pasted, set through the accessibility interface): line breaks and other control
+// characters, which would add lines to it, and characters outside Windows-1252, which would be
+// stored as "?" (a password holding one would never match again).
+void acceptConfigurationText(QLineEdit* edit);
 } // namespace Hints

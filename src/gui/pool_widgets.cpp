@@ -2,6 +2,7 @@
 
 #include "data/row_set.h"
 #include "gui/hints.h"
+#include "gui/money_edit.h"
 #include "gui/window_shortcuts.h"
 #include "shell/hints.h"
 
@@ -57,16 +58,6 @@ public:
 
 private:
     int m_limit;
-};
-
-class ValuesValidator final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        return input.count(QLatin1Char(',')) > 1 ? Invalid : Acceptable;
-    }
 };
 
 // The lowest date of a picker that may show none: the date that stands for none.
@@ -274,7 +265,7 @@ void PoolWidgets::soNumero(QLineEdit* edit)
 
 void PoolWidgets::soValores(QLineEdit* edit)
 {
-    edit->setValidator(new ValuesValidator(edit));
+    MoneyEdit::restrict(edit);
 }
 
 QAction* PoolWidgets::action(QWidget* window, const QString& objectName, const QString& caption,

@@ -59,7 +59,7 @@ QGroupBox* radioGroup(QWidget* parent, const QString& objectName, const QString&
 QPushButton* pushButton(QWidget* parent, const QString& objectName, const QString& caption);
 // SoNumero: only digits can be typed.
 void soNumero(QLineEdit* edit);
-// SoValores: a second decimal comma is dropped; other characters pass.
+// SoValores: an amount in reais, digits and one decimal comma (MoneyEdit).
 void soValores(QLineEdit* edit);
 // An action with its caption, shortcut and "short|long" hint, on a button beside the others.
 QAction* action(QWidget* window, const QString& objectName, const QString& caption,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace {
@@ -55,6 +56,12 @@ MessageService::Answer WidgetMessageService::show(const QString& caption, Icon i
     for (Answer answer : buttons)
         box.addButton(standardButton(answer));
     box.setDefaultButton(standardButton(buttons.first()));
+    // A box is at least as wide as its caption with the title bar's icon and three buttons of
+    // about 32 pixels: a short text under a long caption would cut the caption.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(caption) + 4 * 32, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int pressed = box.exec();
     for (Answer answer : buttons)
         if (pressed == standardButton(answer))

@@ -198,6 +198,8 @@ void TForm_Resultado_Importa::BIB_ImportarClick()
                                                     "gravado: corrija o arquivo e importe-o "
                                                     "novamente."));
         return;
+    case ResultImport::PageImport::Outcome::Declined:
+        return;
     case ResultImport::PageImport::Outcome::Imported:
         break;
     }

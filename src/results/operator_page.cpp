@@ -287,8 +287,17 @@ private:
     std::vector<int> m_four[2];
 };
 
-// The header row of the later layout: header cells naming "Concurso" and a date.
-const PageTable::Row* laterHeader(const PageTable::Table& table)
+int olderRecordSize(int lottery)
+{
+    return lottery == Lottery::MegaSena ? OperatorPage::MegaSenaCells
+                                        : OperatorPage::DuplaSenaCells;
+}
+
+// The header row of the later layout: header cells naming "Concurso" and a date, more of them
+// than the older record has cells (the later layout adds the winners' city and state to
+// Mega-Sena and each draw's five- and four-hit figures to Dupla Sena). The older layout's own
+// header row names one column per cell of its record: its cells are read by position.
+const PageTable::Row* laterHeader(const PageTable::Table& table, int lottery)
 {
     for (const PageTable::Row& row : table.rows) {
         if (!row.isHeader())
@@ -300,8 +309,11 @@ const PageTable::Row* laterHeader(const PageTable::Table& table)
             contest = contest || key == QLatin1String("concurso");
             date = date || key.startsWith(QLatin1String("data"));
         }
-        if (contest && date)
-            return &row;
+        if (!contest || !date)
+            continue;
+        if (static_cast<int>(row.cells.size()) == olderRecordSize(lottery))
+            return nullptr;
+        return &row;
     }
     return nullptr;
 }
@@ -383,8 +395,7 @@ OperatorPage::Page parseOlderLayout(const QStringList& lines)
         page.failure = NeitherLayout;
         return page;
     }
-    const int recordSize = page.lottery == Lottery::MegaSena ? OperatorPage::MegaSenaCells
-                                                             : OperatorPage::DuplaSenaCells;
+    const int recordSize = olderRecordSize(page.lottery);
     QStringList cells;
     std::vector<int> cellLines;
     const int lineCount = static_cast<int>(lines.size());
@@ -467,7 +478,7 @@ OperatorPage::Page OperatorPage::parse(const QStringList& lines,
             page.failure = NeitherLayout + QLatin1Char(' ') + table.failure;
         return page;
     }
-    if (const PageTable::Row* header = laterHeader(table))
+    if (const PageTable::Row* header = laterHeader(table, lotteryOfTitleText(table.title)))
         return parseLaterLayout(table, *header);
     return parseOlderLayout(lines);
 }

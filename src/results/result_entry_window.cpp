@@ -1,6 +1,7 @@
 #include "results/result_entry_window.h"
 
 #include "gui/accessibility.h"
+#include "gui/money_edit.h"
 #include "gui/pool_widgets.h"
 #include "results/results_number_cell.h"
 
@@ -11,26 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
-
-namespace {
-
-// Any key, but the decimal separator only once.
-class ValueValidator final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        return input.count(QLocale().decimalPoint()) > 1 ? Invalid : Acceptable;
-    }
-};
-
-} // namespace
 
 ResultEntryWindow::ResultEntryWindow(int lottery, const QString& caption, QWidget* parent)
     : QDialog(parent), m_lottery(lottery)
@@ -90,7 +75,7 @@ QLineEdit* ResultEntryWindow::winnersEdit(const char* name, const QString& capti
 QLineEdit* ResultEntryWindow::prizeEdit(const char* name, const QString& caption)
 {
     QLineEdit* edit = labelledEdit(name, caption);
-    edit->setValidator(new ValueValidator(edit));
+    MoneyEdit::restrict(edit);
     return edit;
 }
 

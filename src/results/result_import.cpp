@@ -195,6 +195,27 @@ QString ResultImport::storeRows(const std::vector<ResultRow>& rows)
     return refusal ? refusal->reason : QString();
 }
 
+bool ResultImport::acceptGap(int lottery, int newestStored, int firstNew)
+{
+    const int gap = firstNew - newestStored - 1;
+    if (gap <= QuietGap)
+        return true;
+    const QString question =
+        QString::fromUtf8("Lacuna de %1 concursos: o último concurso cadastrado da %2 é o %3 e o "
+                          "primeiro novo deste arquivo é o %4.\rOs concursos %5 a %6 não poderão "
+                          "ser importados depois, pois só se importam concursos acima do último "
+                          "cadastrado.\rGravar mesmo assim?")
+            .arg(gap)
+            .arg(lottery == MegaSena ? QStringLiteral("Mega-Sena") : QStringLiteral("Dupla Sena"),
+                 ZerosEsquerda(newestStored, 4), ZerosEsquerda(firstNew, 4),
+                 ZerosEsquerda(newestStored + 1, 4), ZerosEsquerda(firstNew - 1, 4));
+    // Storing cannot be undone by an import: "Não" is the default.
+    return MessageService::instance().show(
+               QStringLiteral("Lacuna nos Concursos"), MessageService::Icon::Question, question,
+               {MessageService::Answer::No, MessageService::Answer::Yes}) ==
+           MessageService::Answer::Yes;
+}
+
 std::vector<int> ResultImport::storedContests(int lottery, int first, int last)
 {
     std::vector<int> contests;
@@ -289,6 +310,15 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
         result.note = QString::fromUtf8("Os %1 concursos da página, até o %2, já estavam gravados.")
                           .arg(page.contests.size())
                           .arg(ZerosEsquerda(newest->contest, 4));
+        return result;
+    }
+    const auto first =
+        std::min_element(rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) {
+            return a.contest < b.contest;
+        });
+    if (!acceptGap(lottery, highest, first->contest)) {
+        result.outcome = PageImport::Outcome::Declined;
+        result.stored = 0;
         return result;
     }
     const auto stillWorking = [&progress, total = int(lines.size())] {

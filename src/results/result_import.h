@@ -84,6 +84,15 @@ std::optional<Refusal> storeContests(const std::vector<LotteryRows>& batches, bo
 // The same without statistics; the refusal as one Portuguese text, empty on success.
 QString storeRows(const std::vector<ResultRow>& rows);
 
+// Contests are read only above the newest stored one, so contests skipped over can never be
+// imported afterwards: a first new contest more than this past the newest stored one is asked
+// about first.
+constexpr int QuietGap = 100;
+// True when storing may go on: the gap after `newestStored` up to `firstNew` is at most
+// QuietGap contests, or the user answered "Sim" to the question naming it (its default is
+// "Não").
+bool acceptGap(int lottery, int newestStored, int firstNew);
+
 // Contests of the lottery within first..last that TAB_100 already holds, ascending.
 std::vector<int> storedContests(int lottery, int first, int last);
 
@@ -100,7 +109,9 @@ struct PageImport
     {
         Imported,
         InvalidTitle,
-        Failed
+        Failed,
+        // The user chose not to store a page leaving a gap: nothing was stored.
+        Declined
     };
     Outcome outcome = Outcome::Imported;
     int stored = 0;
@@ -112,7 +123,8 @@ struct PageImport
 
 // Imports the operator result page at `path`: every contest above the highest stored one and,
 // when `statistics`, their frequency counts, all in one transaction, whatever the order in
-// which the page lists the contests. A bad cell or a refused row stores nothing of the file.
+// which the page lists the contests. A bad cell or a refused row stores nothing of the file, and
+// neither does a page leaving a gap the user did not accept (acceptGap).
 // progress(position, total) follows the lines read, then stays at (total, total) while the
 // contests are stored and counted.
 PageImport importOperatorPage(const QString& path, bool statistics,

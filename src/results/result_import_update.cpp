@@ -223,6 +223,17 @@ private:
                         .arg(ZerosEsquerda(contest, 6)));
         }
         if (!rows.empty()) {
+            // The newest stored contest is the configured one, or the database's when above it.
+            const int highest = ResultImport::highestStoredContest(lottery);
+            if (highest < 0 || !ResultImport::acceptGap(lottery, std::max(configured, highest),
+                                                        rows.front().contest)) {
+                if (highest >= 0)
+                    log(QString::fromUtf8("> Gravação não confirmada: lacuna de %1 concursos "
+                                          "após o último cadastrado.")
+                            .arg(rows.front().contest - std::max(configured, highest) - 1));
+                logNothingStored(lottery);
+                return false;
+            }
             const bool statistics = m_options.statistics;
             if (statistics) {
                 log(QStringLiteral("> "));

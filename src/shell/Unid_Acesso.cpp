@@ -52,8 +52,8 @@ TForm_Acesso::TForm_Acesso(const LoginSettings& expected, QWidget* parent)
     EditSenha->setObjectName(QStringLiteral("EditSenha"));
     EditSenha->setMaxLength(32);
     Hints::setPasswordCharacter(EditSenha, QLatin1Char('*'));
-    Hints::acceptWindows1252Only(EditChave);
-    Hints::acceptWindows1252Only(EditSenha);
+    Hints::acceptConfigurationText(EditChave);
+    Hints::acceptConfigurationText(EditSenha);
 
     auto addRow = [&](int row, const char* caption, QLineEdit* edit) {
         auto* label = new QLabel(QString::fromUtf8(caption), panel);

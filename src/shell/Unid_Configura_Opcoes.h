@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <QString>
+
+#include <vector>
 
 class QCheckBox;
 class QDateEdit;
@@ -74,6 +77,21 @@ private:
     bool saveLotteryPage(const LotteryPage& page);
     bool saveAccessPage();
     bool saveInternetPage();
+    // Fills an edit with a value of the file. A value the edit cannot hold whole and as it is
+    // (longer than the edit takes, or with control characters) is refused, naming its key, and
+    // the edit left empty.
+    void load(QLineEdit* edit, const QString& section, const QString& key,
+              const QString& whenAbsent);
+    // The text to write for an edit: the file's own value, byte for byte, while the edit still
+    // shows what it was filled with; what it shows once changed.
+    QString valueToWrite(const QLineEdit* edit, const QString& changed) const;
 
+    struct Loaded
+    {
+        const QLineEdit* edit;
+        QString value; // as read from the file
+        QString shown; // as the edit was filled
+    };
+    std::vector<Loaded> m_loaded;
     QString m_configPath;
 };

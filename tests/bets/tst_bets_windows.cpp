@@ -10,8 +10,12 @@
 #include "data/lottery.h"
 #include "gui/window_openers.h"
 #include "pools/Unid_Apostas.h"
+#include "pools/Unid_Apostas_Altera.h"
+#include "pools/Unid_Apostas_Importa.h"
 #include "pools/jogo_atual.h"
 #include "pools_fixture.h"
+#include "results/Unid_Resultado_DSCad.h"
+#include "results/Unid_Resultado_MSCad.h"
 #include "support/results_history.h"
 
 #include <QAccessible>
@@ -24,6 +28,13 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
+#include <memory>
+
+// Opens a window into the pointer and gives its money field.
+using MoneyField = std::function<QLineEdit*(std::unique_ptr<QWidget>&)>;
+Q_DECLARE_METATYPE(MoneyField)
 
 namespace {
 
@@ -69,6 +80,8 @@ private slots:
     void wheelsStoreTheirBets();
     void randomBetsAllRejected();
     void failedRunKeepsTheSelection();
+    void moneyFieldsTakeOnlyAnAmount_data();
+    void moneyFieldsTakeOnlyAnAmount();
     void betsFromText();
     void betsFromPairs();
     void incluirFromTheBetsWindow();
@@ -292,17 +305,70 @@ void TestBetsWindows::failedRunKeepsTheSelection()
     JogoAtual::set(pool, Lottery::DuplaSena);
     Cad window;
     window.escolheOpcao(Cad::Matriz09);
-    window.LED_Valor->setText(",");
+    // Set as a program would, past the key filter: a dot is no decimal comma.
+    window.LED_Valor->setText("2.50");
     window.BIB_NovoClick();
     mark(window, {11, 12, 13, 14, 15, 16, 17, 18, 19});
     window.BIB_ProcessaClick();
-    QCOMPARE(db.messages.texts(), QStringList{"',' is not a valid floating point value"});
+    QCOMPARE(db.messages.texts(),
+             QStringList{QString::fromUtf8("Valor Aposta: \"2.50\" não é um valor em reais. Use só "
+                                           "algarismos e, para os centavos, uma vírgula (por "
+                                           "exemplo 2,50).")});
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), 0);
     // The marks stay: another value and the run is repeated.
     QCOMPARE(window.marcadas(), 9);
     window.LED_Valor->setText("2,5");
     window.BIB_ProcessaClick();
     QCOMPARE(db.rows("SELECT COUNT(*), MIN(VAL_APOSTA) FROM TAB_240"), QStringList{"12|2.50"});
+}
+
+namespace {
+
+// A window of the kind, made with the arguments, and its money field.
+template <typename Window, typename... Args>
+MoneyField moneyField(QLineEdit* Window::*field, Args... args)
+{
+    return [=](std::unique_ptr<QWidget>& window) {
+        auto* made = new Window(args...);
+        window.reset(made);
+        return made->*field;
+    };
+}
+
+} // namespace
+
+void TestBetsWindows::moneyFieldsTakeOnlyAnAmount_data()
+{
+    QTest::addColumn<MoneyField>("field");
+    QTest::newRow("bet value of the generator") << moneyField(&Cad::LED_Valor);
+    QTest::newRow("bet value of the import") << moneyField(&TForm_Apostas_Importa::LED_Valor);
+    QTest::newRow("new bet value") << moneyField(&TForm_Apostas_Altera::LED_Valor, 1);
+    QTest::newRow("Mega-Sena prize") << moneyField(&TForm_Resultado_MSCad::LED_Premio25);
+    QTest::newRow("Dupla Sena prize") << moneyField(&TForm_Resultado_DSCad::LED_Premio14);
+}
+
+// Every money field takes digits, one decimal comma and two decimals as typed: letters, signs
+// and the dot ("2.50" would read as 250) never go in.
+void TestBetsWindows::moneyFieldsTakeOnlyAnAmount()
+{
+    QFETCH(MoneyField, field);
+    PoolsDatabase db;
+    JogoAtual::set(db.addPool(26), Lottery::DuplaSena);
+    std::unique_ptr<QWidget> window;
+    QLineEdit* edit = field(window);
+    // The generator takes a value once a way of generating is chosen.
+    if (auto* generator = dynamic_cast<Cad*>(window.get()))
+        generator->escolheOpcao(Cad::Matriz09);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+
+    QTest::keyClicks(edit, "1a.b-2,5,07");
+    QCOMPARE(edit->text(), QStringLiteral("12,50"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("12,5"));
 }
 
 void TestBetsWindows::betsFromText()

@@ -338,7 +338,7 @@ void TestGeneration::runStoredInOneTransaction()
     PoolsDatabase db;
     const int pool = db.addPool(60);
     const std::optional<int> stored =
-        Geracao::executa(pool, QStringLiteral("R$ 1.500,5"), [](const Geracao::Grava& grava) {
+        Geracao::executa(pool, QStringLiteral("1500,5"), [](const Geracao::Grava& grava) {
             Geracao::todasCombinacoes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, nullptr,
                                       grava, {});
         });
@@ -358,11 +358,16 @@ void TestGeneration::failedRunStoresNothing()
     const auto nineNumbers = [](const Geracao::Grava& grava) {
         Geracao::todasCombinacoes({1, 2, 3, 4, 5, 6, 7, 8, 9}, nullptr, grava, {});
     };
-    // A value without digits.
-    for (const QString& valor : {QString(), QStringLiteral(",")})
+    // A value without digits, or with a dot that would read as thousands.
+    QStringList refusals;
+    for (const QString& valor : {QString(), QStringLiteral(","), QStringLiteral("2.50")}) {
         QVERIFY(!Geracao::executa(pool, valor, nineNumbers));
-    QCOMPARE(db.messages.texts(), (QStringList{"'' is not a valid floating point value",
-                                               "',' is not a valid floating point value"}));
+        refusals << QString::fromUtf8("Valor Aposta: \"%1\" não é um valor em reais. Use só "
+                                      "algarismos e, para os centavos, uma vírgula (por exemplo "
+                                      "2,50).")
+                        .arg(valor);
+    }
+    QCOMPARE(db.messages.texts(), refusals);
 
     // A pair of the digits that is not a number, after a first complete bet.
     QVERIFY(!Geracao::executa(pool, QStringLiteral("1,00"), [](const Geracao::Grava& grava) {

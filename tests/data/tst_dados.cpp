@@ -24,6 +24,8 @@ private slots:
     void databaseValueResolution_data();
     void databaseValueResolution();
     void secondProgramOnTheSameFileGetsAClearMessage();
+    void databaseThatIsNoFileIsNamed_data();
+    void databaseThatIsNoFileIsNamed();
     void namedAndPositionalParametersAndRowsAffected();
     void moneyRoundTripIsExact_data();
     void moneyRoundTripIsExact();
@@ -203,6 +205,39 @@ void TestDados::secondProgramOnTheSameFileGetsAClearMessage()
     QCOMPARE(messages.messages[0].icon, MessageService::Icon::Error);
     QVERIFY2(messages.messages[0].text.contains(QString::fromUtf8("já está aberta por outro")),
              qPrintable(messages.messages[0].text));
+}
+
+void TestDados::databaseThatIsNoFileIsNamed_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("device") << "../../../../../../../../../../dev/null"
+                            << "/dev/null";
+    QTest::newRow("folder") << "dados"
+                            << "dados";
+}
+
+// A Database value naming a device or a folder is said to be no database file, not blamed on
+// another program.
+void TestDados::databaseThatIsNoFileIsNamed()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    folder.createDatabase();
+    QVERIFY(
+        ConfigFile(ConfigFile::pathIn(folder.path())).writeString("DBPARAMS", "Database", value));
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+
+    QVERIFY(dados.create() != TForm_Dados::Startup::Connected);
+
+    QVERIFY(!messages.messages.isEmpty());
+    const QString text = messages.messages.first().text;
+    QVERIFY2(text.contains(shown) && text.contains(QString::fromUtf8("não é um arquivo")) &&
+                 !text.contains(QString::fromUtf8("já está aberta")),
+             qPrintable(text));
 }
 
 void TestDados::namedAndPositionalParametersAndRowsAffected()

@@ -3,6 +3,8 @@
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "results/result_import.h"
+#include "results/results_browser_state.h"
+#include "results/results_navigation.h"
 #include "results/results_statistics.h"
 #include "statistics/frequency_tables.h"
 #include "support/results_history.h"
@@ -70,6 +72,44 @@ QString lastMessage(const RecordingMessageService& messages)
     return messages.messages.isEmpty() ? QString() : messages.messages.last().text;
 }
 
+// A program folder holding the Mega-Sena history whose header ("header"), pointer page of the
+// results ("pointer") or data pages of the results ("data") are then overwritten.
+void damageResults(TestProgramFolder& folder, const QString& damaged)
+{
+    folder.writeDefaultConfig();
+    folder.createDatabase();
+    QList<qint64> pages;
+    int pageSize = 0;
+    qint64 pointerPage = -1;
+    int relationId = -1;
+    {
+        RecordingMessageService messages;
+        TForm_Dados dados(folder.path());
+        QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
+        ResultsHistory::insert(ResultsHistory::load(60));
+        SqlQuery& q = dados.SQQ_Aux;
+        q.setSql({"SELECT MON$PAGE_SIZE FROM MON$DATABASE"});
+        QVERIFY(q.open());
+        pageSize = q.value(0).toInt();
+        // The pointer page of the results table: every read of TAB_100 goes through it.
+        q.setSql({"SELECT MIN(P.RDB$PAGE_NUMBER), MIN(R.RDB$RELATION_ID)",
+                  "FROM RDB$PAGES P JOIN RDB$RELATIONS R",
+                  "ON R.RDB$RELATION_ID = P.RDB$RELATION_ID",
+                  "WHERE R.RDB$RELATION_NAME = 'TAB_100' AND P.RDB$PAGE_TYPE = 4"});
+        QVERIFY(q.open());
+        pointerPage = q.value(0).toLongLong();
+        relationId = q.value(1).toInt();
+    }
+    if (damaged == "header")
+        pages << 0;
+    else if (damaged == "pointer")
+        pages << pointerPage;
+    else
+        pages = dataPages(folder.databasePath(), pageSize, relationId).mid(1);
+    QVERIFY(!pages.isEmpty() && !pages.contains(-1));
+    damagePages(folder.databasePath(), pages, pageSize);
+}
+
 } // namespace
 
 class TestFileFaults : public QObject
@@ -84,6 +124,7 @@ private slots:
     void lockFolderIsNamedAsTheCause_data();
     void lockFolderIsNamedAsTheCause();
     void criabaseUsesTheUsersLockFolderAndNamesIt();
+    void readFailureStopsWithItsOwnMessage();
 };
 
 void TestFileFaults::readOnlyDatabaseIsNamedWithItsCause_data()
@@ -143,38 +184,9 @@ void TestFileFaults::damagedDatabaseIsNamedWithItsCause()
 {
     QFETCH(QString, damaged);
     TestProgramFolder folder;
-    folder.writeDefaultConfig();
-    folder.createDatabase();
-    QList<qint64> pages;
-    int pageSize = 0;
-    qint64 pointerPage = -1;
-    int relationId = -1;
-    {
-        RecordingMessageService messages;
-        TForm_Dados dados(folder.path());
-        QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
-        ResultsHistory::insert(ResultsHistory::load(60));
-        SqlQuery& q = dados.SQQ_Aux;
-        q.setSql({"SELECT MON$PAGE_SIZE FROM MON$DATABASE"});
-        QVERIFY(q.open());
-        pageSize = q.value(0).toInt();
-        // The pointer page of the results table: every read of TAB_100 goes through it.
-        q.setSql({"SELECT MIN(P.RDB$PAGE_NUMBER), MIN(R.RDB$RELATION_ID)",
-                  "FROM RDB$PAGES P JOIN RDB$RELATIONS R",
-                  "ON R.RDB$RELATION_ID = P.RDB$RELATION_ID",
-                  "WHERE R.RDB$RELATION_NAME = 'TAB_100' AND P.RDB$PAGE_TYPE = 4"});
-        QVERIFY(q.open());
-        pointerPage = q.value(0).toLongLong();
-        relationId = q.value(1).toInt();
-    }
-    if (damaged == "header")
-        pages << 0;
-    else if (damaged == "pointer")
-        pages << pointerPage;
-    else
-        pages = dataPages(folder.databasePath(), pageSize, relationId).mid(1);
-    QVERIFY(!pages.isEmpty() && !pages.contains(-1));
-    damagePages(folder.databasePath(), pages, pageSize);
+    damageResults(folder, damaged);
+    if (QTest::currentTestFailed())
+        return;
 
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
@@ -268,6 +280,26 @@ void TestFileFaults::criabaseUsesTheUsersLockFolderAndNamesIt()
     QVERIFY2(errors.contains(QStringLiteral(".\n\nMensagem do Firebird: ")), qPrintable(errors));
     QVERIFY(!errors.contains(QLatin1Char('\r')));
     QVERIFY(errors.endsWith(QLatin1Char('\n')));
+}
+
+// The results matrix reads the bounds of a lottery: after a read that fails on a damaged
+// file, the action stops with that message alone, inviting no import into the damaged file.
+void TestFileFaults::readFailureStopsWithItsOwnMessage()
+{
+    TestProgramFolder folder;
+    damageResults(folder, QStringLiteral("pointer"));
+    if (QTest::currentTestFailed())
+        return;
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+    QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
+    ResultsNavigator navigator;
+
+    QVERIFY(!navigator.changeLottery(60));
+
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY2(messages.messages[0].text.contains("danificad"), qPrintable(messages.texts()[0]));
+    QCOMPARE(ResultsBrowser::state().firstContest, 0);
 }
 
 QTEST_GUILESS_MAIN(TestFileFaults)

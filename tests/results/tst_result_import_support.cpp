@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <map>
+#include <sys/stat.h>
 
 #include <zip.h>
 
@@ -135,7 +136,8 @@ std::vector<HistoryDraw> ImportFixtures::contests(const std::vector<HistoryDraw>
     return chosen;
 }
 
-void ImportFixtures::writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members)
+void ImportFixtures::writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members,
+                              const QStringList& links)
 {
     int error = 0;
     zip_t* archive =
@@ -146,7 +148,15 @@ void ImportFixtures::writeZip(const QString& path, const QList<QPair<QString, QB
         zip_source_t* source = zip_source_buffer(archive, content.constData(),
                                                  static_cast<zip_uint64_t>(content.size()), 0);
         QVERIFY(source);
-        QVERIFY(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) >= 0);
+        const zip_int64_t index =
+            zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        QVERIFY(index >= 0);
+        // A link is a member whose Unix mode says so and whose content is the link's target.
+        if (links.contains(name))
+            QCOMPARE(zip_file_set_external_attributes(archive, zip_uint64_t(index), 0,
+                                                      ZIP_OPSYS_UNIX,
+                                                      zip_uint32_t(S_IFLNK | 0777) << 16),
+                     0);
     }
     QCOMPARE(zip_close(archive), 0);
 }

@@ -32,8 +32,10 @@ QByteArray updateFile(const std::vector<HistoryDraw>& draws);
 // The draws of contests first..last.
 std::vector<HistoryDraw> contests(const std::vector<HistoryDraw>& draws, int first, int last);
 
-// A ZIP archive holding the named members.
-void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members);
+// A ZIP archive holding the named members; those named in `links` are symbolic links to the
+// target their content names.
+void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members,
+              const QStringList& links = {});
 
 void writeFile(const QString& path, const QByteArray& content);
 // TAB_100 rows as ImportDatabase::rows() shows them, expected from the history.
