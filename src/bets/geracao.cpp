@@ -7,7 +7,7 @@
 #include "data/typed_money.h"
 #include "pools/conversions.h"
 #include "pools/gravador_apostas.h"
-#include "shell/message_service.h"
+#include "common/message_service.h"
 
 #include <QDateTime>
 

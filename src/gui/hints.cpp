@@ -2,9 +2,9 @@
 
 #include "common/message_service.h"
 #include "common/win1252.h"
-#include "data/win1252.h"
-#include "shell/config_file.h"
-#include "shell/message_service.h"
+#include "common/win1252.h"
+#include "common/config_file.h"
+#include "common/message_service.h"
 
 #include <QHash>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "gui/hints.h"
 #include "gui/money_edit.h"
 #include "gui/window_shortcuts.h"
-#include "shell/hints.h"
+#include "gui/hints.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -13,7 +13,6 @@
 #include "results/results_browser_state.h"
 #include "results/results_navigation.h"
 #include "results/results_number_cell.h"
-#include "results/results_window_openers.h"
 
 #include <QAction>
 #include <QButtonGroup>

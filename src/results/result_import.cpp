@@ -206,7 +206,7 @@ bool ResultImport::acceptGap(int lottery, int newestStored, int firstNew)
                           "ser importados depois, pois só se importam concursos acima do último "
                           "cadastrado.\rGravar mesmo assim?")
             .arg(gap)
-            .arg(lottery == MegaSena ? QStringLiteral("Mega-Sena") : QStringLiteral("Dupla Sena"),
+            .arg(lottery == Lottery::MegaSena ? QStringLiteral("Mega-Sena") : QStringLiteral("Dupla Sena"),
                  ZerosEsquerda(newestStored, 4), ZerosEsquerda(firstNew, 4),
                  ZerosEsquerda(newestStored + 1, 4), ZerosEsquerda(firstNew - 1, 4));
     // Storing cannot be undone by an import: "Não" is the default.

@@ -1,5 +1,6 @@
 #pragma once
 #include "results/json_text.h"
+#include "data/lottery.h"
 #include "results/result_import.h"
 
 #include <QByteArray>
