@@ -7,16 +7,17 @@
 #include "pools/current_pool.h"
 #include "pools/pool_widgets.h"
 #include "pools/wave_file.h"
+#include "shell/accessibility.h"
 #include "shell/message_service.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProgressBar>
 #include <QPushButton>
@@ -124,8 +125,9 @@ TForm_Conferencia::TForm_Conferencia(QWidget* parent) : QDialog(parent)
     layout->addLayout(botoes);
     layout->addWidget(STB_Conferencia);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setTabOrder(LED_Conc_Inicial, LED_Conc_Final);
-    setTabOrder(LED_Conc_Final, BIB_Conferir);
+    // Tab goes top to bottom, left to right, as the window is laid out.
+    Accessibility::tabOrder(
+        {LED_Conc_Inicial, LED_Conc_Final, BIB_Browse, BIB_Cancelar, BIB_Conferir});
 
     // FormCreate: a large pool is checked against one contest.
     m_apostas = Conferencia::quantidadeApostas(JogoAtual::numero());

@@ -3,6 +3,7 @@
 #include "data/shared_routines.h"
 #include "results/results_charts.h"
 #include "results/results_number_cell.h"
+#include "shell/accessibility.h"
 #include "shell/chart_panel.h"
 #include "shell/hints.h"
 
@@ -196,6 +197,9 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
     layout->addWidget(TAB_Visao, 1);
     layout->addLayout(range);
     layout->addLayout(choices);
+    // Tab goes top to bottom, left to right, as the window is laid out.
+    Accessibility::tabOrder({CKB_Intervalo, LED_Inicio, LED_Final, RDG_Loteria, RDG_DuplaSena,
+                             BIB_Consultar, BIB_Cancelar});
 
     resetDisplay();
 }

@@ -7,6 +7,7 @@
 #include "results/result_import.h"
 #include "results/results_window_openers.h"
 #include "results/zip_extract.h"
+#include "shell/accessibility.h"
 #include "shell/keep_alive.h"
 #include "shell/message_service.h"
 #include "shell/window_openers.h"
@@ -112,6 +113,9 @@ TForm_Resultado_Importa::TForm_Resultado_Importa(QWidget* parent) : QDialog(pare
     layout->addLayout(grid);
     layout->addWidget(PGB_Importa);
     layout->addLayout(bottom);
+    // Tab goes row by row, left to right, as the grid is laid out.
+    Accessibility::tabOrder(
+        {LED_Arq_Zip, SPB_Arq_Zip, BIB_Descompactar, LED_Arq_Res, SPB_Arq_Res, BIB_Importar});
     resize(520, sizeHint().height());
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -25,8 +26,11 @@ WindowsBusy::WindowsBusy(QWidget* running) : m_focus(QApplication::focusWidget()
 {
     QWidget* runningWindow = running->window();
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != runningWindow)
+        if (window != runningWindow) {
             disable(window);
+            for (QStatusBar* bar : window->findChildren<QStatusBar*>())
+                keepReadable(bar);
+        }
     // Parents come before their children, so a box's own edit goes with the box.
     for (QWidget* control : runningWindow->findChildren<QWidget*>())
         if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
@@ -39,6 +43,9 @@ WindowsBusy::~WindowsBusy()
     for (const QPointer<QWidget>& widget : std::as_const(m_disabled))
         if (widget)
             widget->setEnabled(true);
+    for (const auto& [widget, palette] : std::as_const(m_palettes))
+        if (widget)
+            widget->setPalette(palette);
     if (m_focus && m_focus->isEnabled())
         m_focus->setFocus();
 }
@@ -49,4 +56,16 @@ void WindowsBusy::disable(QWidget* widget)
         return;
     widget->setEnabled(false);
     m_disabled << widget;
+}
+
+void WindowsBusy::keepReadable(QWidget* widget)
+{
+    m_palettes.append({widget, widget->palette()});
+    QPalette readable = widget->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colourRole = QPalette::ColorRole(role);
+        readable.setColor(QPalette::Disabled, colourRole,
+                          readable.color(QPalette::Active, colourRole));
+    }
+    widget->setPalette(readable);
 }
