@@ -23,10 +23,10 @@ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
 cmake --build build-release -j"$(nproc)" --target apurador credenciador zephano_criabase
 
 dist="$root/dist"
-mkdir -p "$dist/dados" "$dist/imagens" "$dist/Audios" "$dist/Relatorios" "$dist/firebird"
+mkdir -p "$dist/dados" "$dist/imagens" "$dist/Audios" "$dist/firebird"
 install -m 755 build-release/src/apurador build-release/src/dbsetup/credenciador \
   build-release/src/zephano_criabase "$dist/"
-for folder in imagens Audios Relatorios; do
+for folder in imagens Audios; do
   if [ -d "assets/$folder" ]; then
     cp -r "assets/$folder/." "$dist/$folder/"
   fi

@@ -9,6 +9,7 @@ cmake --build "$root/build-bench" -j2 --target bench_frequency > /dev/null
 "$root/build-bench/bench/bench_frequency"
 cmake --build "$root/build-bench" -j2 --target bench_bets > /dev/null && "$root/build-bench/bench/bench_bets"
 cmake --build "$root/build-bench" -j2 --target bench_import > /dev/null && "$root/build-bench/bench/bench_import"
+cmake --build "$root/build-bench" -j2 --target bench_web_fetch > /dev/null && "$root/build-bench/bench/bench_web_fetch"
 cmake --build "$root/build-bench" -j2 --target bench_results_table > /dev/null && "$root/build-bench/bench/bench_results_table"
 cmake --build "$root/build-bench" -j2 --target bench_checking > /dev/null && "$root/build-bench/bench/bench_checking"
 cmake --build "$root/build-bench" -j2 --target bench_generate > /dev/null && "$root/build-bench/bench/bench_generate"

@@ -12,7 +12,7 @@ seconds="${1:-60}"
 
 targets=(fuzz_operator_page fuzz_update_file fuzz_bet_line fuzz_config_file
          fuzz_password_codec fuzz_money_text fuzz_zip_extract
-         fuzz_quick_game_text fuzz_bet_file fuzz_page_table)
+         fuzz_quick_game_text fuzz_bet_file fuzz_page_table fuzz_service_answer)
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DAPURADOR_FUZZ=ON \

@@ -5,9 +5,10 @@
 #include "bench_support.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/bets.h"
-#include "pools/current_pool.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 
 #include <QAbstractItemModel>
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
 
     Jogos::NovoJogo novo;
     novo.descricao = QStringLiteral("TODAS AS DEZENAS DE 01 A 30");
-    novo.tipoJogo = JogoAtual::MegaSena;
+    novo.tipoJogo = Lottery::MegaSena;
     novo.data = QDate(2010, 1, 1);
     require(Jogos::inclui(novo), "bolão de referência");
     const int ceilingPool = Jogos::maiorJogo();
@@ -100,14 +101,14 @@ int main(int argc, char** argv)
     std::printf("Laço simples da API: %d apostas em %.2f s\n", lines, ceilingSeconds);
     std::optional<Apostas::Resultado> imported;
     const double importSeconds = seconds([&] {
-        imported = Apostas::importa(betFile, QString::number(pool), JogoAtual::MegaSena,
+        imported = Apostas::importa(betFile, QString::number(pool), Lottery::MegaSena,
                                     QStringLiteral("2,00"), {});
     });
     require(imported && imported->importadas == lines, "importação");
     std::printf("Importação: %d apostas em %.2f s\n", lines, importSeconds);
 
     // The pools window's way into the bets window, up to the first rows on screen.
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     RowSet& apostas = *dados.SDS_Apostas;
     TForm_Apostas* window = nullptr;
     const double firstRowsSeconds = seconds([&] {

@@ -4,7 +4,7 @@
 // name=value line per figure.
 #include "bench_support.h"
 #include "results/results_charts.h"
-#include "shell/chart_panel.h"
+#include "statistics/chart_panel.h"
 #include "support/results_history.h"
 
 #include <QApplication>

@@ -1,12 +1,14 @@
 // Speed of the checking on the real result history: a Dupla Sena pool of every bet of 30
 // numbers (593,775 bets) against one contest, and a Mega-Sena pool of 4,999 bets against 100
-// contests. The floor is one UPDATE of the 593,775 bets' three result columns, in the same run.
+// contests. The ceiling is one UPDATE of the 593,775 bets' three result columns; the floor adds
+// as many checking rows as the run writes, inserted by the engine alone; both in the same run.
 // Prints the figures, then one name=value line each so runs can be compared.
 #include "bench_support.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "pools/checking.h"
-#include "pools/current_pool.h"
+#include "data/lottery.h"
+#include "pools/conferencia.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 #include "support/results_history.h"
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 
+using Bench::cpuSeconds;
 using Bench::peakRssMb;
 using Bench::require;
 using Bench::seconds;
@@ -92,8 +95,8 @@ int main(int argc, char** argv)
     Bench::ProgramFolder folder;
     TForm_Dados& dados = folder.dados();
 
-    const std::vector<HistoryDraw> duplaSena = ResultsHistory::load(JogoAtual::DuplaSena);
-    const std::vector<HistoryDraw> megaSena = ResultsHistory::load(JogoAtual::MegaSena);
+    const std::vector<HistoryDraw> duplaSena = ResultsHistory::load(Lottery::DuplaSena);
+    const std::vector<HistoryDraw> megaSena = ResultsHistory::load(Lottery::MegaSena);
     ResultsHistory::insert(duplaSena);
     ResultsHistory::insert(megaSena);
 
@@ -112,7 +115,7 @@ int main(int argc, char** argv)
         }
     }
 
-    const int todas = novoJogo(JogoAtual::DuplaSena);
+    const int todas = novoJogo(Lottery::DuplaSena);
     const int apostas = gravaApostas(dados, todas, proximaCombinacao);
     require(apostas == 593775, "apostas de 30 dezenas");
 
@@ -137,23 +140,61 @@ int main(int argc, char** argv)
     };
     const double primeiroTetoSeconds = seconds(teto);
     contagem(dados, lePool);
-    const double tetoSeconds = seconds(teto);
+    double tetoSeconds = 0;
+    double pisoCpu = cpuSeconds([&] { tetoSeconds = seconds(teto); });
     contagem(dados, lePool);
 
     std::optional<Conferencia::Contagem> linhas;
-    const double todasSeconds = seconds(
-        [&] { linhas = Conferencia::confere(todas, JogoAtual::DuplaSena, concurso, concurso); });
+    double todasSeconds = 0;
+    const double todasCpu = cpuSeconds([&] {
+        todasSeconds = seconds(
+            [&] { linhas = Conferencia::confere(todas, Lottery::DuplaSena, concurso, concurso); });
+    });
     require(linhas.has_value(), "conferência de 593.775 apostas");
     const qint64 acertos = contagem(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_250"));
+
+    // The rest of the floor: the same number of checking rows inserted by one block of the
+    // engine, no value passing through the client, into the table emptied again.
+    {
+        Fb::Transaction transaction(dados.fastPath());
+        Fb::Statement(transaction, QStringLiteral("DELETE FROM TAB_250")).execute();
+        transaction.commit();
+    }
+    contagem(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_250"));
+    const qint64 primeiraAposta = contagem(
+        dados, QStringLiteral("SELECT MIN(PK_TAB_240_NUR) FROM TAB_240 WHERE FK_TAB_220_NUR = %1")
+                   .arg(todas));
+    double insercaoSeconds = 0;
+    pisoCpu += cpuSeconds([&] {
+        insercaoSeconds = seconds([&] {
+            Fb::Transaction transaction(dados.fastPath());
+            Fb::Statement(
+                transaction,
+                QStringLiteral(
+                    "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                    "INSERT INTO TAB_250 (FK_TAB_220_NUR, FK_TAB_240_NUR, CONF_CONC, "
+                    "CONF_SORTEIO, CONF_VALOR, CONF_TIPO, OBSERV) VALUES (%2, %3 + MOD(:I, "
+                    "%4), %5, 1, 0, 3, 'Zephano'); I = I + 1; END END")
+                    .arg(acertos)
+                    .arg(todas)
+                    .arg(primeiraAposta)
+                    .arg(apostas)
+                    .arg(concurso))
+                .execute();
+            transaction.commit();
+        });
+    });
+    const double pisoSeconds = tetoSeconds + insercaoSeconds;
     std::printf(
         "Dupla Sena, %d apostas, concurso %d: %lld linhas de acerto (%d ternos, %d "
-        "quadras, %d quinas, %d senas) em %.2f s; um UPDATE das apostas: %.2f s (o primeiro, "
-        "sobre as apostas recém-incluídas: %.2f s)\n",
+        "quadras, %d quinas, %d senas) em %.2f s (%.2f s de processador); um UPDATE das "
+        "apostas: %.2f s (o primeiro, sobre as apostas recém-incluídas: %.2f s), mais as linhas "
+        "de acerto inseridas: %.2f s (%.2f s de processador)\n",
         apostas, concurso, acertos, (*linhas)[3], (*linhas)[4], (*linhas)[5], (*linhas)[6],
-        todasSeconds, tetoSeconds, primeiroTetoSeconds);
+        todasSeconds, todasCpu, tetoSeconds, primeiroTetoSeconds, pisoSeconds, pisoCpu);
 
     // 4,999 random bets against the latest 100 Mega-Sena contests.
-    const int jogoMega = novoJogo(JogoAtual::MegaSena);
+    const int jogoMega = novoJogo(Lottery::MegaSena);
     QRandomGenerator random(20100900);
     int restantes = 4999;
     gravaApostas(dados, jogoMega, [&](std::array<int, 6>& aposta) {
@@ -171,7 +212,7 @@ int main(int argc, char** argv)
     });
     const int ultimo = megaSena.back().contest;
     const double megaSeconds = seconds(
-        [&] { linhas = Conferencia::confere(jogoMega, JogoAtual::MegaSena, ultimo - 99, ultimo); });
+        [&] { linhas = Conferencia::confere(jogoMega, Lottery::MegaSena, ultimo - 99, ultimo); });
     require(linhas.has_value(), "conferência de 4.999 apostas");
     std::printf("Mega-Sena, 4999 apostas, concursos %d a %d: %d ternos, %d quadras em %.2f s\n",
                 ultimo - 99, ultimo, (*linhas)[3], (*linhas)[4], megaSeconds);
@@ -180,6 +221,10 @@ int main(int argc, char** argv)
     std::printf("check_4999x100_ms_s=%.2f\n", megaSeconds);
     std::printf("check_ceiling_s=%.2f\n", tetoSeconds);
     std::printf("check_ratio_vs_ceiling=%.2f\n", todasSeconds / tetoSeconds);
+    std::printf("check_floor_s=%.2f\n", pisoSeconds);
+    std::printf("check_ratio_vs_floor=%.2f\n", todasSeconds / pisoSeconds);
+    std::printf("check_593775x1_ds_cpu_s=%.2f\n", todasCpu);
+    std::printf("check_floor_cpu_s=%.2f\n", pisoCpu);
     // The same UPDATE on the rows as they were inserted: packed pages, for comparison.
     std::printf("check_ceiling_first_s=%.2f\n", primeiroTetoSeconds);
     std::printf("peak_rss_mb=%.0f\n", peakRssMb());

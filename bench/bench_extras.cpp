@@ -1,15 +1,19 @@
 // Speed of the filter preview and of the guarantee table. The preview counts every Mega-Sena
 // combination against five active filters; its floor is the same enumeration on both cores
 // with no filter test, in the same run. The guarantee is that of the 27 x 9 x 12 wheel (144
-// bets over 27 numbers), exact over every subset. Prints one name=value line per figure.
+// bets over 27 numbers), and that of a large pool (48,564 bets spread over all 60 numbers)
+// against the same enumeration, with the peak memory. Prints one name=value line per figure.
 #include "bench_support.h"
 #include "bets/filter_preview.h"
-#include "bets/generation.h"
+#include "bets/geracao.h"
 #include "pools/guarantee.h"
+
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <set>
 #include <thread>
 
 using Bench::require;
@@ -53,6 +57,20 @@ std::uint64_t enumerationFloor()
     return folded;
 }
 
+// Distinct random bets over 01-60, always the same ones.
+std::vector<std::uint64_t> largePool(int count)
+{
+    QRandomGenerator random(48564);
+    std::set<std::uint64_t> bets;
+    while (int(bets.size()) < count) {
+        std::uint64_t mask = 0;
+        while (__builtin_popcountll(mask) < 6)
+            mask |= std::uint64_t{1} << random.bounded(60);
+        bets.insert(mask);
+    }
+    return {bets.begin(), bets.end()};
+}
+
 } // namespace
 
 int main()
@@ -88,6 +106,15 @@ int main()
     const double guaranteeSeconds = seconds([&] { table = Guarantee::compute(bets); });
     require(table.numbers.size() == 27, "dezenas da matriz");
 
+    constexpr int PoolBets = 48564;
+    const std::vector<std::uint64_t> pool = largePool(PoolBets);
+    int progressCalls = 0;
+    const double cpuBefore = Bench::cpuSeconds();
+    const double poolSeconds =
+        seconds([&] { table = Guarantee::compute(pool, [&](int, int) { ++progressCalls; }); });
+    const double poolCpu = Bench::cpuSeconds() - cpuBefore;
+    require(table.numbers.size() == 60 && progressCalls > 0, "garantia do bolão grande");
+
     std::printf("Filter preview: %lld of 50,063,860 pass five filters in %.2f s (enumeration "
                 "alone %.2f s)\n",
                 static_cast<long long>(passing), previewSeconds, floorSeconds);
@@ -95,6 +122,14 @@ int main()
     std::printf("preview_ms_all_s=%.2f\n", previewSeconds);
     std::printf("preview_floor_s=%.2f\n", floorSeconds);
     std::printf("preview_ratio_vs_floor=%.2f\n", previewSeconds / floorSeconds);
+    std::printf(
+        "Guarantee of %d bets over 60 numbers: %.2f s (CPU %.2f s), against the enumeration "
+        "of every drawn set %.2f s\n",
+        PoolBets, poolSeconds, poolCpu, floorSeconds);
     std::printf("guarantee_27x144_s=%.2f\n", guaranteeSeconds);
+    std::printf("guarantee_pool_48564_s=%.2f\n", poolSeconds);
+    std::printf("guarantee_pool_cpu_s=%.2f\n", poolCpu);
+    std::printf("guarantee_pool_ratio_vs_enumeration=%.2f\n", poolSeconds / floorSeconds);
+    std::printf("peak_rss_mb=%.1f\n", Bench::peakRssMb());
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "bench_support.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "literal_frequency_update.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
@@ -40,9 +41,9 @@ void plainInsertLoop(Fb::Database& database, int lottery)
                                         "ULT_CONC, DTA_ULT, OBSERV) VALUES (?, ?, ?, ?, ?, ?, ?, "
                                         "?, ?)"));
     const QDate date = Frequencias::recreateDate(lottery);
-    Combinations::forEach(Frequencias::highestNumber(lottery), 4,
+    Combinations::forEach(Lottery(lottery).highestNumber(), 4,
                           [&](const Combinations::Tuple& numbers) {
-                              for (int code : Frequencias::drawCodes(lottery)) {
+                              for (int code : Lottery(lottery).drawCodes()) {
                                   for (int i = 0; i < 4; ++i)
                                       insert.setInt(i, numbers[i]);
                                   insert.setInt(4, code);
@@ -56,14 +57,14 @@ void plainInsertLoop(Fb::Database& database, int lottery)
     transaction.commit();
 }
 
-// The engine's floor for a recount: the rows a recount writes (those of both lotteries' draw
-// codes that hold a count; the reset leaves rows already at zero alone) rewritten by one plain
-// statement per table and lottery, each committed as the reset commits its statement.
+// The engine's floor for a recount from zero: the rows it writes (those of both lotteries' draw
+// codes that hold a count) rewritten by one plain statement per table and lottery, each
+// committed on its own as each table's recount is.
 void rewriteCountedRows(TForm_Dados& dados)
 {
-    for (int lottery : {Frequencias::MegaSena, Frequencias::DuplaSena}) {
+    for (int lottery : {Lottery::MegaSena, Lottery::DuplaSena}) {
         QStringList codes;
-        for (int code : Frequencias::drawCodes(lottery))
+        for (int code : Lottery(lottery).drawCodes())
             codes << QString::number(code);
         for (int size = 1; size <= 4; ++size) {
             Fb::Transaction transaction(dados.fastPath());
@@ -91,8 +92,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     Bench::ProgramFolder folder;
     TForm_Dados& dados = folder.dados();
-    const auto mega = ResultsHistory::load(Frequencias::MegaSena);
-    const auto dupla = ResultsHistory::load(Frequencias::DuplaSena);
+    const auto mega = ResultsHistory::load(Lottery::MegaSena);
+    const auto dupla = ResultsHistory::load(Lottery::DuplaSena);
     ResultsHistory::insert(mega);
     ResultsHistory::insert(dupla);
     std::printf("Resultados carregados: %zu sorteios da Mega-Sena, %zu da Dupla Sena\n",
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
         Bench::createDatabase(QDir(folder.path()).filePath(QStringLiteral("dados/teto.fdb")));
     double ours[2] = {};
     double ceiling[2] = {};
-    const int lotteries[2] = {Frequencias::MegaSena, Frequencias::DuplaSena};
+    const int lotteries[2] = {Lottery::MegaSena, Lottery::DuplaSena};
     for (int i = 0; i < 2; ++i) {
         ceiling[i] = seconds([&] { plainInsertLoop(*ceilingDatabase, lotteries[i]); });
         ours[i] = seconds([&] {
@@ -121,35 +122,52 @@ int main(int argc, char** argv)
         for (int size = 1; size <= 3; ++size)
             require(Frequencias::recreateTable(size, lottery, noProgress), "recriar tabela");
 
-    // Full recount: reset, then count contests 1 to the highest, four tables, two lotteries.
+    // "Atualizar Estatística" on every table of both lotteries: a recount from zero (the tables
+    // just reset), then the same recount on tables already right, which writes nothing.
+    const auto recountAll = [&] {
+        for (int lottery : lotteries) {
+            const int highest = Frequencias::maiorConcurso(lottery);
+            for (int size = 1; size <= 4; ++size)
+                require(recountFrequencies(size, highest, lottery), "recontar");
+        }
+    };
     std::vector<double> recounts;
+    std::vector<double> recountCpu;
     std::vector<double> resets;
     std::vector<double> writes;
+    std::vector<double> agains;
     for (int run = 0; run < Recounts; ++run) {
-        double reset = 0;
+        resets.push_back(seconds([&] {
+            for (int lottery : lotteries)
+                for (int size = 1; size <= 4; ++size)
+                    require(Frequencias::resetTable(size, lottery), "zerar tabela");
+        }));
         const qint64 writesBefore = pageWrites(dados);
-        const double total = seconds([&] {
-            for (int lottery : lotteries) {
-                const int highest = Frequencias::maiorConcurso(lottery);
-                for (int size = 1; size <= 4; ++size) {
-                    reset += seconds(
-                        [&] { require(Frequencias::resetTable(size, lottery), "zerar tabela"); });
-                    require(atualizaFrequencias(size, 1, highest, lottery), "atualizar");
-                }
-            }
-        });
-        recounts.push_back(total);
-        resets.push_back(reset);
+        const double cpuBefore = Bench::cpuSeconds();
+        recounts.push_back(seconds(recountAll));
+        recountCpu.push_back(Bench::cpuSeconds() - cpuBefore);
         writes.push_back(static_cast<double>(pageWrites(dados) - writesBefore));
-        std::printf("Recontagem %d: %.2f s (zerar %.2f s), %.0f páginas gravadas\n", run + 1, total,
-                    reset, writes.back());
+        const qint64 againWritesBefore = pageWrites(dados);
+        agains.push_back(seconds(recountAll));
+        std::printf("Recontagem %d: do zero %.2f s (CPU %.2f s, %.0f páginas gravadas; zerar antes "
+                    "%.2f s), de novo %.2f s (%lld páginas gravadas)\n",
+                    run + 1, recounts.back(), recountCpu.back(), writes.back(), resets.back(),
+                    agains.back(), static_cast<long long>(pageWrites(dados) - againWritesBefore));
     }
     const double recount = median(recounts);
     const double resetMedian = median(resets);
+    const double recountAgain = median(agains);
 
     std::vector<double> floors;
-    for (int run = 0; run < Recounts; ++run)
+    std::vector<double> floorCpu;
+    std::vector<double> floorWrites;
+    for (int run = 0; run < Recounts; ++run) {
+        const qint64 writesBefore = pageWrites(dados);
+        const double cpuBefore = Bench::cpuSeconds();
         floors.push_back(seconds([&] { rewriteCountedRows(dados); }));
+        floorCpu.push_back(Bench::cpuSeconds() - cpuBefore);
+        floorWrites.push_back(static_cast<double>(pageWrites(dados) - writesBefore));
+    }
     const double recountFloor = median(floors);
     const double floorRatio = recount / recountFloor;
     std::printf("Piso da recontagem (UPDATE ... SET QUANT = QUANT por tabela e loteria): mediana "
@@ -167,7 +185,7 @@ int main(int argc, char** argv)
             literal += slice / LiteralSlice * highest;
             std::printf("Laço simples %s %s: %.3f s em %d concursos\n",
                         qPrintable(Frequencias::tableName(size)),
-                        lottery == Frequencias::MegaSena ? "Mega-Sena" : "Dupla Sena", slice,
+                        lottery == Lottery::MegaSena ? "Mega-Sena" : "Dupla Sena", slice,
                         LiteralSlice);
         }
     }
@@ -184,9 +202,13 @@ int main(int argc, char** argv)
     std::printf("ceiling_tab140_ds_s=%.3f\n", ceiling[1]);
     std::printf("recreate_ratio_vs_ceiling=%.3f\n", recreateRatio);
     std::printf("recount_all_s=%.3f\n", recount);
+    std::printf("recount_cpu_s=%.3f\n", median(recountCpu));
+    std::printf("recount_again_s=%.3f\n", recountAgain);
     std::printf("recount_reset_s=%.3f\n", resetMedian);
     std::printf("recount_page_writes=%.0f\n", median(writes));
     std::printf("recount_floor_s=%.3f\n", recountFloor);
+    std::printf("recount_floor_cpu_s=%.3f\n", median(floorCpu));
+    std::printf("recount_floor_page_writes=%.0f\n", median(floorWrites));
     std::printf("recount_ratio_vs_floor=%.3f\n", floorRatio);
     std::printf("literal_recount_all_s=%.1f\n", literal);
     std::printf("recount_ratio_vs_literal=%.1f\n", recountRatio);

@@ -8,7 +8,8 @@
 #include "bets/number_grid.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "pools/current_pool.h"
+#include "data/lottery.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 #include "support/test_support.h"
 
@@ -17,9 +18,9 @@
 #include <QLineEdit>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
+using Bench::cpuSeconds;
 using Bench::peakRssMb;
 using Bench::require;
 using Bench::seconds;
@@ -27,22 +28,13 @@ using Bench::seconds;
 namespace {
 
 constexpr int Numbers = 30;
-
-// Processor seconds of the whole process (the embedded engine included) taken by the work:
-// beside the wall-clock time, what is left is waiting for the disk.
-double cpuSeconds(const std::function<void()>& work)
-{
-    const std::clock_t start = std::clock();
-    work();
-    return double(std::clock() - start) / CLOCKS_PER_SEC;
-}
 constexpr int Bets = 593775;
 
 int newPool(const char* description)
 {
     Jogos::NovoJogo novo;
     novo.descricao = QString::fromLatin1(description);
-    novo.tipoJogo = JogoAtual::MegaSena;
+    novo.tipoJogo = Lottery::MegaSena;
     novo.data = QDate(2010, 1, 1);
     require(Jogos::inclui(novo), "novo bolão");
     return Jogos::maiorJogo();
@@ -62,7 +54,7 @@ int betsOf(TForm_Dados& dados, int pool)
 // The window's way: option, 30 numbers, every number marked, "Processa".
 double generate(int pool, bool filtered)
 {
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     TForm_Apostas_Cad window;
     window.show();
     QApplication::processEvents();

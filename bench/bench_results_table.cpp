@@ -4,7 +4,7 @@
 // in well under a second.
 // Prints the figures, then one name=value line each so runs can be compared.
 #include "bench_support.h"
-#include "data/win1252.h"
+#include "common/win1252.h"
 #include "results/Unid_Resultado_Tabela.h"
 #include "results/result_import.h"
 #include "tst_result_import_support.h"

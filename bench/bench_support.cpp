@@ -1,10 +1,10 @@
 #include "bench_support.h"
 
 #include "build_settings.h"
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/schema.h"
-#include "shell/config_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 double Bench::seconds(const std::function<void()>& work)
 {
@@ -21,6 +22,14 @@ double Bench::seconds(const std::function<void()>& work)
     timer.start();
     work();
     return timer.nsecsElapsed() / 1e9;
+}
+
+double Bench::cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto toSeconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
 }
 
 void Bench::require(bool ok, const char* what)
@@ -42,6 +51,13 @@ double Bench::peakRssMb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+double Bench::cpuSeconds(const std::function<void()>& work)
+{
+    const std::clock_t start = std::clock();
+    work();
+    return double(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 std::unique_ptr<Fb::Database> Bench::createDatabase(const QString& path)

@@ -15,6 +15,8 @@ class TForm_Dados;
 namespace Bench {
 // Wall-clock seconds taken by the work.
 double seconds(const std::function<void()>& work);
+// Processor seconds the process has used so far, every thread (the embedded engine's too).
+double cpuSeconds();
 // Ends the benchmark with a message when a step did not do what it should.
 void require(bool ok, const char* what);
 // Windows of a benchmark are drawn offscreen unless a platform is chosen; call before the
@@ -22,6 +24,9 @@ void require(bool ok, const char* what);
 void useOffscreenUnlessChosen();
 // Peak resident memory of the process so far, in megabytes.
 double peakRssMb();
+// Processor seconds of the whole process (the embedded engine included) taken by the work:
+// beside the wall-clock time, what is left is waiting for the disk.
+double cpuSeconds(const std::function<void()>& work);
 // A new database file with every object of the program, attached as its owner.
 std::unique_ptr<Fb::Database> createDatabase(const QString& path);
 

@@ -1,8 +1,8 @@
 // ZEPHANO.CFG: any file is read; writing one key then reads back the value written and leaves
 // every other section as it was. The first byte picks the key, the rest is the file.
-#include "data/win1252.h"
+#include "common/config_file.h"
+#include "common/win1252.h"
 #include "fuzz_support.h"
-#include "shell/config_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

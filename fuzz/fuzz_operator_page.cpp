@@ -1,5 +1,5 @@
 // The operator's result page: any bytes, read as the import reads a page (Windows-1252).
-#include "data/win1252.h"
+#include "common/win1252.h"
 #include "fuzz_support.h"
 #include "results/operator_page.h"
 

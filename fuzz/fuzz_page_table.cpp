@@ -1,7 +1,7 @@
 // The table of an HTML page on hostile markup (the results table window reads any page): cells
 // stay within their bound and their lines, spans are at least one, and a cell too long stops
 // reading with a failure.
-#include "data/win1252.h"
+#include "common/win1252.h"
 #include "fuzz_support.h"
 #include "results/page_table.h"
 

@@ -1,7 +1,7 @@
 // CodificaTexto and DecodificaTexto: decoding an encoded text gives it back (with the zero
 // bytes of the padding), and an encoded text of the alphabet survives a decode and encode.
+#include "common/password_codec.h"
 #include "fuzz_support.h"
-#include "shell/password_codec.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The fixed-width update file: the index of its records and the conversion of every line.
-#include "data/win1252.h"
+#include "common/win1252.h"
 #include "fuzz_support.h"
 #include "results/update_file.h"
 

@@ -3,6 +3,7 @@
 result history and the operator page kept in tests/fixtures."""
 import csv
 import io
+import json
 import os
 import sys
 import zipfile
@@ -37,6 +38,27 @@ def update_line(row, lottery):
     for tier in ("premio6", "premio5", "premio4"):
         line += display(row[tier]).rjust(14)
     return line + ("Concurso " + row["concurso"]).ljust(30) + "X"
+
+
+def service_answer(first, second):
+    """One contest as the operator's results service answers it (JSON)."""
+    tiers = []
+    for draw, offset in ((first, 0), (second, 4)):
+        if draw is None:
+            continue
+        for faixa, hits in ((1, "6"), (2, "5"), (3, "4")):
+            if draw["ganhadores" + hits]:
+                tiers.append({"descricaoFaixa": hits + " acertos", "faixa": faixa + offset,
+                              "numeroDeGanhadores": int(draw["ganhadores" + hits]),
+                              "valorPremio": float(draw["premio" + hits])})
+    numbers = [first[f"d{i}"].zfill(2) for i in range(1, 7)]
+    day = "/".join(reversed(first["data"].split("-")))
+    answer = {"acumulado": False, "dataApuracao": day, "dezenasSorteadasOrdemSorteio": numbers,
+              "listaDezenas": numbers, "listaRateioPremio": tiers, "numero": int(first["concurso"]),
+              "listaDezenasSegundoSorteio":
+                  [second[f"d{i}"].zfill(2) for i in range(1, 7)] if second else None,
+              "valorEstimadoProximoConcurso": float(first["estimativa"] or 0)}
+    return json.dumps(answer, ensure_ascii=False)
 
 
 def encode(text):
@@ -116,6 +138,14 @@ def main(folder):
         "barras.txt": quick_game(mega[:2], "/"),
         "instrucoes.txt": "Para gerar as cartelas observe o seguinte:\n1. Informe uma aposta por "
                           "linha;\n" + quick_game(mega[:1]),
+    }
+
+    seeds["fuzz_service_answer"] = {
+        "mega.json": service_answer(mega[-2], None),
+        "mega_antigo.json": service_answer(mega[0], None),
+        "dupla.json": service_answer(dupla[-4], dupla[-3]),
+        "dupla_antigo.json": service_answer(dupla[0], dupla[1]),
+        "expoente.json": '{"numero":1,"valorPremio":3.5E7,"x":[true,null,"\\u00e7"]}',
     }
 
     zips = {}

@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 deb=$(ls build-release/apurador_*_amd64.deb)
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/apurador ./usr/bin/credenciador ./usr/lib/apurador/apurador \
+for path in ./usr/bin/apurador ./usr/bin/credenciador ./usr/bin/zephano-criabase \
+  ./usr/share/man/man1/apurador.1.gz ./usr/share/man/man1/credenciador.1.gz \
+  ./usr/share/man/man1/zephano-criabase.1.gz ./usr/lib/apurador/apurador \
   ./usr/lib/apurador/credenciador ./usr/lib/apurador/zephano_criabase \
   ./usr/share/apurador/imagens/splash.bmp ./usr/share/applications/apurador.desktop \
   ./usr/share/applications/credenciador.desktop \
@@ -30,7 +32,16 @@ for package in firebird3.0-server-core libfbclient2 libqt6widgets6 libqt6sql6-ib
   fi
 done
 
-lintian --fail-on error --allow-root "$deb"
+# Every command has its manual page.
+lintian_report=$(lintian --fail-on error --allow-root "$deb") || {
+  echo "$lintian_report"
+  exit 1
+}
+echo "$lintian_report"
+if grep -q "no-manual-page" <<< "$lintian_report"; then
+  echo "comando sem página de manual" >&2
+  exit 1
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -39,4 +50,6 @@ version=$(HOME="$scratch/home" XDG_DATA_HOME= "$scratch/root/usr/bin/apurador" -
 echo "$version"
 grep -q "^Apurador $(dpkg-deb -f "$deb" Version)\$" <<< "$version"
 grep -q "$scratch/home/.local/share/Apurador (pasta do usuário)" <<< "$version"
+usage=$("$scratch/root/usr/bin/zephano-criabase" 2>&1 || true)
+grep -q "^uso: zephano-criabase " <<< "$usage"
 echo "pacote conferido: $deb"

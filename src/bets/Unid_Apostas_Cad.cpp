@@ -4,17 +4,18 @@
 #include "bets/number_grid.h"
 #include "bets/statistics_generation.h"
 #include "bets/text_generation.h"
+#include "common/message_service.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
-#include "shell/hints.h"
-#include "shell/keep_alive.h"
+#include "gui/hints.h"
+#include "gui/keep_alive.h"
+#include "gui/pool_widgets.h"
+#include "pools/jogo_atual.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -285,7 +286,7 @@ void TForm_Apostas_Cad::RDG_OpcoesClick()
         LED_Apostas->setEnabled(true);
         CBX_Metodo->setEnabled(true);
         LAB_Metodo->setEnabled(true);
-        CKB_Sorteio2->setEnabled(tipoJogo() == JogoAtual::DuplaSena);
+        CKB_Sorteio2->setEnabled(tipoJogo() == Lottery::DuplaSena);
         CBX_Geracao->setCurrentIndex(Analitica);
         LAB_Mensagem->show();
         break;
@@ -308,7 +309,7 @@ void TForm_Apostas_Cad::LED_ApostasExit()
         BIB_Processa->setEnabled(true);
         break;
     case Duques:
-        valor = std::min(valor, tipoJogo() == JogoAtual::DuplaSena ? 1225 : 1770);
+        valor = std::min(valor, tipoJogo() == Lottery::DuplaSena ? 1225 : 1770);
         break;
     case Ternos:
     case Quadras:
@@ -380,16 +381,16 @@ void TForm_Apostas_Cad::BIB_NovoClick()
     case Matriz27:
         abreSelecao(27);
         if (CBX_Geracao->currentIndex() == Randomica) {
-            Geracao::Sorteio sorteio;
+            Geracao::Aleatorio aleatorio;
             for (int i = 0; i < 27; ++i) {
                 int numero = 0;
                 do
-                    numero = sorteio.entre(1, maiorDezena());
+                    numero = aleatorio.entre(1, maiorDezena());
                 while (PAN_Cartela->celula(numero)->marcada());
                 MarcarDezena(numero);
             }
         } else if (CBX_Geracao->currentIndex() == Analitica) {
-            const int sorteio = tipoJogo() == JogoAtual::MegaSena ? 60 : 1;
+            const int sorteio = Lottery(tipoJogo()).drawCodes().front();
             if (const auto dezenas =
                     Estatistica::EscolheDezenas(CBX_Metodo->currentIndex(), sorteio))
                 for (int numero : *dezenas)
@@ -431,6 +432,10 @@ void TForm_Apostas_Cad::fechaSelecao()
 
 void TForm_Apostas_Cad::BIB_CancelarClick()
 {
+    if (m_execucao) {
+        m_execucao->request();
+        return;
+    }
     switch (opcao()) {
     case Combinatoria:
         fechaSelecao();
@@ -450,15 +455,26 @@ void TForm_Apostas_Cad::BIB_CancelarClick()
     }
 }
 
+void TForm_Apostas_Cad::reject()
+{
+    if (m_execucao)
+        m_execucao->request();
+    else
+        QDialog::reject();
+}
+
 Geracao::Progresso TForm_Apostas_Cad::progresso()
 {
     m_andamento = std::make_shared<Andamento>();
-    m_andamento->relogio.start();
+    m_andamento->keepAlive = keepWindowsAlive([this] { mostraAndamento(); });
     return [this, andamento = m_andamento](int i, int n) {
         andamento->i = i;
         andamento->n = n;
         andamento->mostrado = false;
-        if (i == n || andamento->relogio.elapsed() >= 50)
+        // A run that can be stopped lets its "Cancelar" through, and throws once it is pressed.
+        if (!m_execucao)
+            andamento->keepAlive();
+        else if (m_execucao->keepAlive())
             mostraAndamento();
     };
 }
@@ -468,10 +484,8 @@ void TForm_Apostas_Cad::mostraAndamento()
     if (!m_andamento || m_andamento->mostrado)
         return;
     m_andamento->mostrado = true;
-    m_andamento->relogio.restart();
     mostraMensagem(QStringLiteral("Gerando aposta: ") + ZerosEsquerda(m_andamento->i, 4) +
                    QStringLiteral(" de ") + ZerosEsquerda(m_andamento->n, 4));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
@@ -485,14 +499,22 @@ std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
     }
     const Filtros::FilterSet* aplicados = filtros ? &*filtros : nullptr;
     std::optional<int> gravadas;
+    bool cancelada = false;
     {
-        const WindowsBusy busy(this);
+        const WindowsBusy busy(this, BIB_Cancelar);
+        RunCancel execucao(BIB_Cancelar);
+        m_execucao = &execucao;
         gravadas = Geracao::executa(JogoAtual::numero(), LED_Valor->text(),
                                     [&](const Geracao::Grava& grava) { run(grava, aplicados); });
+        m_execucao = nullptr;
+        cancelada = !gravadas && execucao.requested();
     }
     // The last bet reached, also when the run ended early.
     mostraAndamento();
     m_andamento.reset();
+    if (cancelada)
+        MessageService::plain(
+            QString::fromUtf8("Geração cancelada. Nenhuma aposta desta geração foi gravada."));
     return gravadas;
 }
 
@@ -524,8 +546,8 @@ void TForm_Apostas_Cad::processaAleatorias()
     const int n = valorInteiro(LED_Apostas);
     const std::optional<int> gravadas =
         gera(true, [&](const Geracao::Grava& grava, const Filtros::FilterSet* filtros) {
-            Geracao::Sorteio sorteio;
-            Geracao::aleatorias(n, maiorDezena(), filtros, sorteio, grava, progresso());
+            Geracao::Aleatorio aleatorio;
+            Geracao::aleatorias(n, maiorDezena(), filtros, aleatorio, grava, progresso());
         });
     BIB_Sair->setEnabled(true);
     if (gravadas)
@@ -539,9 +561,9 @@ void TForm_Apostas_Cad::processaTexto()
     BIB_Sair->setEnabled(false);
     const std::optional<int> gravadas =
         gera(true, [&](const Geracao::Grava& grava, const Filtros::FilterSet* filtros) {
-            Geracao::Sorteio sorteio;
+            Geracao::Aleatorio aleatorio;
             const QString cadeia =
-                TextoApostas::cadeiaDeDigitos(TextoApostas::preparado(), maiorDezena(), sorteio);
+                TextoApostas::cadeiaDeDigitos(TextoApostas::preparado(), maiorDezena(), aleatorio);
             TextoApostas::geraDaCadeia(cadeia, maiorDezena(), filtros, grava, progresso());
         });
     BIB_Sair->setEnabled(true);
@@ -554,7 +576,7 @@ void TForm_Apostas_Cad::processaTexto()
 
 void TForm_Apostas_Cad::processaEstatistica(int tamanho)
 {
-    int sorteio = tipoJogo() == JogoAtual::MegaSena ? 60 : 1;
+    int sorteio = Lottery(tipoJogo()).drawCodes().front();
     if (CKB_Sorteio2->isChecked())
         sorteio = 2;
     const int pedidas = valorInteiro(LED_Apostas);
@@ -599,4 +621,12 @@ void TForm_Apostas_Cad::processaSelecao()
     if (item == Combinatoria)
         mostraMensagem(QStringLiteral("Total de Apostas Geradas: ") + ZerosEsquerda(*gravadas, 4));
     fechaSelecao();
+}
+
+void openApostasCad(QWidget* parent)
+{
+    TForm_Apostas_Cad dialog(parent);
+    if (JogoAtual::tipoJogo() == Lottery::MegaSena)
+        dialog.LED_Valor->setText(QStringLiteral("2,00"));
+    dialog.exec();
 }

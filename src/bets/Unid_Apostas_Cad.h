@@ -1,8 +1,7 @@
 #pragma once
-#include "bets/generation.h"
+#include "bets/geracao.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -10,6 +9,7 @@
 
 class CartelaDezenas;
 class QButtonGroup;
+class RunCancel;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -74,6 +74,9 @@ public:
     void BIB_ProcessaClick();
     void LimpaCartela();
 
+    // Stops a generation run, otherwise closes.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -85,11 +88,12 @@ private:
     void abreSelecao(int requeridas);
     void fechaSelecao();
     // Runs a generation with the busy cursor; the number of bets stored, or no value after a
-    // failure (shown; nothing stored).
+    // failure (shown; nothing stored) or when "Cancelar", Esc or closing the window stopped it
+    // (said; nothing stored).
     using Run = std::function<void(const Geracao::Grava&, const Filtros::FilterSet* filtros)>;
     std::optional<int> gera(bool usaFiltros, const Run& run);
-    // Shows "Gerando aposta: i de n" at most every 50 ms (and at the last bet), repainting the
-    // window so that it does not look frozen during long runs.
+    // Shows "Gerando aposta: i de n" at most every 50 ms, keeping the windows alive so that
+    // they do not look frozen during long runs; gera() shows the last bet reached.
     Geracao::Progresso progresso();
     void mostraAndamento();
     void processaAleatorias();
@@ -99,13 +103,18 @@ private:
 
     struct Andamento
     {
-        QElapsedTimer relogio;
+        std::function<bool()> keepAlive;
         int i = 0;
         int n = 0;
         bool mostrado = true;
     };
     std::shared_ptr<Andamento> m_andamento;
+    RunCancel* m_execucao = nullptr;
     QButtonGroup* m_opcoes;
     int m_marcadas = 0;
     int m_requeridas = 0;
 };
+
+// The bet generator for the current pool, with the value of a Mega-Sena bet filled in: shown
+// modally and freed.
+void openApostasCad(QWidget* parent);

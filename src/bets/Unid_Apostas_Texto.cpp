@@ -1,8 +1,8 @@
 #include "bets/Unid_Apostas_Texto.h"
 
-#include "bets/generation.h"
+#include "bets/geracao.h"
 #include "bets/text_generation.h"
-#include "pools/pool_widgets.h"
+#include "gui/pool_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -139,8 +139,8 @@ TForm_Apostas_Texto::TForm_Apostas_Texto(QWidget* parent) : QDialog(parent)
 
 void TForm_Apostas_Texto::FormCreate()
 {
-    Geracao::Sorteio sorteio;
-    LED_Numero->setText(QString::number(sorteio.entre(1, 1000)));
+    Geracao::Aleatorio aleatorio;
+    LED_Numero->setText(QString::number(aleatorio.entre(1, 1000)));
 }
 
 QString TForm_Apostas_Texto::textoDoMemo() const

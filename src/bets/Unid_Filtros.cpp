@@ -2,9 +2,10 @@
 
 #include "bets/filter_preview.h"
 #include "bets/number_grid.h"
-#include "pools/pool_widgets.h"
-#include "shell/accessibility.h"
-#include "shell/hints.h"
+#include "data/lottery.h"
+#include "gui/accessibility.h"
+#include "gui/hints.h"
+#include "gui/pool_widgets.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -225,7 +226,7 @@ bool TForm_Filtros::eventFilter(QObject* watched, QEvent* event)
 void TForm_Filtros::CarregaFiltros()
 {
     const int tipo = tipoLoteria();
-    CKB_F128[5]->setVisible(tipo == 60);
+    CKB_F128[5]->setVisible(Lottery(tipo).isMegaSena());
     Filtros::Definicao definicao;
     for (std::size_t i = 0; i < Filtros::Codigos.size(); ++i)
         definicao.filtros[i].codigo = Filtros::Codigos[i];
@@ -302,7 +303,7 @@ void TForm_Filtros::BIB_SimularClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<std::vector<FilterPreview::Draw>> sorteios =
         FilterPreview::storedDraws(tipo);
-    const int maior = tipo == 60 ? 60 : 50;
+    const int maior = Lottery(tipo).highestNumber();
     const std::int64_t aprovadas = FilterPreview::countPassing(filters, maior);
     QApplication::restoreOverrideCursor();
 
@@ -327,8 +328,9 @@ void TForm_Filtros::BIB_SimularClick()
                 if (rejeitado.codes & codigo)
                     motivos << Filtros::legenda(codigo);
             const QString sorteio =
-                tipo == 60 ? QString()
-                           : QString::fromUtf8(", %1º sorteio").arg(rejeitado.draw.drawCode);
+                Lottery(tipo).isMegaSena()
+                    ? QString()
+                    : QString::fromUtf8(", %1º sorteio").arg(rejeitado.draw.drawCode);
             linhas << QStringLiteral("Concurso %1%2: %3 - %4")
                           .arg(rejeitado.draw.contest)
                           .arg(sorteio, dezenas.join(QLatin1Char(' ')),

@@ -1,9 +1,9 @@
 #include "bets/filter_preview.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "pools/checking.h"
-#include "shell/message_service.h"
+#include "pools/conferencia.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "bets/filters.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "shell/message_service.h"
 
 #include <QtAlgorithms>
 

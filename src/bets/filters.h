@@ -1,5 +1,5 @@
 #pragma once
-#include "pools/bets.h"
+#include "data/lottery.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "bets/number_grid.h"
 
-#include "shell/accessibility.h"
+#include "gui/accessibility.h"
 
 #include <QEvent>
 #include <QGridLayout>

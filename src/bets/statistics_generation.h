@@ -1,5 +1,5 @@
 #pragma once
-#include "bets/generation.h"
+#include "bets/geracao.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "bets/text_generation.h"
 
+#include "common/win1252.h"
 #include "data/shared_routines.h"
-#include "data/win1252.h"
 #include "pools/conversions.h"
 
 #include <bitset>
@@ -36,11 +36,12 @@ void TextoApostas::setPreparado(const QString& texto)
     textoPreparado = texto;
 }
 
-QString TextoApostas::cadeiaDeDigitos(const QString& texto, int maior, Geracao::Sorteio& sorteio)
+QString TextoApostas::cadeiaDeDigitos(const QString& texto, int maior,
+                                      Geracao::Aleatorio& aleatorio)
 {
-    QString cadeia = comDoisDigitos(sorteio.entre(1, maior));
+    QString cadeia = comDoisDigitos(aleatorio.entre(1, maior));
     for (char byte : Win1252::encode(texto))
-        cadeia += comDoisDigitos(int(static_cast<unsigned char>(byte)) - sorteio.entre(0, 31));
+        cadeia += comDoisDigitos(int(static_cast<unsigned char>(byte)) - aleatorio.entre(0, 31));
     return cadeia;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "bets/generation.h"
+#include "bets/geracao.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ void setPreparado(const QString& texto);
 // A random number 1..maior (two digits), then for each character of the text its Windows-1252
 // code minus a random 0..31, at least two digits each (three from 100; a negative value keeps
 // its sign).
-QString cadeiaDeDigitos(const QString& texto, int maior, Geracao::Sorteio& sorteio);
+QString cadeiaDeDigitos(const QString& texto, int maior, Geracao::Aleatorio& aleatorio);
 // Length div 12.
 int planejadas(const QString& cadeia);
 // Reads the bets out of the digit string: a pair above `maior` moves the reading by one

@@ -1,8 +1,9 @@
 #include "data/Unid_Dados.h"
 
+#include "common/message_service.h"
+#include "common/password_codec.h"
 #include "data/firebird_client.h"
-#include "shell/message_service.h"
-#include "shell/password_codec.h"
+#include "data/frequency_insert.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,19 +24,6 @@ QStringList lines(std::initializer_list<const char*> texts)
     for (const char* text : texts)
         list << QString::fromUtf8(text);
     return list;
-}
-
-QStringList frequencyInsert(int size)
-{
-    QStringList sql;
-    sql << QStringLiteral("INSERT INTO TAB_1%1 (").arg(size * 10);
-    for (int i = 1; i <= size; ++i)
-        sql << QStringLiteral("D%1 ,").arg(i);
-    sql << lines({"SORTEIO ,", "QUANT ,", "ULT_CONC ,", "DTA_ULT ,", "OBSERV )", "VALUES ("});
-    for (int i = 1; i <= size; ++i)
-        sql << QStringLiteral(":P_D%1 ,").arg(i);
-    sql << lines({":P_SORTEIO ,", ":P_QUANT ,", ":P_ULT_CONC ,", ":P_DTA_ULT ,", ":P_OBSERV )"});
-    return sql;
 }
 
 QStringList resultInsert()
@@ -59,6 +47,19 @@ QString decodedPassword(const QString& stored)
 }
 
 } // namespace
+
+QStringList frequencyInsertSql(int size)
+{
+    QStringList sql;
+    sql << QStringLiteral("INSERT INTO TAB_1%1 (").arg(size * 10);
+    for (int i = 1; i <= size; ++i)
+        sql << QStringLiteral("D%1 ,").arg(i);
+    sql << lines({"SORTEIO ,", "QUANT ,", "ULT_CONC ,", "DTA_ULT ,", "OBSERV )", "VALUES ("});
+    for (int i = 1; i <= size; ++i)
+        sql << QStringLiteral(":P_D%1 ,").arg(i);
+    sql << lines({":P_SORTEIO ,", ":P_QUANT ,", ":P_ULT_CONC ,", ":P_DTA_ULT ,", ":P_OBSERV )"});
+    return sql;
+}
 
 QString ConnectionSettings::param(const QString& name) const
 {
@@ -100,10 +101,10 @@ TForm_Dados::TForm_Dados(QString programFolder, QObject* parent)
       SQQ_Del_Res(*this, QStringLiteral("SQQ_Del_Res"),
                   lines({"DELETE FROM TAB_100", "WHERE CONCURSO = :PARM_CONC",
                          "AND ( SORTEIO = :PARM_SORT1", "OR SORTEIO = :PARM_SORT2 )"})),
-      SQQ_Ins_1(*this, QStringLiteral("SQQ_Ins_1"), frequencyInsert(1)),
-      SQQ_Ins_2(*this, QStringLiteral("SQQ_Ins_2"), frequencyInsert(2)),
-      SQQ_Ins_3(*this, QStringLiteral("SQQ_Ins_3"), frequencyInsert(3)),
-      SQQ_Ins_4(*this, QStringLiteral("SQQ_Ins_4"), frequencyInsert(4)),
+      SQQ_Ins_1(*this, QStringLiteral("SQQ_Ins_1"), frequencyInsertSql(1)),
+      SQQ_Ins_2(*this, QStringLiteral("SQQ_Ins_2"), frequencyInsertSql(2)),
+      SQQ_Ins_3(*this, QStringLiteral("SQQ_Ins_3"), frequencyInsertSql(3)),
+      SQQ_Ins_4(*this, QStringLiteral("SQQ_Ins_4"), frequencyInsertSql(4)),
       SQQ_Jog_Cons(*this, QStringLiteral("SQQ_Jog_Cons"),
                    lines({"SELECT *", "FROM TAB_220", "WHERE PK_TAB_220_NUR = :PARM_NUR"})),
       SQQ_Jog_Ins(*this, QStringLiteral("SQQ_Jog_Ins"),
@@ -116,7 +117,6 @@ TForm_Dados::TForm_Dados(QString programFolder, QObject* parent)
       SQQ_Pes_Aux(*this, QStringLiteral("SQQ_Pes_Aux")),
       SQQ_Particip_Aux(*this, QStringLiteral("SQQ_Particip_Aux")),
       SQQ_Apostas_Aux(*this, QStringLiteral("SQQ_Apostas_Aux")),
-      SQQ_Confere(*this, QStringLiteral("SQQ_Confere")),
       SQQ_Filtro(*this, QStringLiteral("SQQ_Filtro")),
       STP_Atualiza(*this, QStringLiteral("STP_Atualiza"),
                    lines({"EXECUTE PROCEDURE PROC_TAB_220 ( :P_ACAO , :P_NUM_BOLAO )"})),
@@ -164,7 +164,7 @@ TForm_Dados::~TForm_Dados()
     for (SqlQuery* query :
          {&SQQ_Res, &SQQ_Ins_Res, &SQQ_Del_Res, &SQQ_Ins_1, &SQQ_Ins_2, &SQQ_Ins_3, &SQQ_Ins_4,
           &SQQ_Jog_Cons, &SQQ_Jog_Ins, &SQQ_Con_Res, &SQQ_Aux, &SQQ_Upd, &SQQ_Jog_Aux, &SQQ_Pes_Aux,
-          &SQQ_Particip_Aux, &SQQ_Apostas_Aux, &SQQ_Confere, &SQQ_Filtro, &STP_Atualiza})
+          &SQQ_Particip_Aux, &SQQ_Apostas_Aux, &SQQ_Filtro, &STP_Atualiza})
         query->close();
     for (RowSet* rowSet :
          {SDS_Pessoas, SDS_Particip, SDS_Apostas, SDS_Particip_Selec, SDS_Jogos, SDS_Confere})
@@ -198,8 +198,6 @@ TForm_Dados::Startup TForm_Dados::create()
     }
     if (!openConnection())
         return Startup::NotConnected;
-    m_reportProjectFile =
-        QDir(m_programFolder).filePath(QStringLiteral("Relatorios/Listagens.rav"));
     return Startup::Connected;
 }
 
@@ -212,18 +210,6 @@ bool TForm_Dados::readSettings()
                               "entrar em contato com o suporte técnico."));
         return false;
     }
-    const QString dbConfig = QStringLiteral("DBCONFIG");
-    m_settings.connectionName =
-        config.readString(dbConfig, QStringLiteral("ConnectionName"), QStringLiteral("Zephano"));
-    m_settings.driverName = config.readString(dbConfig, QStringLiteral("DriverName"),
-                                              QStringLiteral("UIB FireBird200"));
-    m_settings.getDriverFunc = config.readString(dbConfig, QStringLiteral("GetDriverFunc"),
-                                                 QStringLiteral("getSQLDriverINTERBASE"));
-    m_settings.libraryName = config.readString(dbConfig, QStringLiteral("LibraryName"),
-                                               QStringLiteral("dbexpUIBfire20.dll"));
-    m_settings.vendorLib =
-        config.readString(dbConfig, QStringLiteral("VendorLib"), QStringLiteral("fbclient.dll"));
-
     m_settings.params = config.readSection(QStringLiteral("DBPARAMS"));
     for (auto& [key, value] : m_settings.params) {
         if (key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
@@ -259,6 +245,18 @@ std::unique_ptr<Fb::Database> TForm_Dados::openEmbeddedFile(const QByteArray& pa
 
 bool TForm_Dados::openConnection()
 {
+    // A device or a folder would be reported by the engine as a file another program holds.
+    const QFileInfo file(m_location.connectString);
+    if (m_location.local && file.exists() && !file.isFile()) {
+        m_lastConnectionError =
+            QString::fromUtf8("A base de dados %1 (chave Database da seção DBPARAMS do arquivo "
+                              "ZEPHANO.CFG) não é um arquivo: é %2.\rCorrija a chave Database e "
+                              "tente novamente.")
+                .arg(QDir::toNativeSeparators(file.canonicalFilePath()),
+                     file.isDir() ? QStringLiteral("uma pasta") : QStringLiteral("um dispositivo"));
+        MessageService::error(m_lastConnectionError);
+        return false;
+    }
     prepareEmbeddedEngine(m_programFolder);
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)

@@ -1,7 +1,7 @@
 #pragma once
+#include "common/config_file.h"
 #include "data/row_set.h"
 #include "data/sql_query.h"
-#include "shell/config_file.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -12,15 +12,11 @@ namespace Fb {
 class Database;
 }
 
-// The settings of the connection CON_Loterias: the five DBCONFIG values and every DBPARAMS
-// pair as the driver receives it (Password decoded, Database resolved).
+// The settings of the connection CON_Loterias: every DBPARAMS pair as the driver receives it
+// (Password decoded, Database resolved). The DBCONFIG section names a client driver that this
+// program does not use, and is not read.
 struct ConnectionSettings
 {
-    QString connectionName;
-    QString driverName;
-    QString getDriverFunc;
-    QString libraryName;
-    QString vendorLib;
     ConfigFile::Pairs params;
 
     QString param(const QString& name) const;
@@ -66,7 +62,6 @@ public:
     const QString& programFolder() const { return m_programFolder; }
     const ConnectionSettings& settings() const { return m_settings; }
     const DatabaseLocation& location() const { return m_location; }
-    QString reportProjectFile() const { return m_reportProjectFile; }
 
     QSqlDatabase database() const;
     bool isConnected() const;
@@ -102,7 +97,6 @@ public:
     SqlQuery SQQ_Pes_Aux;
     SqlQuery SQQ_Particip_Aux;
     SqlQuery SQQ_Apostas_Aux;
-    SqlQuery SQQ_Confere;
     SqlQuery SQQ_Filtro;
     // PROC_TAB_220 with P_ACAO and P_NUM_BOLAO.
     SqlQuery STP_Atualiza;
@@ -124,7 +118,6 @@ private:
     QString m_connectionName;
     ConnectionSettings m_settings;
     DatabaseLocation m_location;
-    QString m_reportProjectFile;
     QString m_lastConnectionError;
     std::unique_ptr<Fb::Database> m_fastPath;
 };

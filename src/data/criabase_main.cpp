@@ -1,12 +1,18 @@
-// Creates a new Apurador database file with every object the program expects:
-//   zephano_criabase <file.fdb>
-// or brings the procedures of an existing file to this version (its data stays):
-//   zephano_criabase --atualiza <file.fdb>
-// A plain path is opened in-process (embedded); "host:/path" asks a Firebird server, with
-// the administrator named by ISC_USER and ISC_PASSWORD. Creating leaves an existing file alone.
+// Creates a new Apurador database file with every object the program expects and the four
+// frequency tables built for both lotteries:
+//   zephano-criabase <file.fdb>
+// or brings an existing file to this version (its data stays): the procedures, and the
+// frequency tables it lacks:
+//   zephano-criabase --atualiza <file.fdb>
+// A plain path is opened in-process (embedded), with the engine's lock folder that Apurador
+// uses for the same user; "host:/path" asks a Firebird server, with the administrator named
+// by ISC_USER and ISC_PASSWORD. Creating leaves an existing file alone.
 #include "build_settings.h"
+#include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/schema.h"
+#include "shell/program_folder.h"
+#include "statistics/frequency_tables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,13 +20,39 @@
 
 #include <cstdio>
 
+namespace {
+
+// Engine messages use "\r" as their line break (the message boxes' convention); a terminal
+// needs "\n", and the message ends with one.
+void printError(const Fb::Error& error)
+{
+    QString text = error.message();
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+// One line per table built: a table takes seconds, its 50 or 60 steps would flood the
+// terminal.
+void printTableProgress(const QString& text)
+{
+    if (!text.contains(QLatin1String("Registro: 01 de ")))
+        return;
+    const bool megaSena = text.endsWith(QLatin1String(" de 60"));
+    std::printf("%s (%s)...\n", qPrintable(text.section(QLatin1String(" - "), 0, 0)),
+                megaSena ? "Mega-Sena" : "Dupla Sena");
+    std::fflush(stdout);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool upgrade = args.size() == 3 && args[1] == QLatin1String("--atualiza");
     if (args.size() != 2 && !upgrade) {
-        std::fprintf(stderr, "uso: zephano_criabase [--atualiza] <arquivo.fdb>\n");
+        std::fprintf(stderr, "uso: %s [--atualiza] <arquivo.fdb>\n",
+                     qPrintable(QFileInfo(args.value(0)).fileName()));
         return 2;
     }
     const QString target = args.last();
@@ -29,12 +61,17 @@ int main(int argc, char** argv)
     params.database = local ? QFileInfo(target).absoluteFilePath() : target;
     params.user = qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA"));
     params.password = qgetenv("ISC_PASSWORD");
+    // The same lock folder as Apurador run by this user: the engine's default one belongs to
+    // the Firebird server's user, and two programs on one file must share their locks.
+    if (local)
+        prepareEmbeddedEngine(ProgramFolder::choose(QCoreApplication::applicationDirPath()).folder);
     if (upgrade) {
         try {
             auto database = Fb::Database::attach(params);
             Schema::upgrade(*database);
+            Frequencias::buildMissingTables(*database, printTableProgress);
         } catch (const Fb::Error& error) {
-            std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+            printError(error);
             return 1;
         }
         std::printf("Base de dados atualizada: %s\n", qPrintable(params.database));
@@ -49,9 +86,10 @@ int main(int argc, char** argv)
         QDir().mkpath(file.absolutePath());
     }
     try {
-        Schema::createDatabase(params, QString::fromUtf8(BuildSettings::DbUser));
+        Schema::createDatabase(params, QString::fromUtf8(BuildSettings::DbUser),
+                               printTableProgress);
     } catch (const Fb::Error& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        printError(error);
         return 1;
     }
     std::printf("Base de dados criada: %s\n", qPrintable(params.database));

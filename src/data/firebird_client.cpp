@@ -1,6 +1,11 @@
 #include "data/firebird_client.h"
 
-#include "data/win1252.h"
+#include "common/win1252.h"
+#include "data/sql_piece.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdlib>
@@ -100,39 +105,29 @@ int bytesPerChar(const XSQLVAR& var)
 QStringList sqlTokens(const QString& sql)
 {
     QStringList tokens;
-    const qsizetype size = sql.size();
-    qsizetype i = 0;
-    auto isWordChar = [](QChar c) {
-        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-    };
-    while (i < size) {
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype end = i + 1;
-            while (end < size && sql[end] != c)
-                ++end;
-            tokens << (c == QLatin1Char('"') ? sql.mid(i + 1, end - i - 1) : QStringLiteral("'"));
-            i = end + 1;
-        } else if (sql.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? size : end;
-        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? size : end + 2;
-        } else if (isWordChar(c)) {
-            qsizetype end = i;
-            while (end < size && isWordChar(sql[end]))
-                ++end;
-            tokens << sql.mid(i, end - i).toUpper();
-            i = end;
-        } else {
-            const QString pair = sql.mid(i, 2);
-            const bool twoSigns = pair == QLatin1String("<>") || pair == QLatin1String("<=") ||
-                                  pair == QLatin1String(">=") || pair == QLatin1String("!=");
-            tokens << (twoSigns ? pair : QString(c));
-            i += twoSigns ? 2 : 1;
+    for (const SqlPiece& piece : SqlPiece::scan(sql)) {
+        const QString text = sql.mid(piece.begin, piece.end - piece.begin);
+        switch (piece.kind) {
+        case SqlPiece::Kind::Space:
+        case SqlPiece::Kind::Comment:
+            break;
+        case SqlPiece::Kind::Literal:
+            tokens << QStringLiteral("'");
+            break;
+        case SqlPiece::Kind::QuotedName: {
+            const bool closed = text.size() >= 2 && text.endsWith(QLatin1Char('"'));
+            tokens << text.mid(1, text.size() - (closed ? 2 : 1));
+            break;
+        }
+        case SqlPiece::Kind::Word:
+            tokens << text.toUpper();
+            break;
+        case SqlPiece::Kind::Parameter:
+            tokens << QStringLiteral(":") << text.mid(1).toUpper();
+            break;
+        case SqlPiece::Kind::Sign:
+            tokens << text;
+            break;
         }
     }
     return tokens;
@@ -256,11 +251,53 @@ bool Error::has(ISC_STATUS code) const
     return false;
 }
 
+namespace {
+
+QString lockFolderFault(const QString& engineText, const QString& file)
+{
+    // The engine names the folder ("/tmp/firebird/" after "operating system directive access
+    // failed") or one of its files ("for file \"…/fb_init\""). A folder made by another user
+    // (the Firebird server's, or root's) refuses this user, whatever the database file allows.
+    static const QRegularExpression named(QStringLiteral("(/[^\\s\"]*)"));
+    const QString lockSetting = QDir::cleanPath(qEnvironmentVariable("FIREBIRD_LOCK"));
+    QRegularExpressionMatchIterator paths = named.globalMatch(engineText);
+    while (paths.hasNext()) {
+        const QString path = paths.next().captured(1);
+        const QString cleaned = QDir::cleanPath(path);
+        if (cleaned == QDir::cleanPath(file))
+            continue;
+        QString folder;
+        if (lockSetting.startsWith(QLatin1Char('/')) &&
+            (cleaned == lockSetting || cleaned.startsWith(lockSetting + QLatin1Char('/'))))
+            folder = lockSetting;
+        else if (path.endsWith(QLatin1Char('/')))
+            folder = cleaned;
+        else if (QFileInfo(cleaned).fileName().startsWith(QLatin1String("fb_")))
+            folder = QFileInfo(cleaned).path();
+        if (!folder.isEmpty())
+            return QStringLiteral(
+                       "A base de dados %1 não foi aberta: a pasta de travas do Firebird %2 não "
+                       "pode ser usada por este usuário (sem permissão de gravação; foi criada por "
+                       "outro usuário?). Nada foi gravado. Com o programa fechado, dê a este "
+                       "usuário permissão de gravação na pasta, ou apague-a: ela é criada de "
+                       "novo.\r\rMensagem do Firebird: %3")
+                .arg(file, folder, engineText);
+    }
+    return {};
+}
+
+} // namespace
+
 QString fileFaultMessage(const QString& engineText, const QString& file)
 {
     const auto holds = [&engineText](const char* text) {
         return engineText.contains(QLatin1String(text), Qt::CaseInsensitive);
     };
+    if (holds("Permission denied")) {
+        const QString lockFolder = lockFolderFault(engineText, file);
+        if (!lockFolder.isEmpty())
+            return lockFolder;
+    }
     QString cause;
     if (holds("read-only") || holds("Permission denied"))
         cause = QStringLiteral("o arquivo é somente leitura (marcado assim ou sem permissão de "

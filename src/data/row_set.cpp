@@ -1,9 +1,9 @@
 #include "data/row_set.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/sql_query.h"
-#include "shell/message_service.h"
 
 #include <QLocale>
 #include <QSqlError>

@@ -62,9 +62,6 @@ public:
     // The key (first column) of a row, and the row of a key (-1 when not in the list).
     qint64 keyAt(int row) const;
     int rowOfKey(qint64 key) const;
-    // Every row is known from the open; these stay for callers that walk the whole set.
-    int fetchedRows() const { return rowCount(); }
-    void fetchAll() {}
 
     // Stable sort by the given columns, each ascending; no column gives the statement's order.
     void sortBy(const QStringList& columns, Qt::SortOrder order = Qt::AscendingOrder);

@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include "data/firebird_client.h"
+#include "statistics/frequency_tables.h"
 
 #include <QFile>
 
@@ -219,12 +220,15 @@ void Schema::upgrade(Fb::Database& database)
         "END"));
 }
 
-void Schema::createDatabase(const Fb::ConnectParams& params, const QString& programUser)
+void Schema::createDatabase(const Fb::ConnectParams& params, const QString& programUser,
+                            const std::function<void(const QString&)>& progress)
 {
     const bool local = !params.database.contains(QLatin1Char(':'));
     try {
         auto database = Fb::Database::create(params);
         create(*database, programUser);
+        // Imports, the statistics window and the generator's options count into these rows.
+        Frequencias::buildMissingTables(*database, progress);
     } catch (const Fb::Error&) {
         if (local)
             QFile::remove(params.database);

@@ -1,8 +1,9 @@
 #include "data/sql_query.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/row_set.h"
-#include "shell/message_service.h"
+#include "data/sql_piece.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -13,38 +14,12 @@ ParsedStatement ParsedStatement::parse(const QString& sql)
 {
     ParsedStatement parsed;
     parsed.text.reserve(sql.size());
-    const int size = sql.size();
-    int i = 0;
-    while (i < size) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int end = i + 1;
-            while (end < size && sql[end] != c)
-                ++end;
-            parsed.text += sql.mid(i, end - i + 1);
-            i = end + 1;
-        } else if (c == QLatin1Char('-') && i + 1 < size && sql[i + 1] == QLatin1Char('-')) {
-            int end = sql.indexOf(QLatin1Char('\n'), i);
-            end = end < 0 ? size : end;
-            parsed.text += sql.mid(i, end - i);
-            i = end;
-        } else if (c == QLatin1Char('/') && i + 1 < size && sql[i + 1] == QLatin1Char('*')) {
-            int end = sql.indexOf(QStringLiteral("*/"), i + 2);
-            end = end < 0 ? size : end + 2;
-            parsed.text += sql.mid(i, end - i);
-            i = end;
-        } else if (c == QLatin1Char(':') && i + 1 < size &&
-                   (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
-            int end = i + 1;
-            while (end < size && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_') ||
-                                  sql[end] == QLatin1Char('$')))
-                ++end;
-            parsed.parameters << sql.mid(i + 1, end - i - 1);
+    for (const SqlPiece& piece : SqlPiece::scan(sql)) {
+        if (piece.kind == SqlPiece::Kind::Parameter) {
+            parsed.parameters << sql.mid(piece.begin + 1, piece.end - piece.begin - 1);
             parsed.text += QLatin1Char('?');
-            i = end;
         } else {
-            parsed.text += c;
-            ++i;
+            parsed.text += QStringView(sql).mid(piece.begin, piece.end - piece.begin);
         }
     }
     return parsed;

@@ -1,20 +1,23 @@
 #include "pools/Unid_Apostas.h"
 
-#include "bets/Unid_Apostas_Cad.h"
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "gui/keep_alive.h"
+#include "gui/pool_widgets.h"
+#include "gui/window_openers.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
 #include "pools/Unid_Conferencia.h"
 #include "pools/Unid_Garantia.h"
 #include "pools/bets.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
-#include "shell/message_service.h"
+#include "pools/jogo_atual.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -80,8 +83,15 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     for (QPushButton* button : {BIB_Incluir, BIB_Excluir, BIB_Alterar, BIB_Importar, BIB_Conferir,
                                 BIB_Garantia, BIB_Sair})
         buttons->addWidget(button);
+    PGB_Garantia = new QProgressBar(this);
+    PGB_Garantia->setObjectName(QStringLiteral("PGB_Garantia"));
+    PGB_Garantia->setAccessibleName(QStringLiteral("Andamento da garantia"));
+    PGB_Garantia->setFormat(QStringLiteral("Calculando a garantia: %p%"));
+    PGB_Garantia->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBG_Apostas);
+    layout->addWidget(PGB_Garantia);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -100,12 +110,8 @@ void TForm_Apostas::DBG_ApostasTitleClick(int column)
 
 void TForm_Apostas::BIB_IncluirClick()
 {
-    {
-        TForm_Apostas_Cad dialog(this);
-        if (JogoAtual::tipoJogo() == JogoAtual::MegaSena)
-            dialog.LED_Valor->setText(QStringLiteral("2,00"));
-        dialog.exec();
-    }
+    if (const auto& open = WindowOpeners::opened().betGeneration)
+        open(this);
     atualizaLista(Alteracao::Novas);
 }
 
@@ -180,12 +186,28 @@ void TForm_Apostas::BIB_ConferirClick()
 
 void TForm_Apostas::BIB_GarantiaClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<std::vector<std::uint64_t>> bets = Guarantee::poolBets(JogoAtual::numero());
-    const Guarantee::Table table = bets ? Guarantee::compute(*bets) : Guarantee::Table();
-    QApplication::restoreOverrideCursor();
     if (!bets)
         return;
+    // A short count shows no progress; a long one shows it from half a second on.
+    constexpr qint64 ProgressAfterMs = 500;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Guarantee::Table table;
+    {
+        const WindowsBusy busy(this);
+        QElapsedTimer running;
+        running.start();
+        table = Guarantee::compute(
+            *bets, [this, &running, keepAlive = keepWindowsAlive()](int done, int total) {
+                if (PGB_Garantia->isHidden() && running.elapsed() >= ProgressAfterMs)
+                    PGB_Garantia->show();
+                PGB_Garantia->setMaximum(total);
+                PGB_Garantia->setValue(done);
+                keepAlive();
+            });
+    }
+    PGB_Garantia->hide();
+    QApplication::restoreOverrideCursor();
     TForm_Garantia dialog(table, this);
     dialog.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class QProgressBar;
 class QPushButton;
 class QTableView;
 
@@ -20,6 +21,8 @@ public:
     QPushButton* BIB_Conferir;
     QPushButton* BIB_Garantia;
     QPushButton* BIB_Sair;
+    // Shown while "Garantia" counts, once it has run half a second.
+    QProgressBar* PGB_Garantia;
 
     void DBG_ApostasTitleClick(int column);
     void BIB_IncluirClick();

@@ -1,9 +1,10 @@
 #include "pools/Unid_Apostas_Altera.h"
 
+#include "common/message_service.h"
+#include "data/typed_money.h"
+#include "gui/pool_widgets.h"
 #include "pools/bets.h"
 #include "pools/conversions.h"
-#include "pools/pool_widgets.h"
-#include "shell/message_service.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -32,9 +33,10 @@ TForm_Apostas_Altera::TForm_Apostas_Altera(int aposta, QWidget* parent)
 
 void TForm_Apostas_Altera::BIB_SalvarClick()
 {
-    const std::optional<Money> valor = Money::fromText(LED_Valor->text());
+    const std::optional<Money> valor = TypedMoney::parse(LED_Valor->text());
     if (!valor)
-        MessageService::error(Conversoes::valorInvalido(LED_Valor->text()));
+        MessageService::error(
+            TypedMoney::refusal(QStringLiteral("Novo Valor Aposta"), LED_Valor->text()));
     else if (m_aposta != 0)
         Apostas::alteraValor(m_aposta, *valor);
     accept();

@@ -1,11 +1,12 @@
 #include "pools/Unid_Apostas_Importa.h"
 
+#include "common/message_service.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
+#include "gui/keep_alive.h"
+#include "gui/pool_widgets.h"
 #include "pools/bets.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
-#include "shell/keep_alive.h"
-#include "shell/message_service.h"
+#include "pools/jogo_atual.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,7 +30,7 @@ bool namesExistingFile(const QString& text)
 
 QString valorPadrao(int tipoJogo)
 {
-    return tipoJogo == JogoAtual::MegaSena ? QStringLiteral("2,00") : QStringLiteral("1,00");
+    return tipoJogo == Lottery::MegaSena ? QStringLiteral("2,00") : QStringLiteral("1,00");
 }
 } // namespace
 
@@ -95,8 +96,8 @@ void TForm_Apostas_Importa::FormCreate()
 {
     LED_Jogo->setText(ZerosEsquerda(JogoAtual::numero(), 6));
     const int tipoJogo = JogoAtual::tipoJogo();
-    if (tipoJogo == JogoAtual::DuplaSena || tipoJogo == JogoAtual::MegaSena)
-        m_tipoJogo->button(tipoJogo == JogoAtual::DuplaSena ? 0 : 1)->setChecked(true);
+    if (tipoJogo == Lottery::DuplaSena || tipoJogo == Lottery::MegaSena)
+        m_tipoJogo->button(tipoJogo == Lottery::DuplaSena ? 0 : 1)->setChecked(true);
     LED_Valor->setText(valorPadrao(tipoJogo));
 }
 
@@ -107,7 +108,7 @@ void TForm_Apostas_Importa::escolheTipoJogo(int item)
 
 void TForm_Apostas_Importa::RDG_Tipo_JogoClick(int item)
 {
-    const int tipoJogo = item == 0 ? JogoAtual::DuplaSena : JogoAtual::MegaSena;
+    const int tipoJogo = item == 0 ? Lottery::DuplaSena : Lottery::MegaSena;
     JogoAtual::setTipoJogo(tipoJogo);
     LED_Valor->setText(valorPadrao(tipoJogo));
 }
@@ -140,20 +141,30 @@ void TForm_Apostas_Importa::BIB_ProcessarClick()
     Gauge1->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<Apostas::Resultado> resultado;
+    bool cancelada = false;
     {
-        const WindowsBusy busy(this);
-        resultado =
-            Apostas::importa(arquivo, LED_Jogo->text(), JogoAtual::tipoJogo(), LED_Valor->text(),
-                             [this, keepAlive = keepWindowsAlive()](int lidas, int total) {
-                                 // The gauge repaints at once: only as often as the window's
-                                 // events.
-                                 if (!keepAlive())
-                                     return;
-                                 Gauge1->setMaxValue(total);
-                                 Gauge1->setProgress(lidas);
-                             });
+        const WindowsBusy busy(this, BIB_Cancelar);
+        RunCancel execucao(BIB_Cancelar);
+        m_execucao = &execucao;
+        resultado = Apostas::importa(arquivo, LED_Jogo->text(), JogoAtual::tipoJogo(),
+                                     LED_Valor->text(), [&](int lidas, int total) {
+                                         // The gauge repaints at once: only as often as the
+                                         // window's events.
+                                         if (!execucao.keepAlive())
+                                             return;
+                                         Gauge1->setMaxValue(total);
+                                         Gauge1->setProgress(lidas);
+                                     });
+        m_execucao = nullptr;
+        cancelada = !resultado && execucao.requested();
     }
     QApplication::restoreOverrideCursor();
+    if (cancelada) {
+        Gauge1->setProgress(0);
+        BIB_Processar->setEnabled(true);
+        MessageService::plain(
+            QString::fromUtf8("Importação cancelada. Nenhuma aposta do arquivo foi gravada."));
+    }
     if (!resultado)
         return;
     Gauge1->setProgress(Gauge1->maxValue());
@@ -161,4 +172,12 @@ void TForm_Apostas_Importa::BIB_ProcessarClick()
                                     MessageService::Icon::Information, resultado->mensagem(),
                                     {MessageService::Answer::Ok});
     accept();
+}
+
+void TForm_Apostas_Importa::reject()
+{
+    if (m_execucao)
+        m_execucao->request();
+    else
+        QDialog::reject();
 }

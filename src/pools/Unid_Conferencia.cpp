@@ -1,14 +1,16 @@
 #include "pools/Unid_Conferencia.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
+#include "gui/accessibility.h"
+#include "gui/keep_alive.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
-#include "pools/checking.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
-#include "pools/wave_file.h"
-#include "shell/accessibility.h"
-#include "shell/message_service.h"
+#include "pools/conferencia.h"
+#include "pools/jogo_atual.h"
+#include "pools/som.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -147,7 +149,7 @@ void TForm_Conferencia::showEvent(QShowEvent* event)
 
 void TForm_Conferencia::FormShow()
 {
-    setWindowTitle(JogoAtual::tipoJogo() == JogoAtual::DuplaSena
+    setWindowTitle(JogoAtual::tipoJogo() == Lottery::DuplaSena
                        ? QString::fromUtf8(".: Conferência de Apostas - DUPLA SENA :.")
                        : QString::fromUtf8(".: Conferência de Apostas - MEGA SENA :."));
 }
@@ -189,14 +191,30 @@ void TForm_Conferencia::BIB_ConferirClick()
 
     RowSet& apostas = *TForm_Dados::instance()->SDS_Apostas;
     apostas.close();
-    const std::optional<Conferencia::Contagem> contagem = Conferencia::confere(
-        JogoAtual::numero(), tipoJogo, inicial, final, [this](qint64 feito, qint64 total) {
-            if (total > 0)
-                PGB_Conferencia->setValue(int(PGB_Conferencia->maximum() * feito / total));
-        });
+    std::optional<Conferencia::Contagem> contagem;
+    bool cancelada = false;
+    {
+        const WindowsBusy busy(this, BIB_Cancelar);
+        RunCancel execucao(BIB_Cancelar);
+        m_execucao = &execucao;
+        contagem = Conferencia::confere(
+            JogoAtual::numero(), tipoJogo, inicial, final, [&](qint64 feito, qint64 total) {
+                execucao.keepAlive();
+                if (total > 0)
+                    PGB_Conferencia->setValue(int(PGB_Conferencia->maximum() * feito / total));
+            });
+        m_execucao = nullptr;
+        cancelada = !contagem && execucao.requested();
+    }
     apostas.setParam(QStringLiteral("P_NR_JOGO"), JogoAtual::numero());
     apostas.open();
     QApplication::restoreOverrideCursor();
+    if (cancelada) {
+        PGB_Conferencia->setValue(0);
+        BIB_Conferir->setEnabled(true);
+        MessageService::plain(
+            QString::fromUtf8("Conferência cancelada. A conferência anterior foi mantida."));
+    }
     if (!contagem)
         return;
 
@@ -217,6 +235,14 @@ void TForm_Conferencia::BIB_ConferirClick()
     if (premiado)
         tocaPremio();
     BIB_Browse->show();
+}
+
+void TForm_Conferencia::reject()
+{
+    if (m_execucao)
+        m_execucao->request();
+    else
+        QDialog::reject();
 }
 
 void TForm_Conferencia::tocaPremio()

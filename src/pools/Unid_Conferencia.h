@@ -2,6 +2,7 @@
 #include <QDialog>
 
 class QFormLayout;
+class RunCancel;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -10,7 +11,8 @@ class QSoundEffect;
 class QStatusBar;
 
 // Checks the bets of the current pool against the results of a range of contests and shows
-// how many ternos, quadras, quinas and senas the run found. One run per opening.
+// how many ternos, quadras, quinas and senas the run found. One run per opening. "Cancelar",
+// Esc or closing the window during the run stops it and keeps the previous checking.
 class TForm_Conferencia : public QDialog
 {
     Q_OBJECT
@@ -37,6 +39,9 @@ public:
     void BIB_BrowseClick();
     void PAN_SenaClick();
 
+    // Stops a run, otherwise closes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -47,4 +52,5 @@ private:
 
     QFormLayout* m_concursos;
     int m_apostas = 0;
+    RunCancel* m_execucao = nullptr;
 };

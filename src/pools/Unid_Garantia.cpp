@@ -1,6 +1,6 @@
 #include "pools/Unid_Garantia.h"
 
-#include "pools/pool_widgets.h"
+#include "gui/pool_widgets.h"
 
 #include <QHeaderView>
 #include <QLabel>

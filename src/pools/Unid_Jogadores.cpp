@@ -1,10 +1,10 @@
 #include "pools/Unid_Jogadores.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Jogadores_Cad.h"
 #include "pools/players.h"
-#include "pools/pool_widgets.h"
-#include "shell/message_service.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 RowSet& pessoas()
@@ -34,7 +36,8 @@ TForm_Jogadores::TForm_Jogadores(QWidget* parent) : QDialog(parent)
                             {{QStringLiteral("PK_TAB_210_NUR"), QString::fromUtf8("Código"), 60},
                              {QStringLiteral("NOME"), QStringLiteral("Nome do Participante"), 360},
                              {QStringLiteral("CPF"), QString::fromUtf8("Número do CPF"), 105}});
-    DBG_Jogadores->setMinimumSize(560, 320);
+    // Every column whole, the CPF's title included, without scrolling sideways.
+    DBG_Jogadores->setMinimumSize(std::max(560, PoolWidgets::gridWidth(DBG_Jogadores)), 320);
     connect(DBG_Jogadores->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TForm_Jogadores::DBG_JogadoresTitleClick);
 
@@ -155,7 +158,7 @@ void TForm_Jogadores::ACT_LocalizarExecute()
     DBG_Jogadores->setCurrentIndex(DBG_Jogadores->model()->index(found, 1));
 }
 
-void abreJogadores(QWidget* parent)
+void openJogadores(QWidget* parent)
 {
     RowSet& lista = pessoas();
     lista.open();

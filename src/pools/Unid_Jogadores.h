@@ -33,4 +33,4 @@ private:
 };
 
 // The players window between the opening and the closing of SDS_Pessoas (main window, F4).
-void abreJogadores(QWidget* parent);
+void openJogadores(QWidget* parent);

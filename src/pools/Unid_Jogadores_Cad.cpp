@@ -1,10 +1,10 @@
 #include "pools/Unid_Jogadores_Cad.h"
 
 #include "data/Unid_Dados.h"
+#include "gui/hints.h"
+#include "gui/pool_widgets.h"
+#include "gui/window_size.h"
 #include "pools/players.h"
-#include "pools/pool_widgets.h"
-#include "shell/hints.h"
-#include "shell/window_size.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>

@@ -1,14 +1,15 @@
 #include "pools/Unid_Jogos.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Jogos_Altera.h"
 #include "pools/Unid_Jogos_Cad.h"
 #include "pools/Unid_Participantes.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
-#include "shell/message_service.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,6 +170,23 @@ void TForm_Jogos::showEvent(QShowEvent* event)
     }
 }
 
+void TForm_Jogos::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (!m_avisoPendente)
+        return;
+    m_avisoPendente = false;
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            MessageService::warning(
+                QStringLiteral("Cadastro de Jogos"),
+                QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção para incluir "
+                                  "um novo jogo (bolão)."));
+        },
+        Qt::QueuedConnection);
+}
+
 void TForm_Jogos::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QDialog::mouseDoubleClickEvent(event);
@@ -184,15 +202,16 @@ void TForm_Jogos::releLimites()
 void TForm_Jogos::FormShow()
 {
     releLimites();
+    HabilitaAcoes();
     if (m_menor != 0) {
         mostra(m_menor);
-    } else {
-        MessageService::warning(
-            QStringLiteral("Cadastro de Jogos"),
-            QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção para incluir um "
-                              "novo jogo (bolão)."));
+        return;
     }
-    HabilitaAcoes();
+    // Nothing to show: the way on is "Incluir". The warning waits until the window is on
+    // screen with its size, so that the window is there, ready, once the box is closed.
+    findChild<QToolButton*>(QStringLiteral("BIB_Incluir"))->setFocus();
+    m_avisoPendente = true;
+    update();
 }
 
 void TForm_Jogos::HabilitaAcoes()
@@ -214,8 +233,8 @@ void TForm_Jogos::MostraJogo()
 {
     const Jogos::Jogo jogo = Jogos::jogoCarregado();
     const bool loaded = jogo.numero != 0;
-    if (jogo.tipoJogo == JogoAtual::DuplaSena || jogo.tipoJogo == JogoAtual::MegaSena) {
-        m_tipoMostrado = jogo.tipoJogo == JogoAtual::DuplaSena ? 0 : 1;
+    if (jogo.tipoJogo == Lottery::DuplaSena || jogo.tipoJogo == Lottery::MegaSena) {
+        m_tipoMostrado = jogo.tipoJogo == Lottery::DuplaSena ? 0 : 1;
         m_tipoJogo->button(m_tipoMostrado)->setChecked(true);
     }
     LED_Numero->setText(loaded ? QString::number(jogo.numero) : QString());
@@ -347,7 +366,7 @@ void TForm_Jogos::ACT_ParticipantesExecute()
     mostra(m_atual);
 }
 
-void abreJogos(QWidget* parent)
+void openJogos(QWidget* parent)
 {
     TForm_Jogos window(parent);
     window.exec();

@@ -60,6 +60,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -76,7 +77,9 @@ private:
     int m_maior = 0;
     int m_atual = 0;
     bool m_shown = false;
+    // The warning of an empty list waits until the window is painted on screen.
+    bool m_avisoPendente = false;
 };
 
 // The pools window (main window, F3).
-void abreJogos(QWidget* parent);
+void openJogos(QWidget* parent);

@@ -1,8 +1,8 @@
 #include "pools/Unid_Jogos_Altera.h"
 
-#include "pools/pool_widgets.h"
+#include "gui/hints.h"
+#include "gui/pool_widgets.h"
 #include "pools/pools.h"
-#include "shell/hints.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

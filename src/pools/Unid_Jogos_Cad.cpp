@@ -1,9 +1,10 @@
 #include "pools/Unid_Jogos_Cad.h"
 
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
+#include "data/lottery.h"
+#include "gui/hints.h"
+#include "gui/pool_widgets.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
-#include "shell/hints.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -76,7 +77,7 @@ void TForm_Jogos_Cad::BIB_SalvarClick()
 {
     Jogos::NovoJogo jogo;
     jogo.descricao = LED_Descricao->text();
-    jogo.tipoJogo = CBX_Tipo_Jogo->currentIndex() == 0 ? JogoAtual::DuplaSena : JogoAtual::MegaSena;
+    jogo.tipoJogo = CBX_Tipo_Jogo->currentIndex() == 0 ? Lottery::DuplaSena : Lottery::MegaSena;
     jogo.data = DTP_Data_Jogo->date();
     jogo.concursoInicial = LED_Conc_Inicial->text();
     jogo.concursoFinal = LED_Conc_Final->text();

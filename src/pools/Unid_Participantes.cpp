@@ -1,13 +1,13 @@
 #include "pools/Unid_Participantes.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "gui/accessibility.h"
+#include "gui/pool_widgets.h"
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/participants.h"
-#include "pools/pool_widgets.h"
 #include "pools/pools.h"
-#include "shell/accessibility.h"
-#include "shell/message_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "pools/Unid_Participantes_Cad.h"
 
+#include "common/message_service.h"
+#include "gui/pool_widgets.h"
 #include "pools/participants.h"
-#include "pools/pool_widgets.h"
-#include "shell/message_service.h"
 
 #include <QCheckBox>
 #include <QComboBox>

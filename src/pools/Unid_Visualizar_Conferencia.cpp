@@ -1,7 +1,7 @@
 #include "pools/Unid_Visualizar_Conferencia.h"
 
 #include "data/Unid_Dados.h"
-#include "pools/pool_widgets.h"
+#include "gui/pool_widgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,7 +32,8 @@ TForm_Visualizar_Conferencia::TForm_Visualizar_Conferencia(int jogo, QWidget* pa
                              {QStringLiteral("CONF_VALOR"), QStringLiteral("Valor - R$"), 90}});
     DBG_Confere->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { color: purple; font-weight: bold; }"));
-    DBG_Confere->setMinimumSize(420, 360);
+    // Every column whole beside the row header and the scroll bar, at the font in use.
+    DBG_Confere->setMinimumSize(PoolWidgets::gridWidth(DBG_Confere), 360);
 
     BIB_Fechar =
         PoolWidgets::pushButton(this, QStringLiteral("BIB_Fechar"), QStringLiteral("Cancelar"));

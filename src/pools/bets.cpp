@@ -1,18 +1,21 @@
 #include "pools/bets.h"
 
-#include "bets/bet_writer.h"
+#include "common/message_service.h"
+#include "common/replacing_file.h"
+#include "common/run_cancelled.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
+#include "data/typed_money.h"
 #include "pools/conversions.h"
-#include "results/replacing_file.h"
-#include "shell/message_service.h"
+#include "pools/gravador_apostas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -106,20 +109,32 @@ bool Apostas::leLinhas(QIODevice& arquivo,
     bool longa = false;
     bool depoisDeCr = false;
     bool inicio = true;
+    // Set for a UTF-16 file: its text is read as UTF-8 bytes.
+    std::optional<QStringDecoder> utf16;
     for (;;) {
         const qint64 lidos = arquivo.read(chunk.data(), ChunkSize);
         if (lidos < 0)
             return false;
         if (lidos == 0)
             break;
-        const char* p = chunk.constData();
-        const char* const fim = p + lidos;
+        QByteArray texto = QByteArray::fromRawData(chunk.constData(), lidos);
         if (inicio) {
             inicio = false;
-            // Windows editors start UTF-8 files with a byte-order mark.
-            if (lidos >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-                p += 3;
+            // Windows editors start UTF-8 files with a byte-order mark, and UTF-16 ones always.
+            if (texto.startsWith("\xFF\xFE") || texto.startsWith("\xFE\xFF"))
+                utf16.emplace(texto.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                           : QStringDecoder::Utf16BE);
+            else if (texto.startsWith("\xEF\xBB\xBF"))
+                texto = texto.mid(3);
+            if (utf16)
+                texto = texto.mid(2);
         }
+        if (utf16) {
+            const QString decodificado = utf16->decode(texto);
+            texto = decodificado.toUtf8();
+        }
+        const char* p = texto.constData();
+        const char* const fim = p + texto.size();
         while (p < fim) {
             const char* const quebra =
                 std::find_if(p, fim, [](char c) { return c == '\n' || c == '\r'; });
@@ -222,9 +237,9 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
         MessageService::error(Conversoes::inteiroInvalido(jogo));
         return std::nullopt;
     }
-    const std::optional<Money> valorAposta = Money::fromText(valor);
+    const std::optional<Money> valorAposta = TypedMoney::parse(valor);
     if (!valorAposta) {
-        MessageService::error(Conversoes::valorInvalido(valor));
+        MessageService::error(TypedMoney::refusal(QStringLiteral("Valor Aposta"), valor));
         return std::nullopt;
     }
     // The file is read twice, a piece at a time: once to count its lines for the progress,
@@ -242,7 +257,7 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
         return std::nullopt;
     }
 
-    const int maiorDezena = tipoJogo == 60 ? 60 : 50;
+    const int maiorDezena = Lottery(tipoJogo).highestNumber();
     Resultado resultado;
     bool gravou = true;
     try {
@@ -275,6 +290,8 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
         transaction.commit();
     } catch (const Fb::Error& error) {
         MessageService::error(error.message());
+        return std::nullopt;
+    } catch (const RunCancelled&) {
         return std::nullopt;
     }
     if (progresso)

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/lottery.h"
 #include "data/money.h"
 
 #include <QByteArray>
@@ -20,7 +21,6 @@ QStringList ordem(const QString& coluna);
 bool exclui(int aposta);
 bool alteraValor(int aposta, Money valor);
 
-using Dezenas = std::array<int, 6>;
 // The bet of one line of a bet file: six two-digit numbers in the first twelve characters,
 // the first at least 1, each greater than the one before, the last at most `maiorDezena`.
 // Anything after the twelfth character is ignored. No bet for any other line.
@@ -42,8 +42,9 @@ struct Resultado
 // A longer line is no bet; only this many of its bytes are kept.
 constexpr qsizetype ComprimentoMaximoLinha = 1024;
 // Calls `linha` with every line of the file, read a piece at a time, whatever its line ends
-// (CR, LF or CR LF); a UTF-8 byte-order mark before the first line is skipped. Lines are
-// bytes: the numbers are digits in UTF-8 and Windows-1252 alike. A line longer than
+// (CR, LF or CR LF); a UTF-8 byte-order mark before the first line is skipped, and a file that
+// starts with a UTF-16 byte-order mark is read as UTF-16 and given as UTF-8. Lines are bytes:
+// the numbers are digits in UTF-8 and Windows-1252 alike. A line longer than
 // ComprimentoMaximoLinha comes as its first ComprimentoMaximoLinha bytes with `longa` set,
 // so that no line is ever held whole. False when reading failed.
 bool leLinhas(QIODevice& arquivo, const std::function<void(const QByteArray&, bool longa)>& linha);
@@ -56,7 +57,8 @@ using Progresso = std::function<void(int lidas, int total)>;
 // takes its name once complete: a file or link already there is replaced, never written
 // through. The numbers must fit the
 // lottery (26 or 60). Nothing is imported when the pool number, the value, reading the
-// input, writing the whole reject file or the database fails; the message was shown.
+// input, writing the whole reject file or the database fails; the message was shown. Nor when
+// `progresso` throws RunCancelled, showing nothing.
 std::optional<Resultado> importa(const QString& arquivo, const QString& jogo, int tipoJogo,
                                  const QString& valor, const Progresso& progresso);
 

@@ -18,8 +18,3 @@ QString Conversoes::inteiroInvalido(const QString& text)
 {
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
 }
-
-QString Conversoes::valorInvalido(const QString& text)
-{
-    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
-}

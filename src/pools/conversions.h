@@ -9,6 +9,4 @@ namespace Conversoes {
 std::optional<int> inteiro(const QString& text);
 // "'abc' is not a valid integer value".
 QString inteiroInvalido(const QString& text);
-// "'abc' is not a valid floating point value".
-QString valorInvalido(const QString& text);
 } // namespace Conversoes

@@ -1,79 +1,169 @@
 #include "pools/guarantee.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "shell/message_service.h"
 #include "statistics/combinations.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
 constexpr int MaxNumbers = Combinations::MaxNumber;
+constexpr int MaxSize = Guarantee::MaxSize;
+
+// C(n, k) for n <= 60, k <= 6, looked up in the inner loops. Built by Pascal's rule, as it may
+// be built before any other file's tables.
+struct Binomials
+{
+    std::int64_t value[MaxNumbers + 1][MaxSize + 1] = {};
+    Binomials()
+    {
+        for (int n = 0; n <= MaxNumbers; ++n) {
+            value[n][0] = 1;
+            for (int k = 1; k <= MaxSize && k <= n; ++k)
+                value[n][k] = value[n - 1][k - 1] + value[n - 1][k];
+        }
+    }
+};
+const Binomials binomials;
 
 std::int64_t choose(int n, int k)
 {
-    return Combinations::binomial(n, k);
+    return binomials.value[n][k];
 }
 
-// Rank of ascending indices in the combinatorial number system.
-std::int64_t rankOf(const int* indices, int size)
+// Positions of every subset of `size` of the first `count` positions, ascending.
+std::vector<std::array<int, MaxSize>> positionSubsets(int count, int size)
 {
-    std::int64_t rank = 0;
-    for (int j = 0; j < size; ++j)
-        rank += choose(indices[j], j + 1);
-    return rank;
-}
-
-// Calls visit(indices) for every ascending subset of `size` values of 0..n-1 whose first
-// index is `first`.
-template <typename Visit> void forEachWithFirst(int n, int size, int first, Visit&& visit)
-{
-    int indices[Guarantee::MaxSize];
-    indices[0] = first;
-    if (size == 1) {
-        visit(indices);
-        return;
-    }
-    for (int i = 1; i < size; ++i)
-        indices[i] = first + i;
-    if (indices[size - 1] >= n)
-        return;
-    for (;;) {
-        visit(static_cast<const int*>(indices));
-        int i = size - 1;
-        while (i >= 1 && indices[i] == n - size + i)
-            --i;
-        if (i < 1)
-            return;
-        ++indices[i];
-        for (int j = i + 1; j < size; ++j)
-            indices[j] = indices[j - 1] + 1;
-    }
-}
-
-// Positions of every t-subset of k positions, ascending, as lists of t positions.
-std::vector<std::array<int, Guarantee::MaxSize>> positionSubsets(int k, int t)
-{
-    std::vector<std::array<int, Guarantee::MaxSize>> subsets;
-    Combinations::forEach(k, t, [&](const Combinations::Tuple& tuple) {
-        std::array<int, Guarantee::MaxSize> subset{};
-        for (int j = 0; j < t; ++j)
+    std::vector<std::array<int, MaxSize>> subsets;
+    Combinations::forEach(count, size, [&](const Combinations::Tuple& tuple) {
+        std::array<int, MaxSize> subset{};
+        for (int j = 0; j < size; ++j)
             subset[j] = tuple[j] - 1;
         subsets.push_back(subset);
     });
     return subsets;
 }
 
-struct Partial
+// The share of the number at `place` (1-based, ascending) of a subset of `size` of 0..n-1 in
+// the subset's rank: the combinatorial number system over the numbers counted from the top, so
+// that subsets differing only in their highest number sit next to each other (the walk below
+// looks them up in that order).
+std::int64_t rankShare(int n, int number, int place, int size)
 {
+    return choose(n - 1 - number, size - place + 1);
+}
+
+// For t hits: for every (t - 1)-subset S of the used numbers (by rank), the numbers a such
+// that S with a lies inside some bet. A drawn set reaches t hits in some bet exactly when one
+// of its (t - 1)-subsets has another of its numbers here.
+std::vector<std::uint64_t> completions(const std::vector<std::array<int, 6>>& bets, int n, int hits)
+{
+    std::vector<std::uint64_t> masks(std::size_t(choose(n, hits - 1)), 0);
+    const auto inBet = positionSubsets(6, hits);
+    for (const auto& bet : bets)
+        for (const auto& positions : inBet)
+            for (int left = 0; left < hits; ++left) {
+                std::int64_t rank = 0;
+                for (int j = 0, place = 0; j < hits; ++j)
+                    if (j != left)
+                        rank += rankShare(n, bet[positions[j]], ++place, hits - 1);
+                masks[std::size_t(rank)] |= std::uint64_t{1} << bet[positions[left]];
+            }
+    return masks;
+}
+
+// Every drawn set of one cell (k drawn, t hits) whose first number is given, walked in
+// lexicographic order. A prefix is followed only while no t-subset of it lies in a bet, and
+// the last number is counted for all candidates at once.
+class HoleWalk
+{
+public:
+    HoleWalk(int n, int drawn, int hits, const std::vector<std::uint64_t>& completions)
+        : m_n(n), m_drawn(drawn), m_hits(hits), m_completions(completions)
+    {
+        for (int count = 0; count < MaxSize; ++count)
+            m_earlier[count] = positionSubsets(count, hits - 2);
+    }
+
+    void run(int first)
+    {
+        m_chosen[0] = first;
+        walk(1, 0);
+    }
+
     std::int64_t holes = 0;
-    std::array<int, Guarantee::MaxSize> example{}; // the first hole this worker met
+    std::array<int, MaxSize> example{}; // the first hole met, the least of this first number
+
+private:
+    // Numbers above `after` that still leave room for the rest of the set.
+    std::uint64_t candidates(int after, int depth) const
+    {
+        const int last = m_n - (m_drawn - depth); // the highest number position depth may take
+        if (last <= after)
+            return 0;
+        const std::uint64_t upTo = last >= 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << last) - 1;
+        return upTo & ~((std::uint64_t{2} << after) - 1);
+    }
+
+    // The numbers that, with `number` and t - 2 of the chosen ones, would make t hits.
+    std::uint64_t completedWith(int depth, int number) const
+    {
+        std::uint64_t blocked = 0;
+        const std::int64_t numberRank = rankShare(m_n, number, m_hits - 1, m_hits - 1);
+        for (const auto& positions : m_earlier[depth]) {
+            std::int64_t rank = numberRank;
+            for (int j = 0; j < m_hits - 2; ++j)
+                rank += rankShare(m_n, m_chosen[positions[j]], j + 1, m_hits - 1);
+            blocked |= m_completions[std::size_t(rank)];
+        }
+        return blocked;
+    }
+
+    // m_chosen[0..depth) is chosen; `blocked` holds the numbers that would complete t hits.
+    void walk(int depth, std::uint64_t blocked)
+    {
+        blocked |= completedWith(depth - 1, m_chosen[depth - 1]);
+        const std::uint64_t open = candidates(m_chosen[depth - 1], depth) & ~blocked;
+        if (depth == m_drawn - 1) {
+            if (open && holes == 0) {
+                std::copy(m_chosen.begin(), m_chosen.begin() + depth, example.begin());
+                example[depth] = __builtin_ctzll(open);
+            }
+            holes += __builtin_popcountll(open);
+            return;
+        }
+        for (std::uint64_t rest = open; rest; rest &= rest - 1) {
+            m_chosen[depth] = __builtin_ctzll(rest);
+            walk(depth + 1, blocked);
+        }
+    }
+
+    int m_n;
+    int m_drawn;
+    int m_hits;
+    const std::vector<std::uint64_t>& m_completions;
+    std::array<int, MaxSize> m_chosen{};
+    // For each count of chosen numbers, the position sets of t - 2 of them.
+    std::array<std::vector<std::array<int, MaxSize>>, MaxSize> m_earlier;
+};
+
+// One cell and first number: the unit of work shared among the threads.
+struct Task
+{
+    int drawn = 0;
+    int hits = 0;
+    int first = 0;
+    std::int64_t holes = 0;
+    std::array<int, MaxSize> example{};
 };
 } // namespace
 
-Guarantee::Table Guarantee::compute(const std::vector<std::uint64_t>& bets)
+Guarantee::Table Guarantee::compute(const std::vector<std::uint64_t>& bets,
+                                    const std::function<void(int, int)>& progress)
 {
     Table table;
     std::uint64_t used = 0;
@@ -87,7 +177,7 @@ Guarantee::Table Guarantee::compute(const std::vector<std::uint64_t>& bets)
         }
     const int n = int(table.numbers.size());
 
-    // Each bet's numbers as indices among the used numbers.
+    // Each bet's numbers as ascending indices among the used numbers.
     std::vector<std::array<int, 6>> betIndices;
     betIndices.reserve(bets.size());
     for (std::uint64_t bet : bets) {
@@ -99,65 +189,61 @@ Guarantee::Table Guarantee::compute(const std::vector<std::uint64_t>& bets)
             betIndices.push_back(indices);
     }
 
-    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
-    for (int hits = MinSize; hits <= MaxSize; ++hits) {
-        // The t-subsets that lie inside some bet.
-        std::vector<bool> covered(std::size_t(choose(n, hits)), false);
-        const auto inBet = positionSubsets(6, hits);
-        for (const auto& indices : betIndices)
-            for (const auto& positions : inBet) {
-                int subset[MaxSize];
-                for (int j = 0; j < hits; ++j)
-                    subset[j] = indices[positions[j]];
-                covered[std::size_t(rankOf(subset, hits))] = true;
-            }
-
-        for (int drawn = hits; drawn <= MaxSize && drawn <= n; ++drawn) {
-            const auto inDraw = positionSubsets(drawn, hits);
-            std::vector<Partial> partials(workers);
-            std::atomic<int> nextFirst{0};
-            auto work = [&](Partial& partial) {
-                for (int first = nextFirst++; first < n; first = nextFirst++)
-                    forEachWithFirst(n, drawn, first, [&](const int* subset) {
-                        for (const auto& positions : inDraw) {
-                            int part[MaxSize];
-                            for (int j = 0; j < hits; ++j)
-                                part[j] = subset[positions[j]];
-                            if (covered[std::size_t(rankOf(part, hits))])
-                                return;
-                        }
-                        // A worker takes first numbers in ascending order and visits each
-                        // one's subsets in lexicographic order: its first hole is its least.
-                        if (partial.holes++ == 0) {
-                            std::copy(subset, subset + drawn, partial.example.begin());
-                        }
-                    });
-            };
-            std::vector<std::thread> threads;
-            for (unsigned w = 1; w < workers; ++w)
-                threads.emplace_back(work, std::ref(partials[w]));
-            work(partials[0]);
-            for (auto& thread : threads)
-                thread.join();
-
-            Cell& cell = table.cells[drawn - MinSize][hits - MinSize];
-            cell.applies = true;
-            cell.subsets = choose(n, drawn);
-            const Partial* first = nullptr;
-            for (const Partial& partial : partials) {
-                cell.holes += partial.holes;
-                if (partial.holes > 0 &&
-                    (!first || std::lexicographical_compare(
-                                   partial.example.begin(), partial.example.begin() + drawn,
-                                   first->example.begin(), first->example.begin() + drawn)))
-                    first = &partial;
-            }
-            cell.guaranteed = cell.holes == 0;
-            if (first)
-                for (int j = 0; j < drawn; ++j)
-                    cell.example << table.numbers[first->example[j]];
-        }
+    std::array<std::vector<std::uint64_t>, MaxSize + 1> completionsOf;
+    std::vector<Task> tasks;
+    for (int hits = MinSize; hits <= MaxSize && hits <= n; ++hits) {
+        completionsOf[hits] = completions(betIndices, n, hits);
+        for (int drawn = hits; drawn <= MaxSize && drawn <= n; ++drawn)
+            for (int first = 0; first + drawn <= n; ++first)
+                tasks.push_back({drawn, hits, first, 0, {}});
     }
+
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    auto work = [&] {
+        for (int i = next++; i < int(tasks.size()); i = next++) {
+            Task& task = tasks[std::size_t(i)];
+            HoleWalk walk(n, task.drawn, task.hits, completionsOf[task.hits]);
+            walk.run(task.first);
+            task.holes = walk.holes;
+            task.example = walk.example;
+            ++done;
+        }
+    };
+    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (unsigned w = progress ? 0 : 1; w < workers; ++w)
+        threads.emplace_back(work);
+    if (progress) {
+        // This thread only reports, so that its caller can keep its windows alive.
+        const int total = int(tasks.size());
+        for (int finished = done; finished < total; finished = done) {
+            progress(finished, total);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        progress(total, total);
+    } else {
+        work();
+    }
+    for (auto& thread : threads)
+        thread.join();
+
+    // Tasks come in ascending first number per cell: the first one with a hole holds the
+    // cell's least.
+    for (const Task& task : tasks) {
+        Cell& cell = table.cells[task.drawn - MinSize][task.hits - MinSize];
+        if (!cell.applies) {
+            cell.applies = true;
+            cell.subsets = choose(n, task.drawn);
+        }
+        if (task.holes > 0 && cell.holes == 0)
+            for (int j = 0; j < task.drawn; ++j)
+                cell.example << table.numbers[task.example[j]];
+        cell.holes += task.holes;
+    }
+    for (auto& row : table.cells)
+        for (Cell& cell : row)
+            cell.guaranteed = cell.applies && cell.holes == 0;
     return table;
 }
 

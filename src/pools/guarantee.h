@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -10,7 +11,8 @@
 // numbers drawn (k = 3..6), whether at least one bet always gets t or more hits (t = 3..6),
 // and otherwise how many k-subsets are left uncovered ("furos") with one of them as an
 // example. Exact over every k-subset: a k-subset is covered when one of its t-subsets lies
-// inside some bet, so the bets' t-subsets are marked once and each k-subset looks up its own.
+// inside some bet. The k-subsets are walked in lexicographic order and a prefix that already
+// holds such a t-subset is left with all its extensions.
 namespace Guarantee {
 
 constexpr int MinSize = 3;
@@ -35,8 +37,11 @@ struct Table
     const Cell& cell(int drawn, int hits) const { return cells[drawn - MinSize][hits - MinSize]; }
 };
 
-// Bets as 64-bit masks, bit d - 1 for number d (1..60). Uses every core of the machine.
-Table compute(const std::vector<std::uint64_t>& bets);
+// Bets as 64-bit masks, bit d - 1 for number d (1..60). Uses every core of the machine. With
+// progress set, the calling thread does none of the counting: it calls progress(done, total)
+// every few milliseconds until the work is done, last with done == total.
+Table compute(const std::vector<std::uint64_t>& bets,
+              const std::function<void(int, int)>& progress = {});
 
 // The masks of a pool's stored bets (TAB_240), read in one statement. No value after a
 // database failure (already shown in the error box).

@@ -1,8 +1,8 @@
 #include "pools/pools.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "pools/conversions.h"
-#include "shell/message_service.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "printing/Unid_Impressao.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
-#include "pools/pool_widgets.h"
+#include "gui/pool_widgets.h"
 #include "printing/Unid_Preview.h"
 #include "printing/listings.h"
 #include "printing/pool_reports.h"
@@ -10,8 +11,7 @@
 #include "printing/recorded_pages.h"
 #include "printing/slips.h"
 #include "results/results_charts.h"
-#include "shell/chart_panel.h"
-#include "shell/message_service.h"
+#include "statistics/chart_panel.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,8 +1,9 @@
 #include "printing/Unid_Preview.h"
 
+#include "common/message_service.h"
+#include "common/safe_file.h"
+#include "gui/hints.h"
 #include "printing/Unid_Print.h"
-#include "shell/hints.h"
-#include "shell/message_service.h"
 
 #include <QAction>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -348,10 +350,13 @@ void TForm_Preview::SalvarFormato(int tag)
 void TForm_Preview::SalvaComo(int format)
 {
     const auto chosen = ReportExport::Format(std::clamp(format, 1, 4));
+    // The user's documents folder, not the program's data folder (hidden when installed).
     const QString path = MessageService::instance().saveFileName(
-        QStringLiteral("Salvar Como"), QString(), ReportExport::filter(chosen));
+        QStringLiteral("Salvar Como"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        ReportExport::filter(chosen));
     if (path.isEmpty())
         return;
     if (!ReportExport::save(m_document, chosen, path))
-        MessageService::error(ReportExport::writeFailure(path));
+        MessageService::error(SafeFile::writeFailure(path));
 }

@@ -1,9 +1,9 @@
 #include "printing/Unid_Print.h"
 
+#include "common/message_service.h"
+#include "gui/hints.h"
 #include "printing/print_dialogs.h"
 #include "printing/report_document.h"
-#include "shell/hints.h"
-#include "shell/message_service.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

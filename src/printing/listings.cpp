@@ -76,7 +76,7 @@ QString ResultLine::text() const
 
 QString ResultsSelection::lotteryText() const
 {
-    return megaSena ? QStringLiteral("Mega Sena") : QStringLiteral("Dupla Sena");
+    return lottery().name();
 }
 
 QString ResultsSelection::drawsText() const
@@ -300,7 +300,7 @@ void ListingPrinter::printStatistics(PageSink& sink, const ResultsSelection& sel
 {
     QPainter& painter = sink.painter();
     header(painter, Kind::Statistics, selection.lotteryText());
-    const int highest = selection.megaSena ? 60 : 50;
+    const int highest = selection.lottery().highestNumber();
     const int gridLines = highest / 10;
 
     int y = 1340;

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/lottery.h"
 #include "data/money.h"
 #include "results/results_statistics.h"
 
@@ -58,6 +59,7 @@ struct ResultsSelection
     int first = 0;
     int last = 0;
 
+    Lottery lottery() const { return Lottery(megaSena ? Lottery::MegaSena : Lottery::DuplaSena); }
     QString lotteryText() const;
     QString drawsText() const;
     int drawCode1() const;

@@ -1,6 +1,7 @@
 #include "printing/pool_reports.h"
 
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "pools/participants.h"
 #include "printing/print_resources.h"
@@ -24,7 +25,7 @@ constexpr int LineWidth = 78;
 
 QString loteria(int code)
 {
-    return code == 60 ? QStringLiteral("Mega-Sena") : QStringLiteral("Dupla Sena");
+    return Lottery(code).displayName();
 }
 
 QString cell(const RowSet& rows, int row, const QString& column)
@@ -41,8 +42,7 @@ bool addPoolHeadings(TForm_Dados& dados, int pool, TableReport& report)
     jogos.setParam(QStringLiteral("PARM_NUR"), pool);
     if (!jogos.open())
         return false;
-    jogos.fetchAll();
-    if (jogos.fetchedRows() == 0)
+    if (jogos.rowCount() == 0)
         return false;
     const auto money = [&](const char* column) {
         return QStringLiteral("R$ ") + jogos.money(0, QLatin1String(column)).toDisplayText();
@@ -216,9 +216,8 @@ std::optional<ReportDocument> bets(TForm_Dados& dados, int pool)
     apostas.setParam(QStringLiteral("P_NR_APOSTA"), 0);
     if (!apostas.open())
         return std::nullopt;
-    apostas.fetchAll();
     Money total;
-    for (int row = 0; row < apostas.fetchedRows(); ++row) {
+    for (int row = 0; row < apostas.rowCount(); ++row) {
         QStringList numbers;
         for (int k = 1; k <= 6; ++k)
             numbers << ZerosEsquerda(apostas.value(row, QStringLiteral("D%1").arg(k)).toInt(), 2);
@@ -238,7 +237,7 @@ std::optional<ReportDocument> bets(TForm_Dados& dados, int pool)
              prize.isNull() ? QString() : Money::fromVariant(prize).toDisplayText()});
     }
     report.addClosingLine(QStringLiteral("Total de apostas: %1    Valor total: R$ %2")
-                              .arg(apostas.fetchedRows())
+                              .arg(apostas.rowCount())
                               .arg(total.toDisplayText()));
     return report.render();
 }
@@ -259,10 +258,9 @@ std::optional<ReportDocument> participants(TForm_Dados& dados, int pool)
     particip.setParam(QStringLiteral("P_NR_JOGO"), pool);
     if (!particip.open())
         return std::nullopt;
-    particip.fetchAll();
     const PrizeShares::Split prizes = Participantes::premios(pool, particip);
     int shares = 0;
-    for (int row = 0; row < particip.fetchedRows(); ++row) {
+    for (int row = 0; row < particip.rowCount(); ++row) {
         shares += particip.value(row, 2).toInt();
         report.addRow({ZerosEsquerda(particip.value(row, 0).toInt(), 4),
                        particip.value(row, 1).toString().trimmed(),
@@ -271,7 +269,7 @@ std::optional<ReportDocument> participants(TForm_Dados& dados, int pool)
                        prizes.prizes.value(row).toDisplayText()});
     }
     report.addClosingLine(QStringLiteral("Total de participantes: %1    Total de cotas: %2")
-                              .arg(particip.fetchedRows())
+                              .arg(particip.rowCount())
                               .arg(shares));
     report.addClosingLine(Participantes::textosTotais(prizes).join(QStringLiteral("    ")));
     return report.render();

@@ -1,13 +1,16 @@
 #include "printing/print_dialogs.h"
 
+#include "common/message_service.h"
+#include "common/safe_file.h"
 #include "printing/recorded_pages.h"
 #include "printing/report_document.h"
-#include "shell/message_service.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace {
 PrintDialogs::Runner& printRunner()
@@ -42,7 +45,7 @@ bool output(QPrinter& printer, const std::function<void(QPagedPaintDevice& devic
     }
     if (PdfFile::write(file, printer.docName(), printer.pageLayout(), drawing))
         return true;
-    MessageService::error(ReportExport::writeFailure(file));
+    MessageService::error(SafeFile::writeFailure(file));
     return false;
 }
 
@@ -50,10 +53,22 @@ bool print(QPrinter& printer, QWidget* parent)
 {
     if (printRunner())
         return printRunner()(printer, parent);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setMinMax(1, 999);
-    return dialog.exec() == QDialog::Accepted;
+    // Until a file is chosen, the dialog proposes one in the current folder: the program's
+    // data folder, hidden for an installed program. The user's documents folder instead.
+    const QString current = QDir::currentPath();
+    const bool proposesFile = printer.outputFileName().isEmpty();
+    if (proposesFile)
+        QDir::setCurrent(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    bool accepted = false;
+    {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setMinMax(1, 999);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (proposesFile)
+        QDir::setCurrent(current);
+    return accepted;
 }
 
 bool pageSetup(QPrinter& printer, QWidget* parent)

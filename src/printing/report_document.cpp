@@ -159,11 +159,6 @@ bool write(const QString& path, const QString& title, const QPageLayout& layout,
 
 namespace ReportExport {
 
-QString writeFailure(const QString& path)
-{
-    return QString::fromUtf8("Não foi possível gravar o arquivo \"%1\".").arg(path);
-}
-
 QString filter(Format format)
 {
     switch (format) {

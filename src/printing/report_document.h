@@ -65,6 +65,4 @@ enum class Format
 QString filter(Format format);
 // Writes the report in a format; false when the file cannot be written.
 bool save(const ReportDocument& document, Format format, const QString& path);
-// "Não foi possível gravar o arquivo …": what a failed save, print to file or picture says.
-QString writeFailure(const QString& path);
 } // namespace ReportExport

@@ -1,6 +1,7 @@
 #include "printing/slips.h"
 
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "printing/print_resources.h"
 #include "printing/recorded_pages.h"
@@ -96,7 +97,7 @@ QList<QRect> slipMarks(const SlipOptions& options, int position)
 
 int highestNumber(SlipLayout layout)
 {
-    return isDuplaSena(layout) ? 50 : 60;
+    return Lottery(isDuplaSena(layout) ? Lottery::DuplaSena : Lottery::MegaSena).highestNumber();
 }
 
 QuickGameText QuickGameText::read(const QString& text, SlipLayout layout)
@@ -151,10 +152,9 @@ QList<SlipBet> poolSlipBets(TForm_Dados& dados, int pool, int first)
     QList<SlipBet> bets;
     if (!apostas.open())
         return bets;
-    apostas.fetchAll();
     const int numberColumn = apostas.fieldIndex(QStringLiteral("PK_TAB_240_NUR"));
     const int firstNumberColumn = apostas.fieldIndex(QStringLiteral("D1"));
-    for (int row = 0; row < apostas.fetchedRows(); ++row) {
+    for (int row = 0; row < apostas.rowCount(); ++row) {
         SlipBet bet;
         bet.number = apostas.value(row, numberColumn).toInt();
         for (int k = 0; k < 6; ++k)

@@ -1,9 +1,8 @@
 #include "results/Unid_Atualiza_Resultado.h"
 
+#include "gui/keep_alive.h"
 #include "results/ftp_client.h"
 #include "results/result_import_update.h"
-#include "shell/keep_alive.h"
-#include "shell/startup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,10 +83,4 @@ void TForm_Atualiza_Resultado::reject()
 {
     if (!m_running)
         QDialog::reject();
-}
-
-void openAtualizaResultado(QWidget* parent, int forcedLottery)
-{
-    TForm_Atualiza_Resultado window(Startup::programFolder(), forcedLottery, parent);
-    window.exec();
 }

@@ -31,6 +31,3 @@ private:
     int m_forcedLottery;
     bool m_running = false;
 };
-
-// Creates the window, shows it modally and frees it.
-void openAtualizaResultado(QWidget* parent, int forcedLottery);

@@ -1,5 +1,6 @@
 #include "results/Unid_Resultado_DSCad.h"
 
+#include "data/lottery.h"
 #include "results/results_browser_state.h"
 
 #include <QCheckBox>
@@ -31,8 +32,7 @@ QLabel* legend(const char* name, const QString& caption, const QColor& colour, Q
 } // namespace
 
 TForm_Resultado_DSCad::TForm_Resultado_DSCad(QWidget* parent)
-    : ResultEntryWindow(ResultsBrowser::DuplaSena, QStringLiteral(".: Inserir Novo Resultado :."),
-                        parent)
+    : ResultEntryWindow(Lottery::DuplaSena, QStringLiteral(".: Inserir Novo Resultado :."), parent)
 {
     setObjectName(QStringLiteral("TForm_Resultado_DSCad"));
     QFrame* first = addGrid("PAN_Sorteio1", 50, QSize(30, 20), SkyBlue);

@@ -1,11 +1,12 @@
 #include "results/Unid_Resultado_Estat.h"
 
 #include "data/shared_routines.h"
+#include "gui/accessibility.h"
+#include "gui/hints.h"
+#include "gui/pool_widgets.h"
 #include "results/results_charts.h"
 #include "results/results_number_cell.h"
-#include "shell/accessibility.h"
-#include "shell/chart_panel.h"
-#include "shell/hints.h"
+#include "statistics/chart_panel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -116,13 +117,20 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
         grid->addWidget(cell, (number - 1) / 10 + 1, (number - 1) % 10 + 1);
     }
 
-    RDG_Loteria =
-        radioGroup("RDG_Loteria", QStringLiteral(" Tipo de Loteria "),
-                   {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_loteria);
-    RDG_DuplaSena = radioGroup(
-        "RDG_DuplaSena", QStringLiteral(" Dupla Sena "),
+    RDG_Loteria = PoolWidgets::radioGroup(
+        this, QStringLiteral("RDG_Loteria"), QStringLiteral(" Tipo de Loteria "),
+        {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_loteria);
+    RDG_DuplaSena = PoolWidgets::radioGroup(
+        this, QStringLiteral("RDG_DuplaSena"), QStringLiteral(" Dupla Sena "),
         {QStringLiteral("Sorteio 1"), QStringLiteral("Sorteio 2"), QStringLiteral("Ambos")},
         m_duplaSena);
+    for (QButtonGroup* group : {m_loteria, m_duplaSena}) {
+        group->button(0)->setChecked(true);
+        connect(group, &QButtonGroup::idToggled, this, [this](int, bool chosen) {
+            if (chosen)
+                RDG_LoteriaClick();
+        });
+    }
 
     CKB_Intervalo = new QCheckBox(QString::fromUtf8("Estatística do Intervalo:"), this);
     CKB_Intervalo->setObjectName(QStringLiteral("CKB_Intervalo"));
@@ -202,26 +210,6 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
                              BIB_Consultar, BIB_Cancelar});
 
     resetDisplay();
-}
-
-QGroupBox* TForm_Resultado_Estat::radioGroup(const char* name, const QString& caption,
-                                             const QStringList& items, QButtonGroup*& buttons)
-{
-    auto* group = new QGroupBox(caption, this);
-    group->setObjectName(QLatin1String(name));
-    auto* layout = new QHBoxLayout(group);
-    buttons = new QButtonGroup(group);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], group);
-        buttons->addButton(button, i);
-        layout->addWidget(button);
-    }
-    buttons->button(0)->setChecked(true);
-    connect(buttons, &QButtonGroup::idToggled, this, [this](int, bool chosen) {
-        if (chosen)
-            RDG_LoteriaClick();
-    });
-    return group;
 }
 
 int TForm_Resultado_Estat::loteria() const
@@ -342,4 +330,15 @@ void TForm_Resultado_Estat::BIB_ConsultarClick()
     m_draws = *read;
     m_highest = highest;
     CBX_GraficoChange();
+}
+
+void openNumberHistory(QWidget* parent, int number, bool megaSena)
+{
+    const StatisticsDraws draws = megaSena ? StatisticsDraws::MegaSena : StatisticsDraws::Ambos;
+    const auto read = readResultDraws(draws, 1, 999999);
+    if (!read)
+        return;
+    NumberHistoryDialog history(
+        ResultsCharts::numberHistory(*read, number, ResultsCharts::highestNumber(draws)), parent);
+    history.exec();
 }

@@ -60,8 +60,6 @@ public:
     void mostraHistorico(int index);
 
 private:
-    QGroupBox* radioGroup(const char* name, const QString& caption, const QStringList& items,
-                          QButtonGroup*& buttons);
     void resetDisplay();
     bool isMegaSena() const;
 
@@ -71,3 +69,7 @@ private:
     QList<ContestDraw> m_draws;
     int m_highest = 0;
 };
+
+// A number's cumulative frequency over every stored contest of the lottery (Mega-Sena, or both
+// draws of Dupla Sena), in its own window.
+void openNumberHistory(QWidget* parent, int number, bool megaSena);

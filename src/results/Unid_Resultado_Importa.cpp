@@ -1,16 +1,11 @@
 #include "results/Unid_Resultado_Importa.h"
 
+#include "common/message_service.h"
 #include "data/shared_routines.h"
-#include "results/Unid_Atualiza_Resultado.h"
-#include "results/Unid_Resultado_Internet.h"
-#include "results/Unid_Resultado_Tabela.h"
+#include "gui/accessibility.h"
+#include "gui/keep_alive.h"
 #include "results/result_import.h"
-#include "results/results_window_openers.h"
 #include "results/zip_extract.h"
-#include "shell/accessibility.h"
-#include "shell/keep_alive.h"
-#include "shell/message_service.h"
-#include "shell/window_openers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -207,6 +202,8 @@ void TForm_Resultado_Importa::BIB_ImportarClick()
                                                     "gravado: corrija o arquivo e importe-o "
                                                     "novamente."));
         return;
+    case ResultImport::PageImport::Outcome::Declined:
+        return;
     case ResultImport::PageImport::Outcome::Imported:
         break;
     }
@@ -219,15 +216,4 @@ void openResultadoImporta(QWidget* parent)
 {
     TForm_Resultado_Importa window(parent);
     window.exec();
-}
-
-void registerResultsImportWindows()
-{
-    ResultsWindows::setImporter(openResultadoImporta);
-    ResultsWindows::setUpdater(openAtualizaResultado);
-    ResultsWindows::setTable(openResultadoTabela);
-    ResultsWindows::setInternet(openResultadoInternet);
-    // At start-up no lottery is forced: each runs by its own switch.
-    WindowOpeners::set(QString::fromLatin1(WindowOpeners::StartupAutomaticUpdate),
-                       [](QWidget* parent) { openAtualizaResultado(parent, 0); });
 }

@@ -39,7 +39,3 @@ private:
 
 // Creates the window, shows it modally and frees it.
 void openResultadoImporta(QWidget* parent);
-
-// Registers the import, update, table and web windows with the results matrix, and the
-// update window as the start-up automatic update.
-void registerResultsImportWindows();

@@ -1,6 +1,6 @@
 #include "results/Unid_Resultado_Internet.h"
 
-#include "shell/message_service.h"
+#include "common/message_service.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "results/Unid_Resultado_MSCad.h"
 
+#include "data/lottery.h"
 #include "results/results_browser_state.h"
 
 #include <QCheckBox>
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 TForm_Resultado_MSCad::TForm_Resultado_MSCad(QWidget* parent)
-    : ResultEntryWindow(ResultsBrowser::MegaSena,
+    : ResultEntryWindow(Lottery::MegaSena,
                         QStringLiteral(".: Inserir Novo Resultado - MEGA SENA:."), parent)
 {
     setObjectName(QStringLiteral("TForm_Resultado_MSCad"));

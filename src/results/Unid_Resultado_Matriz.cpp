@@ -1,13 +1,19 @@
 #include "results/Unid_Resultado_Matriz.h"
 
+#include "data/lottery.h"
+#include "gui/accessibility.h"
+#include "gui/hints.h"
+#include "gui/pool_widgets.h"
+#include "gui/window_openers.h"
+#include "gui/window_shortcuts.h"
 #include "results/Unid_Resultado_DSCad.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_MSCad.h"
+#include "results/Unid_Resultado_Web.h"
 #include "results/results_browser_state.h"
+#include "results/results_navigation.h"
 #include "results/results_number_cell.h"
 #include "results/results_window_openers.h"
-#include "shell/accessibility.h"
-#include "shell/hints.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -146,70 +152,99 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     Accessibility::showsData(PAN_Data_Conc, QStringLiteral("Data do Sorteio"));
     Hints::set(PAN_Data_Conc, QStringLiteral("Data do Sorteio"));
 
-    ACT_Primeiro =
-        action("ACT_Primeiro", QStringLiteral("Primeiro|Posiciona o cursor no primeiro registro."),
-               QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    ACT_Anterior =
-        action("ACT_Anterior", QStringLiteral("Anterior|Posiciona o cursor no registro anterior."),
-               QKeySequence(Qt::Key_PageUp));
-    ACT_Seguinte =
-        action("ACT_Seguinte", QStringLiteral("Seguinte|Posiciona o cursor no registro seguinte."),
-               QKeySequence(Qt::Key_PageDown));
-    ACT_Ultimo =
-        action("ACT_Ultimo", QString::fromUtf8("Último|Posiciona o cursor no último registro."),
-               QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    ACT_Incluir =
-        action("ACT_Incluir", QStringLiteral("Incluir|Cadastrar um novo resultado manualmente"),
-               QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ACT_Excluir =
-        action("ACT_Excluir", QStringLiteral("Excluir|Permite excluir apenas o último registro."),
-               QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    ACT_Tabela = action("ACT_Tabela", QStringLiteral("Tabela|Exibe resultados em tabela"),
-                        QKeySequence(Qt::Key_F2));
-    ACT_Importa = action("ACT_Importa", QStringLiteral("Importa|Importa Resultados"),
-                         QKeySequence(Qt::Key_F3));
-    ACT_Estatistica = action("ACT_Estatistica",
-                             QString::fromUtf8("Estatística|Atualiza estatística de resultados"),
-                             QKeySequence(Qt::Key_F4));
-    ACT_Internet =
-        action("ACT_Internet", QString::fromUtf8("Internet|Acessa o sítio de loterias da Caixa"),
-               QKeySequence(Qt::Key_F5));
-    ACT_Fechar = action("ACT_Fechar", QStringLiteral("Fechar|Fecha a janela atual e retornar..."),
-                        QKeySequence(Qt::Key_Escape));
-    ACT_Fechar->setText(QStringLiteral("&Fechar"));
-
-    connect(ACT_Primeiro, &QAction::triggered, this, [this] {
-        m_navigator.primeiro();
-        showPosition();
-    });
-    connect(ACT_Anterior, &QAction::triggered, this, [this] {
-        m_navigator.anterior();
-        showPosition();
-    });
-    connect(ACT_Seguinte, &QAction::triggered, this, [this] {
-        m_navigator.seguinte();
-        showPosition();
-    });
-    connect(ACT_Ultimo, &QAction::triggered, this, [this] {
-        m_navigator.ultimo();
-        showPosition();
-    });
-    connect(ACT_Incluir, &QAction::triggered, this, &TForm_Resultado_Matriz::ACT_IncluirExecute);
-    connect(ACT_Excluir, &QAction::triggered, this, &TForm_Resultado_Matriz::ACT_ExcluirExecute);
-    connect(ACT_Tabela, &QAction::triggered, this, [this] {
-        if (ResultsWindows::table())
-            ResultsWindows::table()(this);
-    });
-    connect(ACT_Importa, &QAction::triggered, this, &TForm_Resultado_Matriz::ACT_ImportaExecute);
-    connect(ACT_Estatistica, &QAction::triggered, this, [this] {
-        TForm_Resultado_Estat window(this);
-        window.exec();
-    });
-    connect(ACT_Internet, &QAction::triggered, this, [this] {
-        if (ResultsWindows::internet())
-            ResultsWindows::internet()(this);
-    });
-    connect(ACT_Fechar, &QAction::triggered, this, &QDialog::reject);
+    const auto navigate = [this](void (ResultsNavigator::*move)()) {
+        return [this, move] {
+            (m_navigator.*move)();
+            showPosition();
+        };
+    };
+    PoolWidgets::addActions(
+        this,
+        {{&ACT_Primeiro,
+          "ACT_Primeiro",
+          {},
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+          QStringLiteral("Primeiro|Posiciona o cursor no primeiro registro."),
+          navigate(&ResultsNavigator::primeiro)},
+         {&ACT_Anterior,
+          "ACT_Anterior",
+          {},
+          QKeySequence(Qt::Key_PageUp),
+          QStringLiteral("Anterior|Posiciona o cursor no registro anterior."),
+          navigate(&ResultsNavigator::anterior)},
+         {&ACT_Seguinte,
+          "ACT_Seguinte",
+          {},
+          QKeySequence(Qt::Key_PageDown),
+          QStringLiteral("Seguinte|Posiciona o cursor no registro seguinte."),
+          navigate(&ResultsNavigator::seguinte)},
+         {&ACT_Ultimo,
+          "ACT_Ultimo",
+          {},
+          QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+          QString::fromUtf8("Último|Posiciona o cursor no último registro."),
+          navigate(&ResultsNavigator::ultimo)},
+         {&ACT_Incluir,
+          "ACT_Incluir",
+          {},
+          QKeySequence(Qt::CTRL | Qt::Key_Insert),
+          QStringLiteral("Incluir|Cadastrar um novo resultado manualmente"),
+          [this] { ACT_IncluirExecute(); }},
+         {&ACT_Excluir,
+          "ACT_Excluir",
+          {},
+          QKeySequence(Qt::CTRL | Qt::Key_Delete),
+          QStringLiteral("Excluir|Permite excluir apenas o último registro."),
+          [this] { ACT_ExcluirExecute(); }},
+         {&ACT_Tabela,
+          "ACT_Tabela",
+          {},
+          QKeySequence(Qt::Key_F2),
+          QStringLiteral("Tabela|Exibe resultados em tabela"),
+          [this] {
+              if (const auto& open = WindowOpeners::opened().resultsTable)
+                  open(this);
+          }},
+         {&ACT_Importa,
+          "ACT_Importa",
+          {},
+          QKeySequence(Qt::Key_F3),
+          QStringLiteral("Importa|Importa Resultados"),
+          [this] { ACT_ImportaExecute(); }},
+         {&ACT_Estatistica,
+          "ACT_Estatistica",
+          {},
+          QKeySequence(Qt::Key_F4),
+          QString::fromUtf8("Estatística|Atualiza estatística de resultados"),
+          [this] {
+              TForm_Resultado_Estat window(this);
+              window.exec();
+          }},
+         {&ACT_Internet,
+          "ACT_Internet",
+          {},
+          QKeySequence(Qt::Key_F5),
+          QString::fromUtf8("Internet|Acessa o sítio de loterias da Caixa"),
+          [this] {
+              if (const auto& open = WindowOpeners::opened().resultsWebPage)
+                  open(this);
+          }},
+         {&ACT_Servico,
+          "ACT_Servico",
+          {},
+          QKeySequence(Qt::Key_F6),
+          QString::fromUtf8("Caixa|Busca os resultados no serviço da Caixa"),
+          [this] {
+              if (const auto& open = WindowOpeners::opened().resultsService) {
+                  open(this);
+                  // Contests of either lottery may have been stored.
+                  TipoResultado(m_lotteries->checkedId());
+              }
+          }},
+         {&ACT_Fechar, "ACT_Fechar", QStringLiteral("&Fechar"), QKeySequence(Qt::Key_Escape),
+          QStringLiteral("Fechar|Fecha a janela atual e retornar..."), [this] { reject(); }}});
+    // The window's keys work wherever the focus is, also in its read-only fields.
+    WindowShortcuts::install();
 
     auto* positionLayout = new QGridLayout;
     positionLayout->addWidget(concLabel, 0, 0);
@@ -228,8 +263,9 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     top->addLayout(side);
 
     auto* buttons = new QHBoxLayout;
-    for (QAction* act : {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir,
-                         ACT_Excluir, ACT_Tabela, ACT_Importa, ACT_Estatistica, ACT_Internet})
+    for (QAction* act :
+         {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir, ACT_Excluir,
+          ACT_Tabela, ACT_Importa, ACT_ImportaArquivo, ACT_Estatistica, ACT_Internet, ACT_Servico})
         buttons->addWidget(actionButton(act));
     // Made after the buttons on its left, so that Tab reaches it last.
     BIB_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
@@ -244,19 +280,6 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     layout->addLayout(top);
     layout->addWidget(PAN_Data_Conc);
     layout->addLayout(buttons);
-}
-
-QAction* TForm_Resultado_Matriz::action(const char* name, const QString& hint,
-                                        const QKeySequence& shortcut)
-{
-    auto* act = new QAction(Hints::shortPart(hint), this);
-    act->setObjectName(QLatin1String(name));
-    act->setToolTip(Hints::shortPart(hint));
-    act->setStatusTip(Hints::longPart(hint));
-    act->setShortcut(shortcut);
-    act->setShortcutContext(Qt::WindowShortcut);
-    addAction(act);
-    return act;
 }
 
 QToolButton* TForm_Resultado_Matriz::actionButton(QAction* act)
@@ -284,9 +307,12 @@ void TForm_Resultado_Matriz::showEvent(QShowEvent* event)
 void TForm_Resultado_Matriz::FormShow()
 {
     // The windows of the result import and update register themselves when they exist.
-    ACT_Tabela->setEnabled(bool(ResultsWindows::table()));
-    ACT_Importa->setEnabled(bool(ResultsWindows::updater()));
-    ACT_Internet->setEnabled(bool(ResultsWindows::internet()));
+    const WindowOpeners::OpenedWindows& openers = WindowOpeners::opened();
+    ACT_Tabela->setEnabled(bool(openers.resultsTable));
+    ACT_Importa->setEnabled(bool(openers.resultUpdate));
+    ACT_ImportaArquivo->setEnabled(bool(openers.resultImport));
+    ACT_Internet->setEnabled(bool(openers.resultsWebPage));
+    ACT_Servico->setEnabled(bool(openers.resultsService));
     TipoResultado(0);
     RDG_TipoLoteria->setFocus();
 }
@@ -307,8 +333,7 @@ void TForm_Resultado_Matriz::TipoResultado(int index)
     LED_Sorteio->setEnabled(true);
     for (QRadioButton* button : {RDB_Sorteio0, RDB_Sorteio1, RDB_Sorteio2})
         button->setVisible(!megaSena);
-    applyBounds(
-        m_navigator.changeLottery(megaSena ? ResultsBrowser::MegaSena : ResultsBrowser::DuplaSena));
+    applyBounds(m_navigator.changeLottery(megaSena ? Lottery::MegaSena : Lottery::DuplaSena));
 }
 
 void TForm_Resultado_Matriz::applyBounds(bool withResults)
@@ -357,7 +382,7 @@ void TForm_Resultado_Matriz::ACT_ExcluirExecute()
 
 void TForm_Resultado_Matriz::ACT_IncluirExecute()
 {
-    if (currentLottery() == ResultsBrowser::MegaSena) {
+    if (currentLottery() == Lottery::MegaSena) {
         TForm_Resultado_MSCad window(this);
         window.exec();
     } else {
@@ -372,7 +397,7 @@ void TForm_Resultado_Matriz::ACT_IncluirExecute()
 
 void TForm_Resultado_Matriz::ACT_ImportaExecute()
 {
-    const ResultsWindows::UpdateOpener& updater = ResultsWindows::updater();
+    const WindowOpeners::UpdateOpener& updater = WindowOpeners::opened().resultUpdate;
     if (!updater)
         return;
     updater(this, currentLottery());
@@ -382,8 +407,19 @@ void TForm_Resultado_Matriz::ACT_ImportaExecute()
 
 void TForm_Resultado_Matriz::AtualizaViaCEF()
 {
-    if (ResultsWindows::importer())
-        ResultsWindows::importer()(this);
+    const auto& open = WindowOpeners::opened().resultImport;
+    if (!open)
+        return;
+    open(this);
+    // The file may have brought contests of either lottery: a lottery still without results
+    // gives way to the other, whose new contests are then shown.
+    int index = m_lotteries->checkedId();
+    const auto lastContest = [](int item) {
+        return readLastContest(item == 1 ? Lottery::MegaSena : Lottery::DuplaSena).value_or(0);
+    };
+    if (lastContest(index) == 0 && lastContest(1 - index) > 0)
+        index = 1 - index;
+    TipoResultado(index);
 }
 
 namespace {

@@ -44,8 +44,10 @@ public:
     QAction* ACT_Excluir;
     QAction* ACT_Tabela;
     QAction* ACT_Importa;
+    QAction* ACT_ImportaArquivo;
     QAction* ACT_Estatistica;
     QAction* ACT_Internet;
+    QAction* ACT_Servico;
     QAction* ACT_Fechar;
     QPushButton* BIB_Fechar;
 
@@ -63,7 +65,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QAction* action(const char* name, const QString& hint, const QKeySequence& shortcut);
     QToolButton* actionButton(QAction* action);
     void TipoSorteio(ResultsNavigator::DrawChoice choice);
     void ACT_ImportaExecute();

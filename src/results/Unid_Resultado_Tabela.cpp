@@ -1,12 +1,11 @@
 #include "results/Unid_Resultado_Tabela.h"
 
-#include "data/win1252.h"
+#include "common/message_service.h"
+#include "common/win1252.h"
+#include "data/lottery.h"
+#include "gui/keep_alive.h"
 #include "results/page_table_model.h"
 #include "results/result_import.h"
-#include "results/results_browser_state.h"
-#include "shell/keep_alive.h"
-#include "shell/message_service.h"
-#include "shell/startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,9 +69,9 @@ TForm_Resultado_Tabela::TForm_Resultado_Tabela(QString programFolder, int lotter
 QString TForm_Resultado_Tabela::pageFile(const QString& programFolder, int lottery)
 {
     QString name;
-    if (lottery == ResultImport::DuplaSena)
+    if (lottery == Lottery::DuplaSena)
         name = QStringLiteral("d_dplsen.htm");
-    else if (lottery == ResultImport::MegaSena)
+    else if (lottery == Lottery::MegaSena)
         name = QStringLiteral("d_megasc.htm");
     else
         return {};
@@ -136,11 +135,4 @@ void TForm_Resultado_Tabela::BIB_CarregaClick()
         MessageService::error(QString::fromUtf8("A tabela de resultados %1 foi lida só até a "
                                                 "linha com erro:\r%2")
                                   .arg(QDir::toNativeSeparators(path), table.failure));
-}
-
-void openResultadoTabela(QWidget* parent)
-{
-    TForm_Resultado_Tabela window(Startup::programFolder(), ResultsBrowser::state().lottery,
-                                  parent);
-    window.exec();
 }

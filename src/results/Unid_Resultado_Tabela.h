@@ -30,6 +30,3 @@ private:
     int m_lottery;
     PageTableModel* m_model;
 };
-
-// Creates the window for the lottery the results matrix shows, shows it modally and frees it.
-void openResultadoTabela(QWidget* parent);

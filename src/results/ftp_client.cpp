@@ -1,7 +1,7 @@
 #include "results/ftp_client.h"
 
-#include "results/replacing_file.h"
-#include "shell/secret.h"
+#include "common/replacing_file.h"
+#include "common/secret.h"
 
 #include <QDir>
 #include <QFileInfo>

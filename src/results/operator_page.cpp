@@ -1,5 +1,6 @@
 #include "results/operator_page.h"
 
+#include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "results/page_table.h"
 
@@ -67,7 +68,7 @@ public:
     // Six numbers from `first` on, ascending; repeated numbers make no draw.
     std::array<int, 6> numbers(int first) const
     {
-        const int highest = m_lottery == ResultImport::MegaSena ? 60 : 50;
+        const int highest = Lottery(m_lottery).highestNumber();
         std::array<int, 6> values{};
         for (int i = 0; i < 6; ++i)
             values[i] = integer(first + i, 1, highest);
@@ -87,7 +88,7 @@ public:
         row.date = date(2);
         row.winners16 = integer(10, 0, MaxCount);
         row.prize16 = prize(11);
-        if (m_lottery == ResultImport::MegaSena) {
+        if (m_lottery == Lottery::MegaSena) {
             row.drawCode = 60;
             row.numbers = numbers(3);
             row.winners26 = row.winners16;
@@ -216,7 +217,7 @@ public:
     // Empty when every column is there; otherwise what is missing.
     QString missing() const
     {
-        const bool dupla = m_lottery == ResultImport::DuplaSena;
+        const bool dupla = m_lottery == Lottery::DuplaSena;
         const std::size_t draws = dupla ? 2 : 1;
         QStringList absent;
         if (m_contest < 0)
@@ -244,7 +245,7 @@ public:
     // The column of each cell of the older record; -1 for the cells it does not use.
     std::vector<int> cellColumns() const
     {
-        const bool dupla = m_lottery == ResultImport::DuplaSena;
+        const bool dupla = m_lottery == Lottery::DuplaSena;
         std::vector<int> columns(dupla ? OperatorPage::DuplaSenaCells : OperatorPage::MegaSenaCells,
                                  -1);
         const auto put = [&columns](int cell, int column) { columns[cell - 1] = column; };
@@ -286,8 +287,17 @@ private:
     std::vector<int> m_four[2];
 };
 
-// The header row of the later layout: header cells naming "Concurso" and a date.
-const PageTable::Row* laterHeader(const PageTable::Table& table)
+int olderRecordSize(int lottery)
+{
+    return lottery == Lottery::MegaSena ? OperatorPage::MegaSenaCells
+                                        : OperatorPage::DuplaSenaCells;
+}
+
+// The header row of the later layout: header cells naming "Concurso" and a date, more of them
+// than the older record has cells (the later layout adds the winners' city and state to
+// Mega-Sena and each draw's five- and four-hit figures to Dupla Sena). The older layout's own
+// header row names one column per cell of its record: its cells are read by position.
+const PageTable::Row* laterHeader(const PageTable::Table& table, int lottery)
 {
     for (const PageTable::Row& row : table.rows) {
         if (!row.isHeader())
@@ -299,8 +309,11 @@ const PageTable::Row* laterHeader(const PageTable::Table& table)
             contest = contest || key == QLatin1String("concurso");
             date = date || key.startsWith(QLatin1String("data"));
         }
-        if (contest && date)
-            return &row;
+        if (!contest || !date)
+            continue;
+        if (static_cast<int>(row.cells.size()) == olderRecordSize(lottery))
+            return nullptr;
+        return &row;
     }
     return nullptr;
 }
@@ -382,8 +395,7 @@ OperatorPage::Page parseOlderLayout(const QStringList& lines)
         page.failure = NeitherLayout;
         return page;
     }
-    const int recordSize = page.lottery == ResultImport::MegaSena ? OperatorPage::MegaSenaCells
-                                                                  : OperatorPage::DuplaSenaCells;
+    const int recordSize = olderRecordSize(page.lottery);
     QStringList cells;
     std::vector<int> cellLines;
     const int lineCount = static_cast<int>(lines.size());
@@ -433,9 +445,9 @@ int OperatorPage::lotteryOfTitle(const QString& line)
     const QString title = line.mid(open + 7, close - open - 7);
     // Mega-Sena wins when both names occur.
     if (title.contains(QStringLiteral("Mega-sena")))
-        return ResultImport::MegaSena;
+        return Lottery::MegaSena;
     if (title.contains(QStringLiteral("Dupla Sena")))
-        return ResultImport::DuplaSena;
+        return Lottery::DuplaSena;
     return 0;
 }
 
@@ -466,7 +478,7 @@ OperatorPage::Page OperatorPage::parse(const QStringList& lines,
             page.failure = NeitherLayout + QLatin1Char(' ') + table.failure;
         return page;
     }
-    if (const PageTable::Row* header = laterHeader(table))
+    if (const PageTable::Row* header = laterHeader(table, lotteryOfTitleText(table.title)))
         return parseLaterLayout(table, *header);
     return parseOlderLayout(lines);
 }

@@ -14,6 +14,8 @@
 //   "1ª Dezena" ...), cells with attributes and "rowspan", and an extra row per further
 //   winning city. Its columns are mapped by name onto the cells of the older record, so both
 //   layouts store the same rows.
+// The older layout may carry a header row too, naming one column per cell of its record: what
+// tells the later layout is a header with more columns than that.
 namespace OperatorPage {
 
 constexpr int DuplaSenaCells = 26;

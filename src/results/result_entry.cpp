@@ -1,10 +1,12 @@
 #include "results/result_entry.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
+#include "data/typed_money.h"
 #include "results/result_import.h"
 #include "results/results_browser_state.h"
 #include "results/results_navigation.h"
-#include "shell/message_service.h"
 
 #include <optional>
 
@@ -87,20 +89,21 @@ std::optional<int> winnersOf(const QString& text)
     return std::nullopt;
 }
 
-std::optional<Money> prizeOf(const QString& text)
+// `field` names the prize edit in the refusal ("Prêmio Quina 2").
+std::optional<Money> prizeOf(const QString& text, const QString& field)
 {
-    if (const std::optional<Money> prize = Money::fromText(text))
+    if (const std::optional<Money> prize = TypedMoney::parse(text))
         return prize;
-    MessageService::error(QString::fromUtf8("'%1' não é um valor válido.").arg(text));
+    MessageService::error(TypedMoney::refusal(field, text));
     return std::nullopt;
 }
 
-std::optional<Tier> tierOf(const QString& winners, const QString& prize)
+std::optional<Tier> tierOf(const QString& winners, const QString& prize, const QString& field)
 {
     const std::optional<int> count = winnersOf(winners);
     if (!count)
         return std::nullopt;
-    const std::optional<Money> amount = prizeOf(prize);
+    const std::optional<Money> amount = prizeOf(prize, field);
     if (!amount)
         return std::nullopt;
     return Tier{*count, *amount};
@@ -111,15 +114,19 @@ std::optional<std::vector<RowValues>> convert(const ContestEntry& entry)
     std::vector<RowValues> rows;
     for (std::size_t i = 0; i < entry.draws.size(); ++i) {
         const DrawEntry& draw = entry.draws[i];
-        const std::optional<Tier> sena = tierOf(draw.senaWinners, draw.senaPrize);
+        // The captions of the prize edits: "Prêmio Sena" or, with two draws, "Prêmio Sena 1".
+        const auto field = [&entry, i](const char* tier) {
+            const QString name = QString::fromUtf8("Prêmio ") + QLatin1String(tier);
+            return entry.draws.size() > 1 ? name + QStringLiteral(" %1").arg(i + 1) : name;
+        };
+        const std::optional<Tier> sena = tierOf(draw.senaWinners, draw.senaPrize, field("Sena"));
         const std::optional<Tier> quina =
-            sena ? tierOf(draw.quinaWinners, draw.quinaPrize) : std::nullopt;
+            sena ? tierOf(draw.quinaWinners, draw.quinaPrize, field("Quina")) : std::nullopt;
         const std::optional<Tier> quadra =
-            quina ? tierOf(draw.quadraWinners, draw.quadraPrize) : std::nullopt;
+            quina ? tierOf(draw.quadraWinners, draw.quadraPrize, field("Quadra")) : std::nullopt;
         if (!quadra)
             return std::nullopt;
-        const int drawCode =
-            entry.lottery == ResultsBrowser::MegaSena ? 60 : static_cast<int>(i) + 1;
+        const int drawCode = entry.lottery == Lottery::MegaSena ? 60 : static_cast<int>(i) + 1;
         rows.push_back(RowValues{drawCode, draw.numbers, *sena, *quina, *quadra});
     }
     return rows;

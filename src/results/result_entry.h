@@ -25,7 +25,7 @@ private:
 };
 
 // One row of a contest as typed: its numbers and the winner and prize texts of its six-, five-
-// and four-hit tiers (prizes by the money-text rule, winners as decimal integers).
+// and four-hit tiers (prizes as typed amounts, TypedMoney; winners as decimal integers).
 struct DrawEntry
 {
     std::array<int, NumberMarks::DrawSize> numbers{};

@@ -1,7 +1,9 @@
 #include "results/result_entry_window.h"
 
+#include "gui/accessibility.h"
+#include "gui/money_edit.h"
+#include "gui/pool_widgets.h"
 #include "results/results_number_cell.h"
-#include "shell/accessibility.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,26 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
-
-namespace {
-
-// Any key, but the decimal separator only once.
-class ValueValidator final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        return input.count(QLocale().decimalPoint()) > 1 ? Invalid : Acceptable;
-    }
-};
-
-} // namespace
 
 ResultEntryWindow::ResultEntryWindow(int lottery, const QString& caption, QWidget* parent)
     : QDialog(parent), m_lottery(lottery)
@@ -69,10 +55,8 @@ ResultEntryWindow::ResultEntryWindow(int lottery, const QString& caption, QWidge
 
 QLineEdit* ResultEntryWindow::labelledEdit(const char* name, const QString& caption)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    auto* label = new QLabel(caption, this);
-    label->setBuddy(edit);
+    QLabel* label = nullptr;
+    QLineEdit* edit = PoolWidgets::captionedEdit(this, QLatin1String(name), caption, label);
     edit->setAccessibleName(QString(caption).remove(QLatin1Char(':')));
     edit->setProperty("label", QVariant::fromValue<QObject*>(label));
     m_edits.push_back(edit);
@@ -91,7 +75,7 @@ QLineEdit* ResultEntryWindow::winnersEdit(const char* name, const QString& capti
 QLineEdit* ResultEntryWindow::prizeEdit(const char* name, const QString& caption)
 {
     QLineEdit* edit = labelledEdit(name, caption);
-    edit->setValidator(new ValueValidator(edit));
+    MoneyEdit::restrict(edit);
     return edit;
 }
 

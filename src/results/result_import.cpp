@@ -1,32 +1,35 @@
 #include "results/result_import.h"
 
+#include "common/message_service.h"
+#include "common/win1252.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "data/win1252.h"
 #include "results/operator_page.h"
-#include "shell/message_service.h"
 #include "statistics/frequency_update.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 // The draw codes of a lottery as a range: up to 26 for Dupla Sena, from 60 up for Mega-Sena.
 QString drawCodeRange(int lottery)
 {
-    return lottery == ResultImport::MegaSena ? QStringLiteral("SORTEIO >= 60")
-                                             : QStringLiteral("SORTEIO <= 26");
+    return lottery == Lottery::MegaSena ? QStringLiteral("SORTEIO >= 60")
+                                        : QStringLiteral("SORTEIO <= 26");
 }
 
 } // namespace
 
 QString ResultImport::lotteryLogName(int lottery)
 {
-    return lottery == MegaSena ? QStringLiteral("MEGA SENA...") : QStringLiteral("DUPLA SENA...");
+    return Lottery(lottery).isMegaSena() ? QStringLiteral("MEGA SENA...")
+                                         : QStringLiteral("DUPLA SENA...");
 }
 
 QStringList ResultImport::textLines(const QString& text)
@@ -45,8 +48,8 @@ int ResultImport::highestStoredContest(int lottery)
     query.clear();
     query.add(QStringLiteral("SELECT MAX(CONCURSO)"));
     query.add(QStringLiteral("FROM TAB_100"));
-    query.add(lottery == MegaSena ? QStringLiteral("WHERE SORTEIO >= :P_SORTEIO")
-                                  : QStringLiteral("WHERE SORTEIO <= :P_SORTEIO"));
+    query.add(Lottery(lottery).isMegaSena() ? QStringLiteral("WHERE SORTEIO >= :P_SORTEIO")
+                                            : QStringLiteral("WHERE SORTEIO <= :P_SORTEIO"));
     query.setParam(QStringLiteral("P_SORTEIO"), lottery);
     if (!query.open())
         return -1;
@@ -118,29 +121,71 @@ void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows
 
 } // namespace
 
-std::optional<ResultImport::Refusal>
-ResultImport::storeContests(const std::vector<ResultRow>& rows, int lottery, bool statistics,
-                            const std::function<void()>& keepAlive)
+namespace {
+
+// Stores and, with `statistics`, counts the contests of one lottery inside the transaction.
+void storeInto(Fb::Transaction& transaction, const std::vector<ResultRow>& rows, int lottery,
+               bool statistics, const std::function<void()>& keepAlive)
 {
+    insertRows(transaction, rows, keepAlive);
+    if (!statistics)
+        return;
     std::vector<int> contests;
     for (const ResultRow& row : rows)
         contests.push_back(row.contest);
     std::sort(contests.begin(), contests.end());
     contests.erase(std::unique(contests.begin(), contests.end()), contests.end());
+    countImportedContests(transaction, contests, lottery, keepAlive);
+}
+
+// Runs the work in one transaction committed at its end; the refusal of a row or of the
+// database otherwise, with nothing stored.
+std::optional<ResultImport::Refusal>
+inOneTransaction(std::size_t rowCount, const std::function<void(Fb::Transaction&)>& work)
+{
+    using ResultImport::Refusal;
     try {
         Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
-        insertRows(transaction, rows, keepAlive);
-        if (statistics)
-            countImportedContests(transaction, contests, lottery, keepAlive);
+        work(transaction);
         transaction.commit();
         return std::nullopt;
     } catch (const Refusal& refusal) {
         return refusal;
     } catch (const Fb::Error& error) {
         // Not a row of its own: the counting or the commit failed.
-        return Refusal{Refusal::Cause::Other, rows.size(),
+        return Refusal{Refusal::Cause::Other, rowCount,
                        QString::fromUtf8("falha na base de dados (%1)").arg(error.message())};
     }
+}
+
+} // namespace
+
+std::optional<ResultImport::Refusal>
+ResultImport::storeContests(const std::vector<ResultRow>& rows, int lottery, bool statistics,
+                            const std::function<void()>& keepAlive)
+{
+    return inOneTransaction(rows.size(), [&](Fb::Transaction& transaction) {
+        storeInto(transaction, rows, lottery, statistics, keepAlive);
+    });
+}
+
+std::optional<ResultImport::Refusal>
+ResultImport::storeContests(const std::vector<LotteryRows>& batches, bool statistics,
+                            const std::function<void()>& keepAlive)
+{
+    // A failure that is no row's own names no row of any batch.
+    return inOneTransaction(std::numeric_limits<std::size_t>::max(),
+                            [&](Fb::Transaction& transaction) {
+                                for (std::size_t batch = 0; batch < batches.size(); ++batch) {
+                                    try {
+                                        storeInto(transaction, batches[batch].rows,
+                                                  batches[batch].lottery, statistics, keepAlive);
+                                    } catch (Refusal& refusal) {
+                                        refusal.batch = batch;
+                                        throw;
+                                    }
+                                }
+                            });
 }
 
 QString ResultImport::storeRows(const std::vector<ResultRow>& rows)
@@ -148,6 +193,27 @@ QString ResultImport::storeRows(const std::vector<ResultRow>& rows)
     const std::optional<Refusal> refusal =
         storeContests(rows, rows.empty() ? 0 : rows.front().drawCode, false);
     return refusal ? refusal->reason : QString();
+}
+
+bool ResultImport::acceptGap(int lottery, int newestStored, int firstNew)
+{
+    const int gap = firstNew - newestStored - 1;
+    if (gap <= QuietGap)
+        return true;
+    const QString question =
+        QString::fromUtf8("Lacuna de %1 concursos: o último concurso cadastrado da %2 é o %3 e o "
+                          "primeiro novo deste arquivo é o %4.\rOs concursos %5 a %6 não poderão "
+                          "ser importados depois, pois só se importam concursos acima do último "
+                          "cadastrado.\rGravar mesmo assim?")
+            .arg(gap)
+            .arg(lottery == MegaSena ? QStringLiteral("Mega-Sena") : QStringLiteral("Dupla Sena"),
+                 ZerosEsquerda(newestStored, 4), ZerosEsquerda(firstNew, 4),
+                 ZerosEsquerda(newestStored + 1, 4), ZerosEsquerda(firstNew - 1, 4));
+    // Storing cannot be undone by an import: "Não" is the default.
+    return MessageService::instance().show(
+               QStringLiteral("Lacuna nos Concursos"), MessageService::Icon::Question, question,
+               {MessageService::Answer::No, MessageService::Answer::Yes}) ==
+           MessageService::Answer::Yes;
 }
 
 std::vector<int> ResultImport::storedContests(int lottery, int first, int last)
@@ -244,6 +310,15 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
         result.note = QString::fromUtf8("Os %1 concursos da página, até o %2, já estavam gravados.")
                           .arg(page.contests.size())
                           .arg(ZerosEsquerda(newest->contest, 4));
+        return result;
+    }
+    const auto first =
+        std::min_element(rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) {
+            return a.contest < b.contest;
+        });
+    if (!acceptGap(lottery, highest, first->contest)) {
+        result.outcome = PageImport::Outcome::Declined;
+        result.stored = 0;
         return result;
     }
     const auto stillWorking = [&progress, total = int(lines.size())] {

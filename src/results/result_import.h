@@ -30,9 +30,6 @@ struct ResultRow
 
 namespace ResultImport {
 
-constexpr int DuplaSena = 26;
-constexpr int MegaSena = 60;
-
 // "DUPLA SENA..." / "MEGA SENA...", as the logs name a lottery.
 QString lotteryLogName(int lottery);
 
@@ -63,6 +60,8 @@ struct Refusal
     Cause cause = Cause::Other;
     std::size_t row = 0;
     QString reason;
+    // Which lottery's rows, among several stored together (0 for one lottery).
+    std::size_t batch = 0;
 };
 
 // Stores the rows of whole contests in one transaction and, with `statistics`, counts those
@@ -73,8 +72,26 @@ struct Refusal
 // that the window shows it is still working.
 std::optional<Refusal> storeContests(const std::vector<ResultRow>& rows, int lottery,
                                      bool statistics, const std::function<void()>& keepAlive = {});
+// The rows of one lottery among several stored in one transaction.
+struct LotteryRows
+{
+    int lottery = 0;
+    std::vector<ResultRow> rows;
+};
+// The same for the contests of several lotteries, all in one transaction.
+std::optional<Refusal> storeContests(const std::vector<LotteryRows>& batches, bool statistics,
+                                     const std::function<void()>& keepAlive = {});
 // The same without statistics; the refusal as one Portuguese text, empty on success.
 QString storeRows(const std::vector<ResultRow>& rows);
+
+// Contests are read only above the newest stored one, so contests skipped over can never be
+// imported afterwards: a first new contest more than this past the newest stored one is asked
+// about first.
+constexpr int QuietGap = 100;
+// True when storing may go on: the gap after `newestStored` up to `firstNew` is at most
+// QuietGap contests, or the user answered "Sim" to the question naming it (its default is
+// "Não").
+bool acceptGap(int lottery, int newestStored, int firstNew);
 
 // Contests of the lottery within first..last that TAB_100 already holds, ascending.
 std::vector<int> storedContests(int lottery, int first, int last);
@@ -92,7 +109,9 @@ struct PageImport
     {
         Imported,
         InvalidTitle,
-        Failed
+        Failed,
+        // The user chose not to store a page leaving a gap: nothing was stored.
+        Declined
     };
     Outcome outcome = Outcome::Imported;
     int stored = 0;
@@ -104,7 +123,8 @@ struct PageImport
 
 // Imports the operator result page at `path`: every contest above the highest stored one and,
 // when `statistics`, their frequency counts, all in one transaction, whatever the order in
-// which the page lists the contests. A bad cell or a refused row stores nothing of the file.
+// which the page lists the contests. A bad cell or a refused row stores nothing of the file, and
+// neither does a page leaving a gap the user did not accept (acceptGap).
 // progress(position, total) follows the lines read, then stays at (total, total) while the
 // contests are stored and counted.
 PageImport importOperatorPage(const QString& path, bool statistics,

@@ -1,12 +1,13 @@
 #include "results/result_import_update.h"
 
 #include "build_settings.h"
+#include "common/config_file.h"
+#include "common/secret.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "results/ftp_client.h"
 #include "results/result_import.h"
 #include "results/update_file.h"
-#include "shell/config_file.h"
-#include "shell/secret.h"
 
 #include <QDir>
 
@@ -19,7 +20,7 @@ const QString Section = QStringLiteral("UPDATES");
 
 QString prefixOf(int lottery)
 {
-    return lottery == ResultImport::MegaSena ? QStringLiteral("MS_") : QStringLiteral("DS_");
+    return lottery == Lottery::MegaSena ? QStringLiteral("MS_") : QStringLiteral("DS_");
 }
 
 AutomaticUpdate::LotterySettings readLottery(const ConfigFile& config, int lottery)
@@ -36,8 +37,8 @@ AutomaticUpdate::LotterySettings readLottery(const ConfigFile& config, int lotte
     settings.user = read("Nome_Usuario", QString::fromUtf8(BuildSettings::FtpUser));
     settings.password = read("Senha_Usuario", QString::fromUtf8(BuildSettings::FtpPassword));
     settings.fileName =
-        read("Nome_Arquivo", lottery == ResultImport::MegaSena ? QStringLiteral("msresult.rsx")
-                                                               : QStringLiteral("dsresult.rsx"));
+        read("Nome_Arquivo", lottery == Lottery::MegaSena ? QStringLiteral("msresult.rsx")
+                                                          : QStringLiteral("dsresult.rsx"));
     return settings;
 }
 
@@ -57,7 +58,7 @@ public:
 
     void run()
     {
-        const int lotteries[] = {ResultImport::DuplaSena, ResultImport::MegaSena};
+        const int lotteries[] = {Lottery::DuplaSena, Lottery::MegaSena};
         for (int lottery : lotteries)
             if (processed(lottery))
                 download(lottery);
@@ -75,7 +76,7 @@ public:
 private:
     AutomaticUpdate::LotterySettings& settingsOf(int lottery)
     {
-        return lottery == ResultImport::MegaSena ? m_settings.megaSena : m_settings.duplaSena;
+        return lottery == Lottery::MegaSena ? m_settings.megaSena : m_settings.duplaSena;
     }
 
     bool processed(int lottery)
@@ -191,8 +192,7 @@ private:
         const std::vector<int> present =
             ResultImport::storedContests(lottery, configured + 1, last);
         const std::set<int> alreadyStored(present.begin(), present.end());
-        const std::vector<int> drawCodes =
-            lottery == ResultImport::MegaSena ? std::vector<int>{60} : std::vector<int>{1, 2};
+        const std::vector<int> drawCodes = Lottery(lottery).drawCodes();
         std::vector<ResultRow> rows;
         std::vector<int> rowLines;
         const QString* lastRecord = nullptr;
@@ -223,6 +223,17 @@ private:
                         .arg(ZerosEsquerda(contest, 6)));
         }
         if (!rows.empty()) {
+            // The newest stored contest is the configured one, or the database's when above it.
+            const int highest = ResultImport::highestStoredContest(lottery);
+            if (highest < 0 || !ResultImport::acceptGap(lottery, std::max(configured, highest),
+                                                        rows.front().contest)) {
+                if (highest >= 0)
+                    log(QString::fromUtf8("> Gravação não confirmada: lacuna de %1 concursos "
+                                          "após o último cadastrado.")
+                            .arg(rows.front().contest - std::max(configured, highest) - 1));
+                logNothingStored(lottery);
+                return false;
+            }
             const bool statistics = m_options.statistics;
             if (statistics) {
                 log(QStringLiteral("> "));
@@ -275,8 +286,8 @@ private:
 AutomaticUpdate::Settings AutomaticUpdate::Settings::read(const QString& configPath)
 {
     const ConfigFile config(configPath);
-    return Settings{readLottery(config, ResultImport::DuplaSena),
-                    readLottery(config, ResultImport::MegaSena)};
+    return Settings{readLottery(config, Lottery::DuplaSena),
+                    readLottery(config, Lottery::MegaSena)};
 }
 
 QStringList AutomaticUpdate::initialLog()

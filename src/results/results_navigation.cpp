@@ -1,9 +1,10 @@
 #include "results/results_navigation.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "results/results_browser_state.h"
-#include "shell/message_service.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int typedInteger(const QString& text)
 
 int contestDrawCode(int lottery)
 {
-    return lottery == ResultsBrowser::MegaSena ? 60 : 1;
+    return lottery == Lottery::MegaSena ? 60 : 1;
 }
 
 std::optional<int> readFirstContest(int lottery)
@@ -49,7 +50,10 @@ std::optional<ResultDraw> readDraw(int contest, int drawCode)
     query.close();
     query.setParam(QStringLiteral("PARM_CONC"), contest);
     query.setParam(QStringLiteral("PARM_SORT"), drawCode);
-    if (!query.open() || query.eof()) {
+    // A failed open leaves its lastError() for the caller to tell a failure from no row.
+    if (!query.open())
+        return std::nullopt;
+    if (query.eof()) {
         query.close();
         return std::nullopt;
     }
@@ -65,7 +69,7 @@ std::optional<ResultDraw> readDraw(int contest, int drawCode)
 
 bool ResultsNavigator::isMegaSena() const
 {
-    return ResultsBrowser::state().lottery == ResultsBrowser::MegaSena;
+    return ResultsBrowser::state().lottery == Lottery::MegaSena;
 }
 
 int ResultsNavigator::choiceDraw() const
@@ -84,8 +88,9 @@ bool ResultsNavigator::changeLottery(int lottery)
 {
     m_choice = DrawChoice::Ambos;
     ResultsBrowser::state().lottery = lottery;
-    readBounds();
-    return refreshBounds();
+    // After a failed read its message alone is shown: no invitation to import into a file
+    // that cannot be read.
+    return readBounds() && refreshBounds();
 }
 
 bool ResultsNavigator::readBounds()
@@ -94,8 +99,11 @@ bool ResultsNavigator::readBounds()
     const std::optional<int> first = readFirstContest(state.lottery);
     const std::optional<int> last = first ? readLastContest(state.lottery) : std::nullopt;
     m_draw = choiceDraw();
-    if (!last)
+    if (!last) {
+        // Bounds that could not be read are none: nothing is shown or moved to.
+        state.firstContest = state.lastContest = 0;
         return false;
+    }
     state.firstContest = *first;
     state.lastContest = *last;
     return true;
@@ -120,11 +128,13 @@ bool ResultsNavigator::refreshBounds()
 void ResultsNavigator::goTo()
 {
     m_shown = readDraw(m_contest, m_draw);
-    if (m_shown)
+    // A failed read was shown: the movement stops there.
+    if (m_shown || !TForm_Dados::instance()->SQQ_Res.lastError().isEmpty())
         return;
     // A contest or draw that is not stored: back to the first contest, on the draw of the
     // choice, so that "Sorteio 2" keeps showing second draws.
-    readBounds();
+    if (!readBounds())
+        return;
     m_contest = ResultsBrowser::state().firstContest;
     m_shown = readDraw(m_contest, m_draw);
 }
@@ -235,7 +245,7 @@ ResultsNavigator::Deletion ResultsNavigator::excluirUltimo(const QString& contes
         return Deletion::Failed;
     MessageService::plain(QString::fromUtf8("Registros Excluídos: ") +
                           ZerosEsquerda(remove.rowsAffected(), 3));
-    readBounds();
-    refreshBounds();
+    if (readBounds())
+        refreshBounds();
     return Deletion::Deleted;
 }

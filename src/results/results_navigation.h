@@ -21,7 +21,8 @@ int contestDrawCode(int lottery);
 // which the error box has shown.
 std::optional<int> readFirstContest(int lottery);
 std::optional<int> readLastContest(int lottery);
-// The row of (contest, draw code); empty when it does not exist or the query failed.
+// The row of (contest, draw code); empty when it does not exist or the query failed (shown in
+// the error box, and SQQ_Res's lastError() then says so).
 std::optional<ResultDraw> readDraw(int contest, int drawCode);
 
 // How the results matrix moves through the stored draws of the current lottery (kept in the
@@ -51,10 +52,11 @@ public:
     // The draw shown by the last go-to step; empty when (C, S) does not exist.
     const std::optional<ResultDraw>& shown() const { return m_shown; }
 
-    // Selects the lottery (26 or 60) with "Ambos", reads its bounds and refreshes.
+    // Selects the lottery (26 or 60) with "Ambos", reads its bounds and refreshes; false
+    // without results or after a failed read (whose message alone was shown).
     bool changeLottery(int lottery);
-    // Reads the first and last contest of the current lottery into the browser state and puts S
-    // back on the draw of the choice.
+    // Reads the first and last contest of the current lottery into the browser state (none
+    // after a failed read, false) and puts S back on the draw of the choice.
     bool readBounds();
     // With results: C = first contest and the go-to step; true. Without: the warning; false.
     bool refreshBounds();

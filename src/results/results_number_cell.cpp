@@ -1,7 +1,7 @@
 #include "results/results_number_cell.h"
 
 #include "data/shared_routines.h"
-#include "shell/accessibility.h"
+#include "gui/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

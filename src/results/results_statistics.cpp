@@ -1,7 +1,7 @@
 #include "results/results_statistics.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
-#include "shell/message_service.h"
 
 void ResultsCounts::add(const std::array<int, 6>& draw)
 {

@@ -1,6 +1,7 @@
 #include "results/update_file.h"
 
-#include "data/win1252.h"
+#include "common/win1252.h"
+#include "data/lottery.h"
 
 #include <QFile>
 
@@ -60,7 +61,7 @@ QString UpdateFile::cutReason(const QString& line)
 
 int UpdateFile::recordCode(int drawCode)
 {
-    return drawCode == ResultImport::MegaSena ? 600 : 260 + drawCode;
+    return drawCode == Lottery::MegaSena ? 600 : 260 + drawCode;
 }
 
 QString UpdateFile::paddedLine(const QString& line)
@@ -94,7 +95,7 @@ std::optional<ResultRow> UpdateFile::toRow(const QString& line, int drawCode, QS
     row.date = year && month && day ? QDate(*year, *month, *day) : QDate();
     if (!row.date.isValid())
         return fail(QStringLiteral("data inválida \"%1\"").arg(field(padded, 10, 17)));
-    const int highest = drawCode == ResultImport::MegaSena ? 60 : 50;
+    const int highest = Lottery::ofDrawCode(drawCode).highestNumber();
     for (int i = 0; i < 6; ++i) {
         const auto value = number(field(padded, 18 + 2 * i, 19 + 2 * i));
         if (!value || *value < 1 || *value > highest)
@@ -143,16 +144,20 @@ UpdateFile::Index::Index(const QStringList& lines) : m_lineCount(static_cast<int
         const auto code = number(field(padded, 7, 9));
         if (last)
             m_lastContest = contest.value_or(0);
-        const QString cut = line.isEmpty() ? QString() : cutReason(line);
+        QString cut = line.isEmpty() ? QString() : cutReason(line);
+        // A record whose contest or code cannot be read may be any record: never skipped.
+        const bool knownCode = code && (*code == 261 || *code == 262 || *code == 600);
+        if (cut.isEmpty() && !line.isEmpty() && (!contest || !knownCode))
+            cut = QString::fromUtf8("concurso ou código do registro ilegível \"%1\"")
+                      .arg(field(padded, 1, 9));
         if (!cut.isEmpty()) {
             // Its key may be cut too: it is kept apart, never taken for another record.
             m_cut.push_back(
                 Cut{CutLine{i + 1, cut}, line.size() >= 6 ? contest : std::nullopt, last});
             continue;
         }
-        // A line whose key is not a number can be no record; the first line of a key wins,
-        // as a scan from the top would find it.
-        if (contest && code && !m_records.contains(key(*contest, *code)))
+        // The first line of a key wins, as a scan from the top would find it.
+        if (!line.isEmpty() && !m_records.contains(key(*contest, *code)))
             m_records.insert(key(*contest, *code), Entry{line, i + 1});
     }
 }
@@ -162,7 +167,11 @@ std::optional<UpdateFile::Index> UpdateFile::Index::load(const QString& path, QS
     const std::optional<QByteArray> content = ResultImport::readBounded(path, MaxFileBytes, reason);
     if (!content)
         return std::nullopt;
-    return Index(ResultImport::textLines(Win1252::decode(*content)));
+    // A byte-order mark says the file is UTF-8; without one it is Windows-1252.
+    const QByteArray mark("\xEF\xBB\xBF");
+    return Index(ResultImport::textLines(content->startsWith(mark)
+                                             ? QString::fromUtf8(content->mid(mark.size()))
+                                             : Win1252::decode(*content)));
 }
 
 const QString* UpdateFile::Index::find(int contest, int recordCode) const

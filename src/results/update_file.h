@@ -13,7 +13,9 @@
 // (261 and 262 Dupla Sena draws 1 and 2, 600 Mega-Sena), 10-17 date YYYYMMDD, 18-29 the six
 // numbers, 30-32, 33-38, 39-47 winners of 6, 5 and 4 hits, 48-61, 62-75, 76-89 their prizes
 // as money text, 90-119 free text. Only the free text may be missing: a line that ends inside
-// an earlier field is a cut record. Contests are 1 to 9999.
+// an earlier field is a cut record, and one whose contest or record code cannot be read is an
+// unreadable one; both stop a run that may need them. Contests are 1 to 9999. A file that starts
+// with a UTF-8 byte-order mark is read as UTF-8, any other as Windows-1252.
 namespace UpdateFile {
 
 constexpr int LineWidth = 120;
@@ -43,7 +45,7 @@ class Index
 {
 public:
     explicit Index(const QStringList& lines);
-    // Reads the file (Windows-1252); nullopt with the reason when it cannot be read.
+    // Reads the file; nullopt with the reason when it cannot be read.
     static std::optional<Index> load(const QString& path, QString* reason);
 
     // Positions 1-6 of the last line; 0 for an empty file or one ending with an empty line.
@@ -54,8 +56,8 @@ public:
     // 1-based line number of a record found by find().
     int lineNumber(int contest, int recordCode) const;
 
-    // A cut line that may belong to contests above `contest`: its contest is above it or
-    // cannot be read, or it is the last line (which gives the file's last contest).
+    // A cut or unreadable line that may belong to contests above `contest`: its contest is
+    // above it or cannot be read, or it is the last line (which gives the file's last contest).
     struct CutLine
     {
         int lineNumber = 0;

@@ -1,6 +1,6 @@
 #include "results/zip_extract.h"
 
-#include "results/replacing_file.h"
+#include "common/replacing_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,10 +103,12 @@ struct Entry
     zip_uint64_t size = 0;
 };
 
-// One member being written: the folder it goes into and its file beside the destination.
+// One member written beside its destination, waiting to replace it. It keeps no descriptor:
+// its folder is opened again, without following links, when the file is put in place or
+// removed, so an archive of any number of members holds a few descriptors at a time.
 struct Pending
 {
-    std::unique_ptr<FolderHandle> folder;
+    QStringList folders;
     std::unique_ptr<ReplacingFile> file;
     QString name;
 };
@@ -122,23 +124,44 @@ public:
     ZipExtract::Result run(const std::vector<Entry>& entries)
     {
         std::vector<Pending> pending;
+        // After a failure the files written so far are removed, each from its folder.
+        const auto fail = [this, &pending](const QString& message) {
+            for (Pending& member : pending)
+                if (const std::unique_ptr<FolderHandle> folder = openFolders(member.folders)) {
+                    member.file->setFolder(folder->fd());
+                    member.file.reset();
+                }
+            return failure(message);
+        };
         for (const Entry& entry : entries) {
             QStringList parts = entry.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
             const QString fileName = entry.folder ? QString() : parts.takeLast();
-            std::unique_ptr<FolderHandle> folder = openFolders(parts);
+            const std::unique_ptr<FolderHandle> folder = openFolders(parts);
             if (!folder)
-                return failure(m_message);
+                return fail(m_message);
             if (entry.folder)
                 continue;
             std::unique_ptr<ReplacingFile> file = write(*folder, entry, fileName);
             if (!file)
-                return failure(m_message);
-            pending.push_back(Pending{std::move(folder), std::move(file), entry.name});
+                return fail(m_message);
+            file->setFolder(-1);
+            pending.push_back(Pending{parts, std::move(file), entry.name});
         }
         ZipExtract::Result result;
-        for (Pending& member : pending) {
-            if (!member.file->replace())
-                return failure(member.file->error());
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            Pending& member = pending[i];
+            const std::unique_ptr<FolderHandle> folder = openFolders(member.folders);
+            if (!folder) {
+                pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(i));
+                return fail(m_message);
+            }
+            member.file->setFolder(folder->fd());
+            if (!member.file->replace()) {
+                const QString message = member.file->error();
+                pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(i) + 1);
+                return fail(message);
+            }
+            member.file->setFolder(-1);
             result.written << member.name;
         }
         result.ok = true;
@@ -271,6 +294,16 @@ ZipExtract::Result ZipExtract::extractAll(const QString& archivePath, const QStr
         if (!isSafeMemberName(name))
             return failure(QStringLiteral("O arquivo contém um membro com caminho inseguro, "
                                           "recusado: %1")
+                               .arg(name));
+        // A link would point anywhere: the archive is refused before anything is written.
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive.get(), static_cast<zip_uint64_t>(index), 0,
+                                             &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16))
+            return failure(QString::fromUtf8("O arquivo ZIP contém o link simbólico %1, que não "
+                                             "é extraído: o arquivo foi recusado e nada foi "
+                                             "gravado.")
                                .arg(name));
         Entry entry;
         entry.index = static_cast<zip_uint64_t>(index);

@@ -1,8 +1,8 @@
 #include "shell/Unid_Acesso.h"
 
-#include "shell/hints.h"
-#include "shell/message_service.h"
-#include "shell/window_size.h"
+#include "common/message_service.h"
+#include "gui/hints.h"
+#include "gui/window_size.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -52,8 +52,8 @@ TForm_Acesso::TForm_Acesso(const LoginSettings& expected, QWidget* parent)
     EditSenha->setObjectName(QStringLiteral("EditSenha"));
     EditSenha->setMaxLength(32);
     Hints::setPasswordCharacter(EditSenha, QLatin1Char('*'));
-    Hints::acceptWindows1252Only(EditChave);
-    Hints::acceptWindows1252Only(EditSenha);
+    Hints::acceptConfigurationText(EditChave);
+    Hints::acceptConfigurationText(EditSenha);
 
     auto addRow = [&](int row, const char* caption, QLineEdit* edit) {
         auto* label = new QLabel(QString::fromUtf8(caption), panel);

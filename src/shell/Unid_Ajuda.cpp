@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QStyle>
@@ -18,6 +19,30 @@
 
 namespace {
 constexpr const char* IndexFile = "guia/index.md";
+
+// The guide's pictures are taken of whole windows, some wider than the guide's own window:
+// each is shown at most as wide as the text, so no page scrolls sideways.
+class GuideBrowser final : public QTextBrowser
+{
+public:
+    // The text's width in the window as it opens (860 pixels), less frame and margins.
+    static constexpr int PictureWidth = 780;
+
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::ImageResource)
+            return resource;
+        QImage picture = resource.typeId() == QMetaType::QImage
+                             ? resource.value<QImage>()
+                             : QImage::fromData(resource.toByteArray());
+        if (picture.isNull() || picture.width() <= PictureWidth)
+            return resource;
+        return picture.scaledToWidth(PictureWidth, Qt::SmoothTransformation);
+    }
+};
 
 QToolButton* navigationButton(QWidget* parent, const char* name, const QString& text,
                               QStyle::StandardPixmap icon, const QKeySequence& key)
@@ -58,7 +83,7 @@ TForm_Ajuda::TForm_Ajuda(const QString& programFolder, QWidget* parent) : QDialo
                                   QStyle::SP_ArrowBack, QKeySequence::Back);
     SPB_Avancar = navigationButton(this, "SPB_Avancar", QStringLiteral("Avançar"),
                                    QStyle::SP_ArrowForward, QKeySequence::Forward);
-    MEM_Guia = new QTextBrowser(this);
+    MEM_Guia = new GuideBrowser(this);
     MEM_Guia->setObjectName(QStringLiteral("MEM_Guia"));
     MEM_Guia->setAccessibleName(QStringLiteral("Guia do Apurador"));
     MEM_Guia->setOpenExternalLinks(true);

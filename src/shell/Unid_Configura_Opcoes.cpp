@@ -1,14 +1,16 @@
 #include "shell/Unid_Configura_Opcoes.h"
 
+#include "common/config_file.h"
+#include "common/message_service.h"
+#include "common/password_codec.h"
+#include "common/win1252.h"
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
-#include "data/win1252.h"
-#include "shell/config_file.h"
-#include "shell/hints.h"
-#include "shell/message_service.h"
-#include "shell/password_codec.h"
+#include "gui/hints.h"
+#include "gui/pool_widgets.h"
+#include "gui/window_size.h"
+#include "results/web_results.h"
 #include "shell/startup.h"
-#include "shell/window_size.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -48,11 +50,9 @@ QString databaseParams()
 QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
                         const QString& name, const QString& caption, int columnSpan = 1)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    Hints::acceptWindows1252Only(edit);
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(edit);
+    QLabel* label = nullptr;
+    QLineEdit* edit = PoolWidgets::captionedEdit(parent, name, caption, label);
+    Hints::acceptConfigurationText(edit);
     grid->addWidget(label, row, column, 1, columnSpan);
     grid->addWidget(edit, row + 1, column, 1, columnSpan);
     return edit;
@@ -87,6 +87,7 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
     MS = buildLotteryPage(QStringLiteral("MS"), QStringLiteral("&Mega Sena"));
     TBS_Senha = buildAccessPage();
     TBS_Base = buildDatabasePage();
+    TBS_Internet = buildInternetPage();
 
     BIB_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     BIB_Cancelar->setObjectName(QStringLiteral("BIB_Cancelar"));
@@ -111,6 +112,7 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
     fillLotteryPage(MS);
     fillAccessPage();
     fillDatabasePage();
+    fillInternetPage();
     PGC_Configuracoes->setCurrentWidget(DS.page);
 }
 
@@ -249,6 +251,57 @@ void TForm_Configura_Opcoes::fillDatabasePage()
                 .toLatin1())));
 }
 
+QWidget* TForm_Configura_Opcoes::buildInternetPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TBS_Internet"));
+    QGridLayout* grid = centredGrid(page);
+    LED_EnderecoServico =
+        labelledEdit(page, grid, 0, 0, QStringLiteral("LED_EnderecoServico"),
+                     QString::fromUtf8("Endereço do serviço de resultados da Caixa:"));
+    LED_EnderecoServico->setMinimumWidth(400);
+    Hints::set(LED_EnderecoServico,
+               QString::fromUtf8("Endereço|Endereço do serviço de resultados (https://...); "
+                                 "vazio volta ao endereço da Caixa."));
+    CKB_VerificaInicio =
+        new QCheckBox(QString::fromUtf8("&Verificar concursos novos ao iniciar"), page);
+    CKB_VerificaInicio->setObjectName(QStringLiteral("CKB_VerificaInicio"));
+    grid->addWidget(CKB_VerificaInicio, 2, 0);
+    PGC_Configuracoes->addTab(page, QStringLiteral("&Internet"));
+    return page;
+}
+
+void TForm_Configura_Opcoes::fillInternetPage()
+{
+    const WebResults::Settings settings = WebResults::Settings::read(m_configPath);
+    LED_EnderecoServico->setText(settings.baseAddress);
+    CKB_VerificaInicio->setChecked(settings.checkAtStart);
+}
+
+bool TForm_Configura_Opcoes::saveInternetPage()
+{
+    QString address = LED_EnderecoServico->text().trimmed();
+    if (address.isEmpty())
+        address = QString::fromLatin1(WebResults::Settings::DefaultBaseAddress);
+    if (!address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) &&
+        !address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        MessageService::warning(QString::fromUtf8("Atenção"),
+                                QString::fromUtf8("O endereço do serviço começa com https://."));
+        LED_EnderecoServico->setFocus();
+        return false;
+    }
+    ConfigFile config(m_configPath);
+    const QString section = QLatin1String(WebResults::Settings::Section);
+    const bool saved = config.writeStrings({
+        {section, QStringLiteral("Endereco_Base"), address},
+        {section, QStringLiteral("Verifica_Ao_Iniciar"),
+         CKB_VerificaInicio->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+    });
+    if (!saved)
+        MessageService::error(config.lastError());
+    return saved;
+}
+
 void TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
 {
     const ConfigFile config(m_configPath);
@@ -275,30 +328,55 @@ void TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
     }
     p.dataSorteio->setDate(date);
 
-    p.numeroSorteio->setText(config.readString(dnl, key("Ultimo_Concurso"), QStringLiteral("0")));
-    p.servidorFTP->setText(
-        config.readString(dnl, key("Servidor_FTP"), QString::fromUtf8(BuildSettings::FtpHost)));
-    p.arquivoFTP->setText(config.readString(dnl, key("Nome_Arquivo"),
-                                            isDupla ? QStringLiteral("dsresult.rsx")
-                                                    : QStringLiteral("msresult.rsx")));
-    p.usuarioFTP->setText(
-        config.readString(dnl, key("Nome_Usuario"), QString::fromUtf8(BuildSettings::FtpUser)));
-    p.senhaFTP->setText(config.readString(dnl, key("Senha_Usuario"),
-                                          QString::fromUtf8(BuildSettings::FtpPassword)));
+    load(p.numeroSorteio, dnl, key("Ultimo_Concurso"), QStringLiteral("0"));
+    load(p.servidorFTP, dnl, key("Servidor_FTP"), QString::fromUtf8(BuildSettings::FtpHost));
+    load(p.arquivoFTP, dnl, key("Nome_Arquivo"),
+         isDupla ? QStringLiteral("dsresult.rsx") : QStringLiteral("msresult.rsx"));
+    load(p.usuarioFTP, dnl, key("Nome_Usuario"), QString::fromUtf8(BuildSettings::FtpUser));
+    load(p.senhaFTP, dnl, key("Senha_Usuario"), QString::fromUtf8(BuildSettings::FtpPassword));
+}
+
+void TForm_Configura_Opcoes::load(QLineEdit* edit, const QString& section, const QString& key,
+                                  const QString& whenAbsent)
+{
+    const QString value = ConfigFile(m_configPath).readString(section, key, whenAbsent);
+    QString why;
+    if (value.size() > edit->maxLength())
+        why = QString::fromUtf8("tem %1 caracteres, e o campo aceita no máximo %2")
+                  .arg(value.size())
+                  .arg(edit->maxLength());
+    else if (ConfigFile::holdsControlCharacter(value))
+        why = QString::fromUtf8("tem quebra de linha, tabulação ou outro caractere de controle");
+    if (!why.isEmpty())
+        MessageService::error(QString::fromUtf8("O valor da chave %1 do arquivo %2 %3.\rO campo "
+                                                "fica vazio; enquanto não for alterado, o valor "
+                                                "do arquivo é mantido.")
+                                  .arg(key, QDir::toNativeSeparators(m_configPath), why));
+    edit->setText(why.isEmpty() ? value : QString());
+    m_loaded.push_back(Loaded{edit, value, edit->text()});
+}
+
+QString TForm_Configura_Opcoes::valueToWrite(const QLineEdit* edit, const QString& changed) const
+{
+    for (const Loaded& loaded : m_loaded)
+        if (loaded.edit == edit && edit->text() == loaded.shown)
+            return loaded.value;
+    return changed;
 }
 
 void TForm_Configura_Opcoes::fillAccessPage()
 {
     const ConfigFile config(m_configPath);
-    LED_ChaveUsuario->setText(
-        config.readString(access(), QStringLiteral("UserKey"), QStringLiteral("ZEPHANO")));
+    load(LED_ChaveUsuario, access(), QStringLiteral("UserKey"), QStringLiteral("ZEPHANO"));
     CKB_LoginPrompt->setChecked(config.readString(access(), QStringLiteral("LoginPrompt"),
                                                   QStringLiteral("0")) == QLatin1String("1"));
+    // The password is shown decoded; left untouched, its encoded value is written back.
     const QString encoded =
         config.readString(access(), QStringLiteral("Password"), ConfigFile::absentLoginPassword());
     LED_SenhaUsuario->setText(Win1252::decode(DecodificaSenha(Win1252::encode(encoded))));
-    LED_NomeUsuario->setText(config.readString(access(), QStringLiteral("UserName"),
-                                               QString::fromUtf8("Corvane Informática")));
+    m_loaded.push_back(Loaded{LED_SenhaUsuario, encoded, LED_SenhaUsuario->text()});
+    load(LED_NomeUsuario, access(), QStringLiteral("UserName"),
+         QString::fromUtf8("Corvane Informática"));
 }
 
 void TForm_Configura_Opcoes::CKB_MostrarSenhaClick()
@@ -320,12 +398,12 @@ bool TForm_Configura_Opcoes::saveLotteryPage(const LotteryPage& p)
     const bool saved = config.writeStrings({
         setting("Update", p.atualiza->isChecked() ? QStringLiteral("1") : QStringLiteral("0")),
         setting("Dias_Sorteio", days),
-        setting("Ultimo_Concurso", p.numeroSorteio->text()),
+        setting("Ultimo_Concurso", valueToWrite(p.numeroSorteio, p.numeroSorteio->text())),
         setting("Data_Concurso", DataTexto(p.dataSorteio->date())),
-        setting("Servidor_FTP", p.servidorFTP->text()),
-        setting("Nome_Usuario", p.usuarioFTP->text()),
-        setting("Senha_Usuario", p.senhaFTP->text()),
-        setting("Nome_Arquivo", p.arquivoFTP->text()),
+        setting("Servidor_FTP", valueToWrite(p.servidorFTP, p.servidorFTP->text())),
+        setting("Nome_Usuario", valueToWrite(p.usuarioFTP, p.usuarioFTP->text())),
+        setting("Senha_Usuario", valueToWrite(p.senhaFTP, p.senhaFTP->text())),
+        setting("Nome_Arquivo", valueToWrite(p.arquivoFTP, p.arquivoFTP->text())),
     });
     if (!saved)
         MessageService::error(config.lastError());
@@ -352,10 +430,11 @@ bool TForm_Configura_Opcoes::saveAccessPage()
     const bool saved = config.writeStrings({
         setting("LoginPrompt",
                 CKB_LoginPrompt->isChecked() ? QStringLiteral("1") : QStringLiteral("0")),
-        setting("UserKey", LED_ChaveUsuario->text()),
-        setting("UserName", LED_NomeUsuario->text()),
+        setting("UserKey", valueToWrite(LED_ChaveUsuario, LED_ChaveUsuario->text())),
+        setting("UserName", valueToWrite(LED_NomeUsuario, LED_NomeUsuario->text())),
         setting("Password",
-                QString::fromLatin1(CodificaTexto(Win1252::encode(LED_SenhaUsuario->text())))),
+                valueToWrite(LED_SenhaUsuario, QString::fromLatin1(CodificaTexto(
+                                                   Win1252::encode(LED_SenhaUsuario->text()))))),
     });
     if (!saved)
         MessageService::error(config.lastError());
@@ -395,6 +474,8 @@ void TForm_Configura_Opcoes::BIB_SalvarClick()
         saved = saveAccessPage();
     else if (showing == TBS_Base)
         saved = saveDatabasePage();
+    else if (showing == TBS_Internet)
+        saved = saveInternetPage();
     if (saved)
         accept();
 }

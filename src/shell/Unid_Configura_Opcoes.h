@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <QString>
+
+#include <vector>
 
 class QCheckBox;
 class QDateEdit;
@@ -10,8 +13,8 @@ class QTabWidget;
 class QWidget;
 
 // Options dialog ".: Zephano 2010 - Opções de Configuração :.": the update settings
-// of each lottery, the login and the password of a database on a server, one page each;
-// "Salvar" writes only the page showing.
+// of each lottery, the login, the password of a database on a server and the results
+// service, one page each; "Salvar" writes only the page showing.
 class TForm_Configura_Opcoes : public QDialog
 {
     Q_OBJECT
@@ -50,6 +53,9 @@ public:
     QLineEdit* LED_BaseDados;
     QLineEdit* LED_SenhaBase;
     QCheckBox* CKB_MostrarSenhaBase;
+    QWidget* TBS_Internet;
+    QLineEdit* LED_EnderecoServico;
+    QCheckBox* CKB_VerificaInicio;
     QPushButton* BIB_Cancelar;
     QPushButton* BIB_Salvar;
 
@@ -63,11 +69,29 @@ private:
     QWidget* buildDatabasePage();
     void fillDatabasePage();
     bool saveDatabasePage();
+    QWidget* buildInternetPage();
     void fillLotteryPage(const LotteryPage& page);
     void fillAccessPage();
+    void fillInternetPage();
     // False when nothing was written; the reason was shown.
     bool saveLotteryPage(const LotteryPage& page);
     bool saveAccessPage();
+    bool saveInternetPage();
+    // Fills an edit with a value of the file. A value the edit cannot hold whole and as it is
+    // (longer than the edit takes, or with control characters) is refused, naming its key, and
+    // the edit left empty.
+    void load(QLineEdit* edit, const QString& section, const QString& key,
+              const QString& whenAbsent);
+    // The text to write for an edit: the file's own value, byte for byte, while the edit still
+    // shows what it was filled with; what it shows once changed.
+    QString valueToWrite(const QLineEdit* edit, const QString& changed) const;
 
+    struct Loaded
+    {
+        const QLineEdit* edit;
+        QString value; // as read from the file
+        QString shown; // as the edit was filled
+    };
+    std::vector<Loaded> m_loaded;
     QString m_configPath;
 };

@@ -1,11 +1,14 @@
 #include "shell/Unid_Principal.h"
 
+#include "common/message_area.h"
+#include "data/lottery.h"
+#include "gui/accessibility.h"
+#include "gui/hints.h"
+#include "gui/window_openers.h"
+#include "results/results_browser_state.h"
+#include "results/results_navigation.h"
 #include "shell/Unid_Ajuda.h"
 #include "shell/Unid_Sobre.h"
-#include "shell/accessibility.h"
-#include "shell/hints.h"
-#include "shell/message_area.h"
-#include "shell/window_openers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -192,6 +195,27 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
 
     auto* fundo = new Fundo(programFolder, central);
     row->addWidget(fundo, 1);
+
+    const QString webName = QStringLiteral("ACT_ResultadosWeb");
+    ACT_ResultadosWeb = new QAction(QString::fromUtf8("Resultados pela &Internet"), this);
+    ACT_ResultadosWeb->setObjectName(webName);
+    ACT_ResultadosWeb->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
+    ACT_ResultadosWeb->setShortcutContext(Qt::WindowShortcut);
+    ACT_ResultadosWeb->setToolTip(QString::fromUtf8("Resultados pela Internet (Ctrl+F2)"));
+    ACT_ResultadosWeb->setStatusTip(
+        QString::fromUtf8("Busca os concursos que faltam no serviço de resultados da Caixa."));
+    ACT_ResultadosWeb->setEnabled(WindowOpeners::has(webName));
+    connect(ACT_ResultadosWeb, &QAction::triggered, this,
+            [this, webName] { WindowOpeners::open(webName, this); });
+    addAction(ACT_ResultadosWeb);
+    BIB_ResultadosWeb = new QToolButton(fundo);
+    BIB_ResultadosWeb->setObjectName(QStringLiteral("BIB_ResultadosWeb"));
+    BIB_ResultadosWeb->setDefaultAction(ACT_ResultadosWeb);
+    BIB_ResultadosWeb->setAccessibleName(QString::fromUtf8("Resultados pela Internet"));
+    BIB_ResultadosWeb->setFocusPolicy(Qt::StrongFocus);
+    auto* fundoLayout = new QVBoxLayout(fundo);
+    fundoLayout->addStretch();
+    fundoLayout->addWidget(BIB_ResultadosWeb, 0, Qt::AlignRight);
     setCentralWidget(central);
 
     STB_Principal = new QStatusBar(this);
@@ -210,7 +234,9 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
     }
     Accessibility::showsData(panel1, QString::fromUtf8("Área de Mensagens"));
     STB_Principal->addWidget(panel0);
-    STB_Principal->addWidget(panel1);
+    // Long texts (the first steps, a file's path in a progress text) wrap in the room left.
+    panel1->setWordWrap(true);
+    STB_Principal->addWidget(panel1, 1);
     setStatusBar(STB_Principal);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -240,6 +266,19 @@ void TForm_Principal::setMessageText(const QString& text)
     panel1->setText(text);
     if (m_repaints.due())
         STB_Principal->repaint();
+}
+
+void TForm_Principal::suggestFirstSteps()
+{
+    const std::optional<int> duplaSena = readLastContest(Lottery::DuplaSena);
+    const std::optional<int> megaSena =
+        duplaSena ? readLastContest(Lottery::MegaSena) : std::nullopt;
+    if (!megaSena || *duplaSena != 0 || *megaSena != 0)
+        return;
+    MessageArea::set(QString::fromUtf8(
+        "Nenhum resultado gravado ainda: em Resultados (F2), importe o arquivo de resultados "
+        "(Ctrl+I na matriz de resultados) ou atualize pela Internet. As estatísticas se "
+        "atualizam sozinhas a cada resultado gravado."));
 }
 
 QString TForm_Principal::messageText() const

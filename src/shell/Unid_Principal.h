@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/message_area.h"
+#include "common/message_area.h"
 
 #include <QMainWindow>
 
@@ -20,6 +20,8 @@ public:
     // The rest of the program writes the message area through MessageArea::set(), which lands
     // here: panel 1 gets the text and the status bar repaints at once, at most every 50 ms.
     void setMessageText(const QString& text);
+    // On a database without any result: the message area says how to load them.
+    void suggestFirstSteps();
     QString messageText() const;
 
     QStatusBar* STB_Principal;
@@ -27,6 +29,9 @@ public:
     QLabel* panel1;
     // F1 opens the user's guide.
     QAction* ACT_Ajuda;
+    // Ctrl+F2, or the button below the picture: results from the operator's web service.
+    QAction* ACT_ResultadosWeb;
+    QToolButton* BIB_ResultadosWeb;
     // ACT_Resultados .. ACT_Abandonar, in button order.
     QList<QAction*> ACT_Principal;
     QList<QToolButton*> buttons;

@@ -1,8 +1,8 @@
 #include "shell/command_line.h"
 
 #include "build_settings.h"
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
-#include "shell/config_file.h"
 
 #include <QDir>
 #include <QFileInfo>

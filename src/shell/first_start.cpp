@@ -1,9 +1,9 @@
 #include "shell/first_start.h"
 
+#include "common/config_file.h"
+#include "common/message_service.h"
+#include "common/safe_file.h"
 #include "data/shared_routines.h"
-#include "shell/config_file.h"
-#include "shell/message_service.h"
-#include "shell/safe_file.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,20 +1,22 @@
 // Apurador: splash, configuration, login, data module, main window, results matrix.
+#include "common/message_service.h"
 #include "common/quit_signals.h"
 #include "data/Unid_Dados.h"
+#include "gui/accessibility.h"
+#include "gui/widget_message_service.h"
+#include "gui/window_openers.h"
 #include "shell/Unid_Acesso.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Splash.h"
-#include "shell/accessibility.h"
 #include "shell/command_line.h"
 #include "shell/localizacao.h"
-#include "shell/message_service.h"
 #include "shell/program_folder.h"
 #include "shell/startup.h"
-#include "shell/widget_message_service.h"
-#include "shell/window_openers.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -50,8 +52,20 @@ int main(int argc, char** argv)
     const QString programFolder = folder.folder;
     if (folder.perUser) {
         QString error;
-        if (!ProgramFolder::preparePerUserFolder(
-                programFolder, ProgramFolder::sharedDataFolder(executableFolder), &error)) {
+        // A new database builds its frequency tables: some seconds, shown step by step.
+        QLabel preparing;
+        preparing.setWindowTitle(QApplication::applicationName());
+        preparing.setMinimumWidth(420);
+        preparing.setMargin(20);
+        const auto progress = [&preparing](const QString& text) {
+            preparing.setText(QString::fromUtf8("Preparando a base de dados do primeiro uso...\n") +
+                              text);
+            preparing.show();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        if (!ProgramFolder::preparePerUserFolder(programFolder,
+                                                 ProgramFolder::sharedDataFolder(executableFolder),
+                                                 &error, progress)) {
             MessageService::error(error);
             return 1;
         }
@@ -83,6 +97,7 @@ int main(int argc, char** argv)
         principal = std::make_unique<TForm_Principal>(programFolder);
         QObject::connect(principal.get(), &TForm_Principal::ended, &app, &QApplication::quit,
                          Qt::QueuedConnection);
+        principal->suggestFirstSteps();
     };
     steps.createResultsMatrix = [&] {
         WindowOpeners::open(QString::fromLatin1(WindowOpeners::StartupResultsMatrix),
@@ -95,6 +110,10 @@ int main(int argc, char** argv)
     int result = 1;
     if (startup.run(steps) && !quitSignals.received()) {
         principal->show();
+        QTimer::singleShot(0, principal.get(), [&principal] {
+            WindowOpeners::open(QString::fromLatin1(WindowOpeners::StartupWebResultsCheck),
+                                principal.get());
+        });
         result = app.exec();
     }
     if (quitSignals.received())

@@ -1,10 +1,10 @@
 #include "shell/program_folder.h"
 
 #include "build_settings.h"
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/schema.h"
-#include "shell/config_file.h"
 #include "shell/first_start.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 namespace {
-const char* const SharedDataFolders[] = {"imagens", "Audios", "Relatorios"};
+const char* const SharedDataFolders[] = {"imagens", "Audios"};
 
 bool writableFolder(const QString& folder)
 {
@@ -24,7 +24,7 @@ bool writableFolder(const QString& folder)
 }
 
 // Copies the files of a shared data folder that the user's folder lacks; the user's own
-// changes to a picture or report stay.
+// changes to a picture or sound stay.
 bool copyMissingFiles(const QString& from, const QString& to, QString* error)
 {
     QDirIterator files(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -72,7 +72,8 @@ QString ProgramFolder::sharedDataFolder(const QString& executableFolder)
 }
 
 bool ProgramFolder::preparePerUserFolder(const QString& folder, const QString& sharedData,
-                                         QString* error)
+                                         QString* error,
+                                         const std::function<void(const QString&)>& progress)
 {
     if (!QDir().mkpath(QDir(folder).filePath(QStringLiteral("dados")))) {
         *error = QString::fromUtf8("Não foi possível criar a pasta %1.").arg(folder);
@@ -92,7 +93,7 @@ bool ProgramFolder::preparePerUserFolder(const QString& folder, const QString& s
         params.database = database;
         params.user = QStringLiteral("SYSDBA");
         try {
-            Schema::createDatabase(params, QString::fromUtf8(BuildSettings::DbUser));
+            Schema::createDatabase(params, QString::fromUtf8(BuildSettings::DbUser), progress);
         } catch (const Fb::Error& failure) {
             *error = QString::fromUtf8("Não foi possível criar a base de dados %1:\n%2")
                          .arg(database, failure.message());

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-// Where the program keeps its configuration, marker, database, pictures, sounds and reports.
+// Where the program keeps its configuration, marker, database, pictures and sounds.
 //
 // A portable folder (the lay-out of the run command, or any folder the user unpacked the
 // programs into) is the folder of the executable itself. An installed program lives in a
@@ -30,13 +30,15 @@ Choice choose(const QString& executableFolder,
 // empty or not absolute (the XDG rule).
 QString perUserFolder(const QProcessEnvironment& environment);
 
-// The package's shared data (imagens, Audios, Relatorios) of an executable in
+// The package's shared data (imagens, Audios) of an executable in
 // <prefix>/lib/apurador.
 QString sharedDataFolder(const QString& executableFolder);
 
 // Makes a per-user folder ready for a first start: the folder, the first-start marker
-// "20100900", copies of the shared data folders and a new database file dados/zephano.fdb.
+// "20100900", copies of the shared data folders and a new database file dados/zephano.fdb
+// with its frequency tables built (progress receives the text of each step of the build).
 // Does nothing to what exists already. False with a Portuguese reason in *error.
-bool preparePerUserFolder(const QString& folder, const QString& sharedData, QString* error);
+bool preparePerUserFolder(const QString& folder, const QString& sharedData, QString* error,
+                          const std::function<void(const QString&)>& progress);
 
 } // namespace ProgramFolder

@@ -1,10 +1,10 @@
 #include "shell/startup.h"
 
-#include "data/win1252.h"
-#include "shell/config_file.h"
+#include "common/config_file.h"
+#include "common/message_service.h"
+#include "common/password_codec.h"
+#include "common/win1252.h"
 #include "shell/first_start.h"
-#include "shell/message_service.h"
-#include "shell/password_codec.h"
 
 #include <QDir>
 

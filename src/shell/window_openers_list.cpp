@@ -1,16 +1,30 @@
-// Every window that the main window or the start-up opens: one line per window. A window of a
-// later issue adds its line here (and its header above); its action is enabled from then on.
+// Every window that is opened from elsewhere: one line per window.
+#include "bets/Unid_Apostas_Cad.h"
 #include "bets/Unid_Filtros.h"
+#include "gui/window_openers.h"
 #include "pools/Unid_Jogadores.h"
 #include "pools/Unid_Jogos.h"
 #include "printing/Unid_Impressao.h"
+#include "results/Unid_Atualiza_Resultado.h"
+#include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_Importa.h"
+#include "results/Unid_Resultado_Internet.h"
 #include "results/Unid_Resultado_Matriz.h"
+#include "results/Unid_Resultado_Tabela.h"
+#include "results/Unid_Resultado_Web.h"
+#include "results/results_browser_state.h"
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/startup.h"
-#include "shell/window_openers.h"
 #include "statistics/Unid_Estatisticas.h"
+
+namespace {
+void openAtualizaResultado(QWidget* parent, int forcedLottery)
+{
+    TForm_Atualiza_Resultado window(Startup::programFolder(), forcedLottery, parent);
+    window.exec();
+}
+} // namespace
 
 void registerWindowOpeners()
 {
@@ -29,12 +43,19 @@ void registerWindowOpeners()
                        createResultsMatrix);
     WindowOpeners::set(QStringLiteral("ACT_Resultados"), showResultsMatrix);
 
+    // Results from the operator's web service (Ctrl+F2), and its check at start-up.
+    WindowOpeners::set(QStringLiteral("ACT_ResultadosWeb"),
+                       [](QWidget* parent) { openResultadoWeb(Startup::configPath(), parent); });
+    WindowOpeners::set(
+        QString::fromLatin1(WindowOpeners::StartupWebResultsCheck),
+        [](QWidget* parent) { checkWebResultsAtStart(Startup::configPath(), parent); });
+
     // Statistics (F5): the frequency tables.
     WindowOpeners::set(QStringLiteral("ACT_Estatisticas"), openEstatisticas);
 
     // Pools (F3) and players (F4).
-    WindowOpeners::set(QStringLiteral("ACT_Jogos"), abreJogos);
-    WindowOpeners::set(QStringLiteral("ACT_Jogadores"), abreJogadores);
+    WindowOpeners::set(QStringLiteral("ACT_Jogos"), openJogos);
+    WindowOpeners::set(QStringLiteral("ACT_Jogadores"), openJogadores);
 
     // Filters (F6).
     WindowOpeners::set(QStringLiteral("ACT_Filtros"), [](QWidget* parent) {
@@ -48,7 +69,28 @@ void registerWindowOpeners()
         dialog.exec();
     });
 
-    // Result import, automatic update (also at start-up), results table and web page, opened
-    // from the results matrix.
-    registerResultsImportWindows();
+    // The automatic update at start-up: no lottery is forced, each runs by its own switch.
+    WindowOpeners::set(QString::fromLatin1(WindowOpeners::StartupAutomaticUpdate),
+                       [](QWidget* parent) { openAtualizaResultado(parent, 0); });
+
+    // Opened by the results matrix: result import, automatic update, results table and the
+    // operator's web page.
+    WindowOpeners::OpenedWindows& opened = WindowOpeners::opened();
+    opened.resultImport = openResultadoImporta;
+    opened.resultUpdate = openAtualizaResultado;
+    opened.resultsTable = [](QWidget* parent) {
+        TForm_Resultado_Tabela window(Startup::programFolder(), ResultsBrowser::state().lottery,
+                                      parent);
+        window.exec();
+    };
+    opened.resultsWebPage = openResultadoInternet;
+    opened.resultsService = [](QWidget* parent) {
+        openResultadoWeb(Startup::configPath(), parent);
+    };
+
+    // Opened by the statistics window's chart of numbers.
+    opened.numberHistory = openNumberHistory;
+
+    // Opened by the bets of a pool: the bet generator.
+    opened.betGeneration = openApostasCad;
 }

@@ -1,9 +1,11 @@
 #include "statistics/Unid_Estatisticas.h"
 
-#include "results/results_charts.h"
-#include "shell/accessibility.h"
-#include "shell/chart_panel.h"
-#include "shell/keep_alive.h"
+#include "data/lottery.h"
+#include "gui/accessibility.h"
+#include "gui/keep_alive.h"
+#include "gui/pool_widgets.h"
+#include "gui/window_openers.h"
+#include "statistics/chart_panel.h"
 #include "statistics/combination_ranking.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
@@ -11,12 +13,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,21 +40,21 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
     setObjectName(QStringLiteral("TForm_Estatisticas"));
     setWindowTitle(QString::fromUtf8(".: Estatística de Resultados :."));
 
-    RDG_Tabelas =
-        radioGroup(QStringLiteral(" Opção de &Tabelas: "),
-                   {QStringLiteral("Tabela de Dezenas"), QStringLiteral("Tabela de Duques"),
-                    QStringLiteral("Tabela de Ternos"), QStringLiteral("Tabela de Quadras")},
-                   2, m_tabelas);
-    RDG_Tabelas->setObjectName(QStringLiteral("RDG_Tabelas"));
-    RDG_Loteria =
-        radioGroup(QStringLiteral(" Tipo &Loteria: "),
-                   {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, 1, m_loteria);
-    RDG_Loteria->setObjectName(QStringLiteral("RDG_Loteria"));
-    RDG_Servico =
-        radioGroup(QString::fromUtf8(" Opção de &Serviços: "),
-                   {QStringLiteral("Montar Tabela"), QString::fromUtf8("Atualizar Estatística")}, 2,
-                   m_servico);
-    RDG_Servico->setObjectName(QStringLiteral("RDG_Servico"));
+    RDG_Tabelas = PoolWidgets::radioGroup(
+        this, QStringLiteral("RDG_Tabelas"), QStringLiteral(" Opção de &Tabelas: "),
+        {QStringLiteral("Tabela de Dezenas"), QStringLiteral("Tabela de Duques"),
+         QStringLiteral("Tabela de Ternos"), QStringLiteral("Tabela de Quadras")},
+        m_tabelas, 2);
+    RDG_Loteria = PoolWidgets::radioGroup(
+        this, QStringLiteral("RDG_Loteria"), QStringLiteral(" Tipo &Loteria: "),
+        {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_loteria, 1);
+    RDG_Servico = PoolWidgets::radioGroup(
+        this, QStringLiteral("RDG_Servico"), QString::fromUtf8(" Opção de &Serviços: "),
+        {QStringLiteral("Montar Tabela"), QString::fromUtf8("Atualizar Estatística")}, m_servico,
+        2);
+    // Toggled, not clicked: a choice by keyboard or by an accessibility action counts too.
+    for (QButtonGroup* group : {m_tabelas, m_loteria, m_servico})
+        connect(group, &QButtonGroup::idToggled, this, &TForm_Estatisticas::ValidaOpcoes);
 
     PAN_Processa = new QLabel(QString::fromUtf8("Estatística de Resultados"), this);
     PAN_Processa->setObjectName(QStringLiteral("PAN_Processa"));
@@ -106,22 +106,6 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
     layout->addLayout(buttons);
 }
 
-QGroupBox* TForm_Estatisticas::radioGroup(const QString& caption, const QStringList& items,
-                                          int columns, QButtonGroup*& buttons)
-{
-    auto* group = new QGroupBox(caption, this);
-    auto* grid = new QGridLayout(group);
-    buttons = new QButtonGroup(group);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], group);
-        buttons->addButton(button, i);
-        grid->addWidget(button, i / columns, i % columns);
-    }
-    // Toggled, not clicked: a choice by keyboard or by an accessibility action counts too.
-    connect(buttons, &QButtonGroup::idToggled, this, &TForm_Estatisticas::ValidaOpcoes);
-    return group;
-}
-
 void TForm_Estatisticas::ValidaOpcoes()
 {
     BIB_Processa->setEnabled(m_tabelas->checkedId() >= 0 && m_loteria->checkedId() >= 0 &&
@@ -134,7 +118,7 @@ void TForm_Estatisticas::BIB_GraficoClick()
 {
     const int size = m_tabelas->checkedId() + 1;
     const bool megaSena = m_loteria->checkedId() == MegaSena;
-    const int lottery = megaSena ? Frequencias::MegaSena : Frequencias::DuplaSena;
+    const int lottery = megaSena ? Lottery::MegaSena : Lottery::DuplaSena;
     const auto ranking = Frequencias::topCombinations(size, lottery, 30);
     if (!ranking)
         return;
@@ -144,16 +128,8 @@ void TForm_Estatisticas::BIB_GraficoClick()
     if (size == 1) {
         // A bar is a number: choosing it shows its cumulative frequency over every contest.
         connect(dialog.PAN_Grafico, &ChartPanel::barChosen, &dialog, [&](int index) {
-            const StatisticsDraws draws =
-                megaSena ? StatisticsDraws::MegaSena : StatisticsDraws::Ambos;
-            const auto read = readResultDraws(draws, 1, 999999);
-            if (!read)
-                return;
-            NumberHistoryDialog history(
-                ResultsCharts::numberHistory(*read, ranking->at(index).numbers.first(),
-                                             ResultsCharts::highestNumber(draws)),
-                &dialog);
-            history.exec();
+            if (const auto& open = WindowOpeners::opened().numberHistory)
+                open(&dialog, ranking->at(index).numbers.first(), megaSena);
         });
     }
     dialog.exec();
@@ -176,17 +152,26 @@ bool TForm_Estatisticas::buildTable(int size, int lottery)
     const QString table = Frequencias::tableName(size);
     showProgress(QStringLiteral("Montanto tabela: ") + table +
                  (size == 2 ? QString() : QStringLiteral(".")));
-    if (CKB_Recria->isChecked())
+    // A table without rows of the lottery has nothing to reset: it is built, ticked or not.
+    bool recreate = CKB_Recria->isChecked();
+    if (!recreate) {
+        const std::optional<bool> built = Frequencias::hasRows(size, lottery);
+        if (!built)
+            return false;
+        recreate = !*built;
+    }
+    if (recreate)
         return Frequencias::recreateTable(
-            size, lottery, [this](const QString& text) { showProgress(text, Repaint::Throttled); });
-    return Frequencias::resetTable(size, lottery);
+            size, lottery, [this](const QString& text) { showProgress(text, Repaint::Throttled); },
+            m_keepAlive);
+    return Frequencias::resetTable(size, lottery, m_keepAlive);
 }
 
 void TForm_Estatisticas::BIB_ProcessaClick()
 {
     BIB_Processa->setEnabled(false);
     const int lottery =
-        m_loteria->checkedId() == DuplaSena ? Frequencias::DuplaSena : Frequencias::MegaSena;
+        m_loteria->checkedId() == DuplaSena ? Lottery::DuplaSena : Lottery::MegaSena;
     const int size = m_tabelas->checkedId() + 1;
     const int highest = Frequencias::maiorConcurso(lottery);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -198,7 +183,7 @@ void TForm_Estatisticas::BIB_ProcessaClick()
             done = buildTable(size, lottery);
         } else if (done) {
             showProgress(QString::fromUtf8("AGUARDE! Atualizando Estatísticas..."));
-            done = atualizaFrequencias(size, 1, highest, lottery, m_keepAlive);
+            done = recountFrequencies(size, highest, lottery, m_keepAlive);
         }
     }
     // After a failure the last progress text stays, to show where the run stopped.

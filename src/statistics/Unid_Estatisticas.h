@@ -33,8 +33,6 @@ public:
     void BIB_GraficoClick();
 
 private:
-    QGroupBox* radioGroup(const QString& caption, const QStringList& items, int columns,
-                          QButtonGroup*& buttons);
     enum class Repaint
     {
         Now,      // a step of the run: shown before the work that follows

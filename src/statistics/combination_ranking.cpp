@@ -1,6 +1,7 @@
 #include "statistics/combination_ranking.h"
 
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "statistics/frequency_tables.h"
 
@@ -20,7 +21,7 @@ std::optional<QList<RankedCombination>> topCombinations(int size, int lottery, i
     for (int i = 1; i <= size; ++i)
         columns << QStringLiteral("D%1").arg(i);
     const QString numbers = columns.join(QStringLiteral(", "));
-    const std::vector<int> codes = drawCodes(lottery);
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
     SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
     query.close();
     query.setSql({QStringLiteral("SELECT %1, SUM(QUANT)").arg(numbers),

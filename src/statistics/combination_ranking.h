@@ -1,5 +1,5 @@
 #pragma once
-#include "results/results_charts.h"
+#include "statistics/bar_chart.h"
 
 #include <QList>
 

@@ -1,14 +1,14 @@
 #include "statistics/frequency_tables.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/frequency_insert.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "shell/message_service.h"
 #include "statistics/combinations.h"
 
 namespace {
-
-const QString ZeroObserv = QStringLiteral("000000");
 
 // A zeroed row packs smaller than a counted one: the engine compresses runs of equal bytes,
 // and zero counters and "000000" are such runs. A page filled with zeroed rows has no room
@@ -23,17 +23,24 @@ constexpr int CountedWidthQuant = 4321;
 constexpr int CountedWidthContest = 4321;
 const QString CountedWidthObserv = QStringLiteral("012345");
 
-void zeroCounters(Fb::Transaction& transaction, const QString& table, const std::vector<int>& codes)
+// By first number, so that the windows are kept alive between the parts.
+void zeroCounters(Fb::Transaction& transaction, const QString& table, const std::vector<int>& codes,
+                  int highest, const std::function<void()>& keepAlive)
 {
     Fb::Statement zero(transaction,
                        QStringLiteral("UPDATE %1 SET QUANT = 0, ULT_CONC = 0, OBSERV = ? "
-                                      "WHERE (SORTEIO = ? OR SORTEIO = ?) "
+                                      "WHERE D1 = ? AND (SORTEIO = ? OR SORTEIO = ?) "
                                       "AND RDB$RECORD_VERSION = CURRENT_TRANSACTION")
                            .arg(table));
-    zero.setText(0, ZeroObserv);
-    zero.setInt(1, codes.front());
-    zero.setInt(2, codes.back());
-    zero.execute();
+    zero.setText(0, Frequencias::zeroRemark());
+    zero.setInt(2, codes.front());
+    zero.setInt(3, codes.back());
+    for (int first = 1; first <= highest; ++first) {
+        zero.setInt(1, first);
+        zero.execute();
+        if (keepAlive)
+            keepAlive();
+    }
 }
 
 SqlQuery& insertQuery(TForm_Dados& dados, int size)
@@ -50,6 +57,60 @@ SqlQuery& insertQuery(TForm_Dados& dados, int size)
     }
 }
 
+// One zeroed row for every combination of `size` numbers and every draw code of the lottery,
+// through `insertSql` (the text of SQQ_Ins_n), in one transaction. Throws Fb::Error.
+void insertZeroedRows(Fb::Database& database, const QString& insertSql, int size, int lottery,
+                      const std::function<void(const QString&)>& progress,
+                      const std::function<void()>& keepAlive)
+{
+    const ParsedStatement insert = ParsedStatement::parse(insertSql);
+    const auto parameter = [&](const QString& name) {
+        return static_cast<int>(insert.parameters.indexOf(name));
+    };
+    const int sorteio = parameter(QStringLiteral("P_SORTEIO"));
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
+    const int highest = Lottery(lottery).highestNumber();
+    const QString table = Frequencias::tableName(size);
+    Fb::Transaction transaction(database);
+    Fb::Statement statement(transaction, insert.text);
+    // Counters, date and remark are the same on every row: bound once. Rows of tables
+    // that get mostly counted are first laid out at counted width (CountedWidthQuant).
+    const bool countedWidth = size < 4;
+    statement.setInt(parameter(QStringLiteral("P_QUANT")), countedWidth ? CountedWidthQuant : 0);
+    statement.setInt(parameter(QStringLiteral("P_ULT_CONC")),
+                     countedWidth ? CountedWidthContest : 0);
+    statement.setDate(parameter(QStringLiteral("P_DTA_ULT")), Frequencias::recreateDate(lottery));
+    statement.setText(parameter(QStringLiteral("P_OBSERV")),
+                      countedWidth ? CountedWidthObserv : Frequencias::zeroRemark());
+    int numberParameter[Combinations::MaxSize];
+    for (int i = 0; i < size; ++i)
+        numberParameter[i] = parameter(QStringLiteral("P_D%1").arg(i + 1));
+
+    // The first numbers' shares of a table are far from even (a quarter of the quadruples
+    // start with 1 to 4), so the windows are kept alive by rows, not by first number.
+    constexpr int RowsBetweenKeepAlive = 2048;
+    int inserted = 0;
+    for (int first = 1; first <= highest; ++first) {
+        progress(QStringLiteral("Montando %1 - Registro: %2 de %3")
+                     .arg(table, ZerosEsquerda(first, 2))
+                     .arg(highest));
+        statement.setInt(numberParameter[0], first);
+        Combinations::forEach(highest - first, size - 1, [&](const Combinations::Tuple& rest) {
+            for (int i = 1; i < size; ++i)
+                statement.setInt(numberParameter[i], first + rest[i - 1]);
+            for (int code : codes) {
+                statement.setInt(sorteio, code);
+                statement.execute();
+            }
+            if (keepAlive && ++inserted % RowsBetweenKeepAlive == 0)
+                keepAlive();
+        });
+    }
+    if (countedWidth)
+        zeroCounters(transaction, table, codes, highest, keepAlive);
+    transaction.commit();
+}
+
 } // namespace
 
 QString Frequencias::tableName(int size)
@@ -57,26 +118,19 @@ QString Frequencias::tableName(int size)
     return QStringLiteral("TAB_1%1").arg(size * 10);
 }
 
-std::vector<int> Frequencias::drawCodes(int lottery)
-{
-    if (lottery == MegaSena)
-        return {60};
-    return {1, 2};
-}
-
-int Frequencias::highestNumber(int lottery)
-{
-    return lottery == MegaSena ? 60 : 50;
-}
-
 QDate Frequencias::recreateDate(int lottery)
 {
-    return lottery == MegaSena ? QDate(1993, 3, 11) : QDate(2001, 11, 1);
+    return lottery == Lottery::MegaSena ? QDate(1993, 3, 11) : QDate(2001, 11, 1);
 }
 
 QDate Frequencias::resetDate(int lottery)
 {
-    return lottery == MegaSena ? QDate(1996, 3, 11) : QDate(2001, 11, 1);
+    return lottery == Lottery::MegaSena ? QDate(1996, 3, 11) : QDate(2001, 11, 1);
+}
+
+QString Frequencias::zeroRemark()
+{
+    return QStringLiteral("000000");
 }
 
 int Frequencias::maiorConcurso(int lottery)
@@ -85,7 +139,7 @@ int Frequencias::maiorConcurso(int lottery)
     query.close();
     query.setSql({QStringLiteral("SELECT MAX(CONCURSO) FROM TAB_100"),
                   QStringLiteral("WHERE SORTEIO = :P_SORT")});
-    query.setParam(QStringLiteral("P_SORT"), lottery == MegaSena ? 60 : 1);
+    query.setParam(QStringLiteral("P_SORT"), lottery == Lottery::MegaSena ? 60 : 1);
     if (!query.open())
         return -1;
     const int highest = query.eof() ? 0 : query.value(0).toInt();
@@ -93,76 +147,57 @@ int Frequencias::maiorConcurso(int lottery)
     return highest;
 }
 
-bool Frequencias::resetTable(int size, int lottery)
+std::optional<bool> Frequencias::hasRows(int size, int lottery)
 {
-    const std::vector<int> codes = drawCodes(lottery);
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
+    SqlQuery& query = TForm_Dados::instance()->SQQ_Con_Res;
     query.close();
-    query.setSql({QStringLiteral("UPDATE ") + tableName(size), QStringLiteral("SET QUANT = 0"),
-                  QStringLiteral(", ULT_CONC = 0"), QStringLiteral(", DTA_ULT = :P_DTA"),
-                  QStringLiteral(", OBSERV = :P_OBS"), QStringLiteral("WHERE ( SORTEIO = :P_SRT1"),
-                  QStringLiteral("   OR SORTEIO = :P_SRT2 )"),
-                  // Rows already at zero are left alone: after a recount only the combinations
-                  // that occurred need writing, a fraction of the 487635 quadruples.
-                  QStringLiteral("AND ( QUANT <> 0 OR ULT_CONC <> 0"),
-                  QStringLiteral("   OR DTA_ULT IS DISTINCT FROM :P_DTA"),
-                  QStringLiteral("   OR OBSERV IS DISTINCT FROM :P_OBS )")});
-    query.setParam(QStringLiteral("P_DTA"), resetDate(lottery));
-    query.setParam(QStringLiteral("P_OBS"), ZeroObserv);
+    query.setSql({QStringLiteral("SELECT FIRST 1 SORTEIO FROM ") + tableName(size),
+                  QStringLiteral("WHERE SORTEIO = :P_SRT1 OR SORTEIO = :P_SRT2")});
     query.setParam(QStringLiteral("P_SRT1"), codes.front());
     query.setParam(QStringLiteral("P_SRT2"), codes.back());
-    return query.execSql();
+    if (!query.open())
+        return std::nullopt;
+    const bool found = !query.eof();
+    query.close();
+    return found;
 }
 
 bool Frequencias::recreateTable(int size, int lottery,
-                                const std::function<void(const QString&)>& progress)
+                                const std::function<void(const QString&)>& progress,
+                                const std::function<void()>& keepAlive)
 {
     TForm_Dados& dados = *TForm_Dados::instance();
-    const ParsedStatement insert = ParsedStatement::parse(insertQuery(dados, size).text());
-    const auto parameter = [&](const QString& name) {
-        return static_cast<int>(insert.parameters.indexOf(name));
-    };
-    const int sorteio = parameter(QStringLiteral("P_SORTEIO"));
-    const std::vector<int> codes = drawCodes(lottery);
-    const int highest = highestNumber(lottery);
-    const QString table = tableName(size);
     try {
-        Fb::Transaction transaction(dados.fastPath());
-        Fb::Statement statement(transaction, insert.text);
-        // Counters, date and remark are the same on every row: bound once. Rows of tables
-        // that get mostly counted are first laid out at counted width (CountedWidthQuant).
-        const bool countedWidth = size < 4;
-        statement.setInt(parameter(QStringLiteral("P_QUANT")),
-                         countedWidth ? CountedWidthQuant : 0);
-        statement.setInt(parameter(QStringLiteral("P_ULT_CONC")),
-                         countedWidth ? CountedWidthContest : 0);
-        statement.setDate(parameter(QStringLiteral("P_DTA_ULT")), recreateDate(lottery));
-        statement.setText(parameter(QStringLiteral("P_OBSERV")),
-                          countedWidth ? CountedWidthObserv : ZeroObserv);
-        int numberParameter[Combinations::MaxSize];
-        for (int i = 0; i < size; ++i)
-            numberParameter[i] = parameter(QStringLiteral("P_D%1").arg(i + 1));
-
-        for (int first = 1; first <= highest; ++first) {
-            progress(QStringLiteral("Montando %1 - Registro: %2 de %3")
-                         .arg(table, ZerosEsquerda(first, 2))
-                         .arg(highest));
-            statement.setInt(numberParameter[0], first);
-            Combinations::forEach(highest - first, size - 1, [&](const Combinations::Tuple& rest) {
-                for (int i = 1; i < size; ++i)
-                    statement.setInt(numberParameter[i], first + rest[i - 1]);
-                for (int code : codes) {
-                    statement.setInt(sorteio, code);
-                    statement.execute();
-                }
-            });
-        }
-        if (countedWidth)
-            zeroCounters(transaction, table, codes);
-        transaction.commit();
+        insertZeroedRows(dados.fastPath(), insertQuery(dados, size).text(), size, lottery, progress,
+                         keepAlive);
         return true;
     } catch (const Fb::Error& error) {
         MessageService::error(error.message());
         return false;
+    }
+}
+
+void Frequencias::buildMissingTables(Fb::Database& database,
+                                     const std::function<void(const QString&)>& progress)
+{
+    for (int lottery : {Lottery::DuplaSena, Lottery::MegaSena}) {
+        const std::vector<int> codes = Lottery(lottery).drawCodes();
+        for (int size = 1; size <= 4; ++size) {
+            bool built = false;
+            {
+                Fb::Transaction transaction(database);
+                Fb::Statement probe(transaction, QStringLiteral("SELECT FIRST 1 SORTEIO FROM %1 "
+                                                                "WHERE SORTEIO = ? OR SORTEIO = ?")
+                                                     .arg(tableName(size)));
+                probe.setInt(0, codes.front());
+                probe.setInt(1, codes.back());
+                probe.execute();
+                built = probe.fetch();
+            }
+            if (!built)
+                insertZeroedRows(database, frequencyInsertSql(size).join(QLatin1Char('\n')), size,
+                                 lottery, progress, {});
+        }
     }
 }

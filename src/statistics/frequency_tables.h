@@ -3,37 +3,45 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+namespace Fb {
+class Database;
+}
 
 // The frequency tables: TAB_110 (numbers), TAB_120 (pairs), TAB_130 (triples) and TAB_140
 // (quadruples) hold one row per combination of that size and per draw code, with how many
 // draws held it and the latest of them. Sizes below are 1 to 4.
 namespace Frequencias {
 
-constexpr int DuplaSena = 26;
-constexpr int MegaSena = 60;
-
 QString tableName(int size);
-// Draw codes of a lottery: {60} for Mega-Sena, {1, 2} for anything else.
-std::vector<int> drawCodes(int lottery);
-// The highest number of a lottery: 60 for Mega-Sena, 50 for Dupla Sena.
-int highestNumber(int lottery);
 // DTA_ULT of a row created by a recreate, and of a row after a reset.
 QDate recreateDate(int lottery);
 QDate resetDate(int lottery);
+// OBSERV of a row after a recreate or a reset.
+QString zeroRemark();
 
 // The highest contest stored for the lottery, 0 when there is none; -1 after a failure
 // (already shown in the error box).
 int maiorConcurso(int lottery);
 
-// Sets the counters of the lottery's rows back to zero in one statement; rows of the other
-// lottery are untouched.
-bool resetTable(int size, int lottery);
+// Whether the table holds rows of the lottery's draw codes; nothing after a failure (already
+// shown in the error box).
+std::optional<bool> hasRows(int size, int lottery);
 
 // Inserts one zeroed row for every combination and draw code of the lottery, in one
 // transaction: a refused row (the unique key over numbers and draw code) leaves nothing of
 // the run, and the server's text goes to the error box. progress receives
-// "Montando TAB_1n0 - Registro: 07 de 50" once per first number.
-bool recreateTable(int size, int lottery, const std::function<void(const QString&)>& progress);
+// "Montando TAB_1n0 - Registro: 07 de 50" once per first number; keepAlive, when set, runs
+// between the blocks of rows inserted.
+bool recreateTable(int size, int lottery, const std::function<void(const QString&)>& progress,
+                   const std::function<void()>& keepAlive = {});
+
+// Builds, on an attachment of its own (a new file, an upgrade), every table that holds no row
+// of a lottery, as a recreate does; tables already built are left as they are. progress
+// receives the text of recreateTable. Throws Fb::Error.
+void buildMissingTables(Fb::Database& database,
+                        const std::function<void(const QString&)>& progress);
 
 } // namespace Frequencias

@@ -1,10 +1,11 @@
 #include "statistics/frequency_update.h"
 
+#include "common/message_area.h"
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "shell/message_area.h"
-#include "shell/message_service.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
 
@@ -35,6 +36,11 @@ struct TouchedRow
     int lastContest = 0;
     QDate lastDate;
 };
+
+bool inKeyOrder(const TouchedRow& a, const TouchedRow& b)
+{
+    return a.numbers != b.numbers ? a.numbers < b.numbers : a.drawCode < b.drawCode;
+}
 
 class Counter
 {
@@ -78,9 +84,7 @@ public:
     // In the order of the table's unique key, which is also the order rows were created in.
     std::vector<TouchedRow> rowsInKeyOrder()
     {
-        std::sort(m_touched.begin(), m_touched.end(), [](const TouchedRow& a, const TouchedRow& b) {
-            return a.numbers != b.numbers ? a.numbers < b.numbers : a.drawCode < b.drawCode;
-        });
+        std::sort(m_touched.begin(), m_touched.end(), inKeyOrder);
         return std::move(m_touched);
     }
 
@@ -133,12 +137,14 @@ int parametersPerRow(int size)
     return 4 + size;
 }
 
-// How OBSERV is written: the run's last contest on every row (a count over a range), or each
-// row's own last contest (what one count per imported contest leaves).
+// How a row is written: its count added with the run's last contest as OBSERV (a count over a
+// range), added with the row's own last contest (what one count per imported contest leaves),
+// or set outright (a recount, where a row with no contest gets the reset's remark).
 enum class Remark
 {
     RunLast,
-    RowLast
+    RowLast,
+    Recount
 };
 
 // The update of one row; parameter(i) names the i-th parameter of the row.
@@ -148,22 +154,27 @@ QString updateText(int size, Remark remark, const std::function<QString(int)>& p
     for (int i = 0; i < size; ++i)
         numbers << QStringLiteral("D%1 = %2").arg(i + 1).arg(parameter(3 + i));
     const QString code = parameter(3 + size);
-    const QString observ = remark == Remark::RunLast
-                               ? QStringLiteral(":OBS")
-                               : QStringLiteral("LPAD(%1, 6, '0')").arg(parameter(1));
-    return QStringLiteral("UPDATE %1 SET QUANT = QUANT + %2, ULT_CONC = %3, SORTEIO = %4, "
-                          "DTA_ULT = %5, OBSERV = %6 WHERE %7 AND SORTEIO = %8")
-        .arg(Frequencias::tableName(size), parameter(0), parameter(1), code, parameter(2), observ,
-             numbers.join(QStringLiteral(" AND ")), code);
+    QString observ = QStringLiteral(":OBS");
+    if (remark == Remark::RowLast)
+        observ = QStringLiteral("LPAD(%1, 6, '0')").arg(parameter(1));
+    else if (remark == Remark::Recount)
+        observ =
+            QStringLiteral("IIF(%1 = 0, '%2', :OBS)").arg(parameter(1), Frequencias::zeroRemark());
+    const QString quant = remark == Remark::Recount ? QString() : QStringLiteral("QUANT + ");
+    return QStringLiteral("UPDATE %1 SET QUANT = %2%3, ULT_CONC = %4, SORTEIO = %5, "
+                          "DTA_ULT = %6, OBSERV = %7 WHERE %8 AND SORTEIO = %9")
+        .arg(Frequencias::tableName(size), quant, parameter(0), parameter(1), code, parameter(2),
+             observ, numbers.join(QStringLiteral(" AND ")), code);
 }
 
 // One block updating `rows` rows per execution, so that the statement overhead is paid once
-// per block instead of once per row. With Remark::RunLast the remark is the first parameter.
+// per block instead of once per row. Unless each row has its own remark, the run's remark is
+// the first parameter.
 QString updateBlock(int size, int rows, Remark remark)
 {
     static const char* const types[] = {"INTEGER", "INTEGER", "DATE", "SMALLINT"};
     QStringList parameters;
-    if (remark == Remark::RunLast)
+    if (remark != Remark::RowLast)
         parameters << QStringLiteral("OBS VARCHAR(6) = ?");
     QStringList statements;
     for (int row = 0; row < rows; ++row) {
@@ -191,7 +202,7 @@ void bindRow(Fb::Statement& statement, int first, int size, const TouchedRow& ro
 }
 
 // Writes the rows from `next` on in blocks of rowsPerBlock rows, as long as a whole block
-// remains. `observ` is the run's remark for Remark::RunLast; keepAlive, when set, runs after
+// remains. `observ` is the run's remark unless Remark::RowLast; keepAlive, when set, runs after
 // each block.
 void writeBlocks(Fb::Transaction& transaction, int size, int rowsPerBlock,
                  const std::vector<TouchedRow>& rows, std::size_t& next, Remark remark,
@@ -201,8 +212,8 @@ void writeBlocks(Fb::Transaction& transaction, int size, int rowsPerBlock,
     if (rowsPerBlock == 0 || remaining() < static_cast<std::size_t>(rowsPerBlock))
         return;
     Fb::Statement block(transaction, updateBlock(size, rowsPerBlock, remark));
-    const int firstRowParameter = remark == Remark::RunLast ? 1 : 0;
-    if (remark == Remark::RunLast)
+    const int firstRowParameter = remark == Remark::RowLast ? 0 : 1;
+    if (remark != Remark::RowLast)
         block.setText(0, observ);
     while (remaining() >= static_cast<std::size_t>(rowsPerBlock)) {
         for (int row = 0; row < rowsPerBlock; ++row)
@@ -232,27 +243,111 @@ void showProgress(qint64 contest, const QString& lastText)
 
 } // namespace
 
-bool atualizaFrequencias(int size, int first, int last, int lottery,
-                         const std::function<void()>& keepAlive)
+namespace {
+
+// Counts the draws of contests first..last in memory, showing progress per contest; the rows
+// come in the order of the table's unique key.
+std::vector<TouchedRow> countRange(Fb::Transaction& transaction, int size, int first, int last,
+                                   const std::vector<int>& codes, const QString& lastText,
+                                   const std::function<void()>& keepAlive)
 {
-    if (last < first)
-        return true;
-    const std::vector<int> codes = Frequencias::drawCodes(lottery);
-    const QString lastText = ZerosEsquerda(last, 6);
+    const std::vector<Draw> draws = readDraws(transaction, first, last, codes);
+    Counter counter(size, codes);
+    auto next = draws.begin();
+    for (qint64 contest = first; contest <= last; ++contest) {
+        showProgress(contest, lastText);
+        if (keepAlive)
+            keepAlive();
+        for (; next != draws.end() && next->contest == contest; ++next)
+            counter.add(*next);
+    }
+    return counter.rowsInKeyOrder();
+}
+
+// A stored row that differs from what a reset leaves, with its remark.
+struct StoredRow
+{
+    TouchedRow values;
+    QString remark;
+};
+
+// The lottery's rows not as a reset leaves them (QUANT 0, ULT_CONC 0, the reset date, OBSERV
+// "000000"), in key order: after a recount, about the rows that a draw holds; the rest of the
+// table stays on the server.
+std::vector<StoredRow> readRowsNotAtZero(Fb::Transaction& transaction, int size, int lottery,
+                                         const std::function<void()>& keepAlive)
+{
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
+    QStringList numbers;
+    for (int i = 0; i < size; ++i)
+        numbers << QStringLiteral("D%1").arg(i + 1);
+    Fb::Statement select(
+        transaction,
+        QStringLiteral("SELECT QUANT, ULT_CONC, DTA_ULT, OBSERV, SORTEIO, %1 FROM %2 "
+                       "WHERE (SORTEIO = ? OR SORTEIO = ?) AND (QUANT <> 0 OR ULT_CONC <> 0 "
+                       "OR DTA_ULT IS DISTINCT FROM ? OR OBSERV IS DISTINCT FROM ?)")
+            .arg(numbers.join(QStringLiteral(", ")), Frequencias::tableName(size)));
+    select.setInt(0, codes.front());
+    select.setInt(1, codes.back());
+    select.setDate(2, Frequencias::resetDate(lottery));
+    select.setText(3, Frequencias::zeroRemark());
+    select.execute();
+    std::vector<StoredRow> rows;
+    while (select.fetch()) {
+        StoredRow row;
+        // A null counter never equals a count: the row gets written.
+        row.values.occurrences = select.isNull(0) ? -1 : static_cast<int>(select.intAt(0));
+        row.values.lastContest = select.isNull(1) ? -1 : static_cast<int>(select.intAt(1));
+        row.values.lastDate = select.dateAt(2);
+        row.remark = select.isNull(3) ? QString() : select.textAt(3);
+        row.values.drawCode = static_cast<int>(select.intAt(4));
+        for (int i = 0; i < size; ++i)
+            row.values.numbers[i] = static_cast<int>(select.intAt(5 + i));
+        rows.push_back(std::move(row));
+        // After a recreate every row of a table may differ from a reset's.
+        if (keepAlive && rows.size() % 4096 == 0)
+            keepAlive();
+    }
+    std::sort(rows.begin(), rows.end(), [](const StoredRow& a, const StoredRow& b) {
+        return inKeyOrder(a.values, b.values);
+    });
+    return rows;
+}
+
+// The rows a recount must write, in key order: counted rows whose stored values differ (or
+// that are stored as a reset leaves them), and stored rows no draw holds, set back to zero.
+std::vector<TouchedRow> recountChanges(const std::vector<TouchedRow>& counted,
+                                       const std::vector<StoredRow>& stored, const QString& remark,
+                                       const QDate& resetDate)
+{
+    std::vector<TouchedRow> changes;
+    auto next = stored.begin();
+    const auto zeroed = [&](const StoredRow& row) {
+        changes.push_back({row.values.numbers, row.values.drawCode, 0, 0, resetDate});
+    };
+    for (const TouchedRow& row : counted) {
+        for (; next != stored.end() && inKeyOrder(next->values, row); ++next)
+            zeroed(*next);
+        const bool same = next != stored.end() && !inKeyOrder(row, next->values);
+        if (!same || next->values.occurrences != row.occurrences ||
+            next->values.lastContest != row.lastContest || next->values.lastDate != row.lastDate ||
+            next->remark != remark)
+            changes.push_back(row);
+        if (same)
+            ++next;
+    }
+    for (; next != stored.end(); ++next)
+        zeroed(*next);
+    return changes;
+}
+
+// Runs `work` in one transaction of the fast path, committed at its end; a failure rolls it
+// back, goes to the error box and gives false.
+bool inOneTransaction(const std::function<void(Fb::Transaction&)>& work)
+{
     try {
         Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
-        const std::vector<Draw> draws = readDraws(transaction, first, last, codes);
-        Counter counter(size, codes);
-        auto next = draws.begin();
-        for (qint64 contest = first; contest <= last; ++contest) {
-            showProgress(contest, lastText);
-            if (keepAlive)
-                keepAlive();
-            for (; next != draws.end() && next->contest == contest; ++next)
-                counter.add(*next);
-        }
-        writeRows(transaction, size, counter.rowsInKeyOrder(), Remark::RunLast, lastText,
-                  keepAlive);
+        work(transaction);
         transaction.commit();
         return true;
     } catch (const Fb::Error& error) {
@@ -261,12 +356,47 @@ bool atualizaFrequencias(int size, int first, int last, int lottery,
     }
 }
 
+} // namespace
+
+bool atualizaFrequencias(int size, int first, int last, int lottery,
+                         const std::function<void()>& keepAlive)
+{
+    if (last < first)
+        return true;
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
+    const QString lastText = ZerosEsquerda(last, 6);
+    return inOneTransaction([&](Fb::Transaction& transaction) {
+        writeRows(transaction, size,
+                  countRange(transaction, size, first, last, codes, lastText, keepAlive),
+                  Remark::RunLast, lastText, keepAlive);
+    });
+}
+
+bool recountFrequencies(int size, int last, int lottery, const std::function<void()>& keepAlive)
+{
+    const QString lastText = ZerosEsquerda(last, 6);
+    return inOneTransaction([&](Fb::Transaction& transaction) {
+        const std::vector<TouchedRow> counted = countRange(
+            transaction, size, 1, last, Lottery(lottery).drawCodes(), lastText, keepAlive);
+        writeRows(transaction, size,
+                  recountChanges(counted, readRowsNotAtZero(transaction, size, lottery, keepAlive),
+                                 lastText, Frequencias::resetDate(lottery)),
+                  Remark::Recount, lastText, keepAlive);
+    });
+}
+
+bool Frequencias::resetTable(int size, int lottery, const std::function<void()>& keepAlive)
+{
+    // A recount of no contest.
+    return recountFrequencies(size, 0, lottery, keepAlive);
+}
+
 void countImportedContests(Fb::Transaction& transaction, const std::vector<int>& contests,
                            int lottery, const std::function<void()>& keepAlive)
 {
     if (contests.empty())
         return;
-    const std::vector<int> codes = Frequencias::drawCodes(lottery);
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
     const std::vector<Draw> inRange =
         readDraws(transaction, contests.front(), contests.back(), codes);
     std::vector<Draw> draws;

@@ -25,6 +25,22 @@ bool AtualizaQuadras(int first, int last, int lottery);
 bool atualizaFrequencias(int size, int first, int last, int lottery,
                          const std::function<void()>& keepAlive = {});
 
+// Counts contests 1..last of the lottery from zero into the table of combinations of size 1 to
+// 4, in one transaction: the lottery's rows end as a reset followed by atualizaFrequencias
+// over 1..last leaves them, so running it again changes nothing. Counting is done in memory;
+// only the rows whose stored values differ are written, each once. Progress and keepAlive as
+// in atualizaFrequencias; after a failure (shown in the error box, false returned) the table
+// is as before.
+bool recountFrequencies(int size, int last, int lottery,
+                        const std::function<void()>& keepAlive = {});
+
+namespace Frequencias {
+// Sets the counters of the lottery's rows back to zero (QUANT 0, ULT_CONC 0, the reset date,
+// OBSERV "000000"), in one transaction, writing only the rows not already so; rows of the other
+// lottery are untouched. keepAlive as in recountFrequencies.
+bool resetTable(int size, int lottery, const std::function<void()>& keepAlive = {});
+} // namespace Frequencias
+
 // Counts the draws of the contests an import has just stored (ascending, each once) into the
 // four tables within the import's own transaction, so that the contests and their counts are
 // committed together or not at all. Each touched row ends as one call of the four routines per

@@ -4,13 +4,18 @@
 #include "bets/Unid_Apostas_Texto.h"
 #include "bets/Unid_Filtros.h"
 #include "bets/filters.h"
-#include "bets/generation.h"
+#include "bets/geracao.h"
 #include "bets/number_grid.h"
 #include "bets/text_generation.h"
+#include "data/lottery.h"
+#include "gui/window_openers.h"
 #include "pools/Unid_Apostas.h"
-#include "pools/current_pool.h"
+#include "pools/Unid_Apostas_Altera.h"
+#include "pools/Unid_Apostas_Importa.h"
+#include "pools/jogo_atual.h"
 #include "pools_fixture.h"
-#include "shell/window_openers.h"
+#include "results/Unid_Resultado_DSCad.h"
+#include "results/Unid_Resultado_MSCad.h"
 #include "support/results_history.h"
 
 #include <QAccessible>
@@ -23,6 +28,13 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
+#include <memory>
+
+// Opens a window into the pointer and gives its money field.
+using MoneyField = std::function<QLineEdit*(std::unique_ptr<QWidget>&)>;
+Q_DECLARE_METATYPE(MoneyField)
 
 namespace {
 
@@ -60,7 +72,7 @@ class TestBetsWindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { Geracao::Sorteio::fixaSemente(std::nullopt); }
+    void cleanup() { Geracao::Aleatorio::fixaSemente(std::nullopt); }
     void manualBetByKeyboard();
     void countLeftAndCapped_data();
     void countLeftAndCapped();
@@ -68,6 +80,8 @@ private slots:
     void wheelsStoreTheirBets();
     void randomBetsAllRejected();
     void failedRunKeepsTheSelection();
+    void moneyFieldsTakeOnlyAnAmount_data();
+    void moneyFieldsTakeOnlyAnAmount();
     void betsFromText();
     void betsFromPairs();
     void incluirFromTheBetsWindow();
@@ -83,7 +97,7 @@ void TestBetsWindows::manualBetByKeyboard()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     Cad window;
     QCOMPARE(enabledInputs(window), (QStringList{"RDG_Opcoes", "BIB_Novo", "BIB_Sair"}));
     window.show();
@@ -121,7 +135,9 @@ void TestBetsWindows::manualBetByKeyboard()
     QVERIFY(cell50 && cell50->actionInterface());
     QCOMPARE(cell50->text(QAccessible::Name), "Dezena 50 livre");
     cell50->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTest::qWait(300); // the press action clicks after a short animation
+    // The press action holds the cell down for a short animation and lets it up as it clicks.
+    QVERIFY(window.PAN_Cartela->celula(50)->isDown());
+    QTRY_VERIFY(!window.PAN_Cartela->celula(50)->isDown());
     mark(window, {50});
     QCOMPARE(window.marcadas(), 6);
     QCOMPARE(window.PAN_Cartela->celula(50)->accessibleName(), "Dezena 50 livre");
@@ -197,7 +213,7 @@ void TestBetsWindows::combinationsOfTheMarkedNumbers()
 {
     PoolsDatabase db;
     const int pool = db.addPool(60);
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     Cad window;
     window.escolheOpcao(Cad::Combinatoria);
     QVERIFY(!window.BIB_Novo->isEnabled());
@@ -228,7 +244,7 @@ void TestBetsWindows::wheelsStoreTheirBets()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     Cad window;
     window.escolheOpcao(Cad::Matriz09);
     QCOMPARE(window.LAB_Mensagem->text(), "Apostas Previstas: 0012");
@@ -240,7 +256,7 @@ void TestBetsWindows::wheelsStoreTheirBets()
     QCOMPARE(bets.first(), "1|2|3|4|5|6");
     QCOMPARE(bets.last(), "1|2|4|6|8|9");
 
-    Geracao::Sorteio::fixaSemente(3);
+    Geracao::Aleatorio::fixaSemente(3);
     window.escolheOpcao(Cad::Matriz27);
     QCOMPARE(window.LAB_Mensagem->text(), "Apostas Previstas: 0144");
     window.CBX_Geracao->setCurrentIndex(2); // "Randômica"
@@ -261,7 +277,7 @@ void TestBetsWindows::randomBetsAllRejected()
 {
     PoolsDatabase db;
     const int pool = db.addPool(60);
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     QVERIFY(Filtros::IncluiFiltro(60, 1, 61, "60", "S", "0000000000", 99));
     Cad window;
     window.escolheOpcao(Cad::Aleatorios);
@@ -286,14 +302,18 @@ void TestBetsWindows::failedRunKeepsTheSelection()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     Cad window;
     window.escolheOpcao(Cad::Matriz09);
-    window.LED_Valor->setText(",");
+    // Set as a program would, past the key filter: a dot is no decimal comma.
+    window.LED_Valor->setText("2.50");
     window.BIB_NovoClick();
     mark(window, {11, 12, 13, 14, 15, 16, 17, 18, 19});
     window.BIB_ProcessaClick();
-    QCOMPARE(db.messages.texts(), QStringList{"',' is not a valid floating point value"});
+    QCOMPARE(db.messages.texts(),
+             QStringList{QString::fromUtf8("Valor Aposta: \"2.50\" não é um valor em reais. Use só "
+                                           "algarismos e, para os centavos, uma vírgula (por "
+                                           "exemplo 2,50).")});
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), 0);
     // The marks stay: another value and the run is repeated.
     QCOMPARE(window.marcadas(), 9);
@@ -302,11 +322,60 @@ void TestBetsWindows::failedRunKeepsTheSelection()
     QCOMPARE(db.rows("SELECT COUNT(*), MIN(VAL_APOSTA) FROM TAB_240"), QStringList{"12|2.50"});
 }
 
+namespace {
+
+// A window of the kind, made with the arguments, and its money field.
+template <typename Window, typename... Args>
+MoneyField moneyField(QLineEdit* Window::*field, Args... args)
+{
+    return [=](std::unique_ptr<QWidget>& window) {
+        auto* made = new Window(args...);
+        window.reset(made);
+        return made->*field;
+    };
+}
+
+} // namespace
+
+void TestBetsWindows::moneyFieldsTakeOnlyAnAmount_data()
+{
+    QTest::addColumn<MoneyField>("field");
+    QTest::newRow("bet value of the generator") << moneyField(&Cad::LED_Valor);
+    QTest::newRow("bet value of the import") << moneyField(&TForm_Apostas_Importa::LED_Valor);
+    QTest::newRow("new bet value") << moneyField(&TForm_Apostas_Altera::LED_Valor, 1);
+    QTest::newRow("Mega-Sena prize") << moneyField(&TForm_Resultado_MSCad::LED_Premio25);
+    QTest::newRow("Dupla Sena prize") << moneyField(&TForm_Resultado_DSCad::LED_Premio14);
+}
+
+// Every money field takes digits, one decimal comma and two decimals as typed: letters, signs
+// and the dot ("2.50" would read as 250) never go in.
+void TestBetsWindows::moneyFieldsTakeOnlyAnAmount()
+{
+    QFETCH(MoneyField, field);
+    PoolsDatabase db;
+    JogoAtual::set(db.addPool(26), Lottery::DuplaSena);
+    std::unique_ptr<QWidget> window;
+    QLineEdit* edit = field(window);
+    // The generator takes a value once a way of generating is chosen.
+    if (auto* generator = dynamic_cast<Cad*>(window.get()))
+        generator->escolheOpcao(Cad::Matriz09);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+
+    QTest::keyClicks(edit, "1a.b-2,5,07");
+    QCOMPARE(edit->text(), QStringLiteral("12,50"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("12,5"));
+}
+
 void TestBetsWindows::betsFromText()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     {
         TForm_Apostas_Texto texto;
         const int number = texto.LED_Numero->text().toInt();
@@ -352,7 +421,7 @@ void TestBetsWindows::betsFromPairs()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     for (const char* row : {"1, 2, 2, 9", "3, 4, 2, 8", "5, 6, 2, 7", "7, 8, 1, 99"})
         db.execute(QStringLiteral("INSERT INTO TAB_120 (D1, D2, SORTEIO, QUANT, ULT_CONC) "
                                   "VALUES (%1, 1)")
@@ -374,8 +443,9 @@ void TestBetsWindows::betsFromPairs()
 void TestBetsWindows::incluirFromTheBetsWindow()
 {
     PoolsDatabase db;
+    registerWindowOpeners();
     const int pool = db.addPool(60);
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     RowSet& apostas = *db.dados().SDS_Apostas;
     apostas.setParam("P_NR_JOGO", pool);
     apostas.setParam("P_NR_APOSTA", 1);
@@ -598,7 +668,7 @@ void TestBetsWindows::simularCountsWhatIsOnScreen()
 void TestBetsWindows::wheelsShowTheirGuarantee()
 {
     PoolsDatabase db;
-    JogoAtual::set(db.addPool(26), JogoAtual::DuplaSena);
+    JogoAtual::set(db.addPool(26), Lottery::DuplaSena);
     std::array<int, 9> nove{1, 2, 3, 4, 5, 6, 7, 8, 9};
     std::vector<int> masks;
     for (int k = 1; k <= 12; ++k) {

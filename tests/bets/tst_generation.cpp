@@ -1,6 +1,6 @@
 // Producing bets: the wheels, the combinations, random bets, bets from a text and from the
 // frequency tables, and the storing of a run in one transaction.
-#include "bets/generation.h"
+#include "bets/geracao.h"
 #include "bets/statistics_generation.h"
 #include "bets/text_generation.h"
 #include "data/Unid_Dados.h"
@@ -57,7 +57,7 @@ class TestGeneration : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { Geracao::Sorteio::fixaSemente(std::nullopt); }
+    void cleanup() { Geracao::Aleatorio::fixaSemente(std::nullopt); }
     void wheelOfNine();
     void wheelOf27();
     void combinationsInOrderAndFiltered();
@@ -128,11 +128,11 @@ void TestGeneration::combinationsInOrderAndFiltered()
 
 void TestGeneration::randomBetsAreDistinctAndSeeded()
 {
-    Geracao::Sorteio::fixaSemente(7);
+    Geracao::Aleatorio::fixaSemente(7);
     Coleta first;
     {
-        Geracao::Sorteio sorteio;
-        QCOMPARE(Geracao::aleatorias(200, 50, nullptr, sorteio, first.grava(), {}), 200);
+        Geracao::Aleatorio aleatorio;
+        QCOMPARE(Geracao::aleatorias(200, 50, nullptr, aleatorio, first.grava(), {}), 200);
     }
     for (const QString& aposta : first.apostas) {
         const QStringList numbers = aposta.split(' ');
@@ -141,8 +141,8 @@ void TestGeneration::randomBetsAreDistinctAndSeeded()
         QVERIFY(numbers.first() >= "01" && numbers.last() <= "50");
     }
     Coleta again;
-    Geracao::Sorteio sorteio;
-    Geracao::aleatorias(200, 50, nullptr, sorteio, again.grava(), {});
+    Geracao::Aleatorio aleatorio;
+    Geracao::aleatorias(200, 50, nullptr, aleatorio, again.grava(), {});
     QCOMPARE(again.apostas, first.apostas);
 
     // Rejected bets are not replaced: the attempts still run to the end.
@@ -150,7 +150,7 @@ void TestGeneration::randomBetsAreDistinctAndSeeded()
     nothing.add({1, 2, 1, {}, true});
     QStringList progress;
     Coleta none;
-    QCOMPARE(Geracao::aleatorias(12, 60, &nothing, sorteio, none.grava(),
+    QCOMPARE(Geracao::aleatorias(12, 60, &nothing, aleatorio, none.grava(),
                                  [&](int i, int n) { progress << QString("%1/%2").arg(i).arg(n); }),
              0);
     QVERIFY(none.apostas.isEmpty());
@@ -183,8 +183,8 @@ void TestGeneration::digitStringOfPlainLetters()
     QString letters;
     for (int i = 0; i < 60; ++i)
         letters += QChar('A' + i % 26);
-    Geracao::Sorteio sorteio;
-    const QString cadeia = TextoApostas::cadeiaDeDigitos(letters, 50, sorteio);
+    Geracao::Aleatorio aleatorio;
+    const QString cadeia = TextoApostas::cadeiaDeDigitos(letters, 50, aleatorio);
     QCOMPARE(cadeia.size(), 122);
     QCOMPARE(TextoApostas::planejadas(cadeia), 10);
     const int first = cadeia.left(2).toInt();
@@ -195,7 +195,7 @@ void TestGeneration::digitStringOfPlainLetters()
         QVERIFY2(value <= code && value >= code - 31, qPrintable(cadeia));
     }
     // Accented capitals (codes above 130) give three digits.
-    QCOMPARE(TextoApostas::cadeiaDeDigitos(QString::fromUtf8("ÉÉ"), 50, sorteio).size(), 8);
+    QCOMPARE(TextoApostas::cadeiaDeDigitos(QString::fromUtf8("ÉÉ"), 50, aleatorio).size(), 8);
 }
 
 void TestGeneration::readingTheDigits_data()
@@ -338,7 +338,7 @@ void TestGeneration::runStoredInOneTransaction()
     PoolsDatabase db;
     const int pool = db.addPool(60);
     const std::optional<int> stored =
-        Geracao::executa(pool, QStringLiteral("R$ 1.500,5"), [](const Geracao::Grava& grava) {
+        Geracao::executa(pool, QStringLiteral("1500,5"), [](const Geracao::Grava& grava) {
             Geracao::todasCombinacoes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, nullptr,
                                       grava, {});
         });
@@ -358,11 +358,16 @@ void TestGeneration::failedRunStoresNothing()
     const auto nineNumbers = [](const Geracao::Grava& grava) {
         Geracao::todasCombinacoes({1, 2, 3, 4, 5, 6, 7, 8, 9}, nullptr, grava, {});
     };
-    // A value without digits.
-    for (const QString& valor : {QString(), QStringLiteral(",")})
+    // A value without digits, or with a dot that would read as thousands.
+    QStringList refusals;
+    for (const QString& valor : {QString(), QStringLiteral(","), QStringLiteral("2.50")}) {
         QVERIFY(!Geracao::executa(pool, valor, nineNumbers));
-    QCOMPARE(db.messages.texts(), (QStringList{"'' is not a valid floating point value",
-                                               "',' is not a valid floating point value"}));
+        refusals << QString::fromUtf8("Valor Aposta: \"%1\" não é um valor em reais. Use só "
+                                      "algarismos e, para os centavos, uma vírgula (por exemplo "
+                                      "2,50).")
+                        .arg(valor);
+    }
+    QCOMPARE(db.messages.texts(), refusals);
 
     // A pair of the digits that is not a number, after a first complete bet.
     QVERIFY(!Geracao::executa(pool, QStringLiteral("1,00"), [](const Geracao::Grava& grava) {

@@ -1,13 +1,14 @@
 #include "bets/filters.h"
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "data/row_set.h"
 #include "data/sql_query.h"
 #include "pools/players.h"
 #include "pools/pools.h"
 #include "results/result_entry.h"
 #include "results/result_import.h"
-#include "shell/config_file.h"
 #include "support/test_support.h"
 
 #include <QTest>
@@ -90,7 +91,7 @@ ResultRow resultRow(const QString& observ)
 {
     ResultRow row;
     row.contest = 1;
-    row.drawCode = ResultImport::MegaSena;
+    row.drawCode = Lottery::MegaSena;
     row.date = QDate(2024, 3, 2);
     row.numbers = {4, 8, 15, 16, 23, 42};
     row.observ = observ;
@@ -104,7 +105,7 @@ ContestEntry typedContest(const QString& observ)
     draw.senaWinners = draw.quinaWinners = draw.quadraWinners = QStringLiteral("0");
     draw.senaPrize = draw.quinaPrize = draw.quadraPrize = QStringLiteral("0");
     ContestEntry entry;
-    entry.lottery = ResultImport::MegaSena;
+    entry.lottery = Lottery::MegaSena;
     entry.contest = 1;
     entry.date = QDate(2024, 3, 2);
     entry.draws = {draw};
@@ -116,7 +117,7 @@ Jogos::NovoJogo pool(const QString& descricao, const QString& observ)
 {
     Jogos::NovoJogo jogo;
     jogo.descricao = descricao;
-    jogo.tipoJogo = ResultImport::MegaSena;
+    jogo.tipoJogo = Lottery::MegaSena;
     jogo.data = QDate(2024, 3, 2);
     jogo.concursoInicial = QStringLiteral("1");
     jogo.concursoFinal = QStringLiteral("2");
@@ -175,7 +176,7 @@ const QHash<QString, TextPath>& textPaths()
         {QStringLiteral("filtro"),
          {{},
           [](CharsetDatabase& db, const QString& text) {
-              return failureOf(db, Filtros::IncluiFiltro(ResultImport::MegaSena, 1, 0, text,
+              return failureOf(db, Filtros::IncluiFiltro(Lottery::MegaSena, 1, 0, text,
                                                          QStringLiteral("S"), QString(), 6));
           },
           QStringLiteral("SELECT DESCRICAO FROM TAB_310"),

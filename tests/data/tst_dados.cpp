@@ -1,9 +1,9 @@
 // The data module on a real embedded database in a temporary program folder.
 #include "build_settings.h"
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/row_set.h"
-#include "shell/config_file.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -24,6 +24,8 @@ private slots:
     void databaseValueResolution_data();
     void databaseValueResolution();
     void secondProgramOnTheSameFileGetsAClearMessage();
+    void databaseThatIsNoFileIsNamed_data();
+    void databaseThatIsNoFileIsNamed();
     void namedAndPositionalParametersAndRowsAffected();
     void moneyRoundTripIsExact_data();
     void moneyRoundTripIsExact();
@@ -88,7 +90,6 @@ void TestDados::connectsFromConfigurationWhateverTheCurrentFolder()
     QVERIFY(c->dados->isConnected());
     QVERIFY(c->messages.messages.isEmpty());
     QCOMPARE(c->dados->settings().param("Database"), c->folder.databasePath());
-    QVERIFY(c->dados->reportProjectFile().endsWith("Relatorios/Listagens.rav"));
 
     SqlQuery& q = c->dados->SQQ_Aux;
     q.clear();
@@ -204,6 +205,39 @@ void TestDados::secondProgramOnTheSameFileGetsAClearMessage()
     QCOMPARE(messages.messages[0].icon, MessageService::Icon::Error);
     QVERIFY2(messages.messages[0].text.contains(QString::fromUtf8("já está aberta por outro")),
              qPrintable(messages.messages[0].text));
+}
+
+void TestDados::databaseThatIsNoFileIsNamed_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("device") << "../../../../../../../../../../dev/null"
+                            << "/dev/null";
+    QTest::newRow("folder") << "dados"
+                            << "dados";
+}
+
+// A Database value naming a device or a folder is said to be no database file, not blamed on
+// another program.
+void TestDados::databaseThatIsNoFileIsNamed()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    folder.createDatabase();
+    QVERIFY(
+        ConfigFile(ConfigFile::pathIn(folder.path())).writeString("DBPARAMS", "Database", value));
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+
+    QVERIFY(dados.create() != TForm_Dados::Startup::Connected);
+
+    QVERIFY(!messages.messages.isEmpty());
+    const QString text = messages.messages.first().text;
+    QVERIFY2(text.contains(shown) && text.contains(QString::fromUtf8("não é um arquivo")) &&
+                 !text.contains(QString::fromUtf8("já está aberta")),
+             qPrintable(text));
 }
 
 void TestDados::namedAndPositionalParametersAndRowsAffected()

@@ -22,7 +22,7 @@ private slots:
     void uniqueKeysRefuseDuplicates_data();
     void uniqueKeysRefuseDuplicates();
     void deletingAPoolIsNotBlockedByItsHits();
-    void upgradeReplacesThePoolProcedure();
+    void upgradeBringsAnOlderFileToThisVersion();
 
 private:
     bool run(const QString& sql);
@@ -251,10 +251,12 @@ void TestSchema::deletingAPoolIsNotBlockedByItsHits()
     QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_250").toInt(), 1);
 }
 
-void TestSchema::upgradeReplacesThePoolProcedure()
+void TestSchema::upgradeBringsAnOlderFileToThisVersion()
 {
     // A file made by an earlier version: its procedure cut the quotient to two decimals
-    // before rounding up, and a pool holds totals computed by it.
+    // before rounding up, and a pool holds totals computed by it. Its frequency tables were
+    // never built, but for one counted Mega-Sena row.
+    QVERIFY(run("INSERT INTO TAB_110 (D1, SORTEIO, QUANT, ULT_CONC) VALUES (7, 60, 5, 3)"));
     insertPool();
     QVERIFY(run("INSERT INTO TAB_210 (NOME) VALUES ('A')"));
     QVERIFY(run("INSERT INTO TAB_230 (FK_TAB_220_NUR, FK_TAB_210_NUR, QTD_COTAS, IND_PAGTO) "
@@ -286,7 +288,7 @@ void TestSchema::upgradeReplacesThePoolProcedure()
 
     QProcess upgrade;
     upgrade.start(QStringLiteral(CRIABASE_PROGRAM), {"--atualiza", m_folder->databasePath()});
-    QVERIFY(upgrade.waitForFinished(60000));
+    QVERIFY(upgrade.waitForFinished(600000));
     QVERIFY2(upgrade.exitCode() == 0, upgrade.readAllStandardError().constData());
 
     m_dados = std::make_unique<TForm_Dados>(m_folder->path());
@@ -303,6 +305,18 @@ void TestSchema::upgradeReplacesThePoolProcedure()
     QVERIFY(procedure.execSql());
     QCOMPARE(scalar("SELECT VAL_COTA FROM TAB_220 WHERE PK_TAB_220_NUR = 1").toString(),
              QString("0.51"));
+    // The tables a lottery lacked are built, zeroed; a table that held its rows is left alone.
+    QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_110 WHERE SORTEIO < 60").toInt(), 100);
+    QCOMPARE(
+        scalar("SELECT COUNT(*) || '/' || SUM(QUANT) FROM TAB_110 WHERE SORTEIO = 60").toString(),
+        QString("1/5"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_120").toInt(), 2450 + 1770);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_130").toInt(), 39200 + 34220);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_140").toInt(), 460600 + 487635);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_140 WHERE QUANT <> 0 OR ULT_CONC <> 0 "
+                    "OR OBSERV <> '000000'")
+                 .toInt(),
+             0);
     QVERIFY(m_messages->messages.isEmpty());
 }
 

@@ -4,13 +4,13 @@
 #include "zephano_user_setup.h"
 
 #include "build_settings.h"
+#include "common/config_file.h"
+#include "common/password_codec.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/schema.h"
 #include "data/sql_query.h"
 #include "pools/players.h"
-#include "shell/config_file.h"
-#include "shell/password_codec.h"
 #include "support/test_support.h"
 
 #include <QTest>

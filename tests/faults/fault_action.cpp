@@ -9,12 +9,13 @@
 //                                      into a pool
 //   confere <bolao> <loteria> <inicial> <final>
 //                                      checks a pool's bets against the contests' results
-#include "bets/generation.h"
+#include "bets/geracao.h"
+#include "common/message_area.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "pools/bets.h"
-#include "pools/checking.h"
+#include "pools/conferencia.h"
 #include "pools/pools.h"
-#include "shell/message_area.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "support/test_support.h"
@@ -56,8 +57,8 @@ bool runAction(const QStringList& args)
     }
     if (action == QLatin1String("importa-apostas") && args.size() == 3) {
         say(QStringLiteral("inicio"));
-        const auto imported = Apostas::importa(args[1], args[2], Frequencias::MegaSena,
-                                               QStringLiteral("2,00"), every(100000, "lidas"));
+        const auto imported = Apostas::importa(args[1], args[2], Lottery::MegaSena,
+                                               QStringLiteral("2,00"), every(4096, "lidas"));
         return imported.has_value();
     }
     if (action == QLatin1String("exclui-bolao") && args.size() == 2) {
@@ -70,14 +71,14 @@ bool runAction(const QStringList& args)
         say(QStringLiteral("inicio"));
         const auto stored = Geracao::executa(
             args[1].toInt(), QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
-                Geracao::todasCombinacoes(dezenas, nullptr, grava, every(10000, "geradas"));
+                Geracao::todasCombinacoes(dezenas, nullptr, grava, every(100, "geradas"));
             });
         return stored.has_value();
     }
     if (action == QLatin1String("confere") && args.size() == 5) {
         say(QStringLiteral("inicio"));
         return Conferencia::confere(args[1].toInt(), args[2].toInt(), args[3].toInt(),
-                                    args[4].toInt(), every(10000, "gravadas"))
+                                    args[4].toInt(), every(1000, "gravadas"))
             .has_value();
     }
     std::fprintf(stderr, "ação desconhecida: %s\n", qPrintable(args.join(' ')));

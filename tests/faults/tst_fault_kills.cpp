@@ -1,12 +1,13 @@
 // Actions killed with SIGKILL in the middle: afterwards the database opens, holds the whole
 // action or none of it, and the same action then succeeds.
-#include "bets/generation.h"
+#include "bets/geracao.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "pools/bets.h"
-#include "pools/checking.h"
+#include "pools/conferencia.h"
 #include "pools/pools.h"
 #include "statistics/frequency_tables.h"
+#include "statistics/frequency_update.h"
 #include "support/killed_run.h"
 #include "support/results_history.h"
 #include "support/test_support.h"
@@ -20,8 +21,9 @@
 
 namespace {
 
-constexpr int BetNumbers = 30;
-constexpr int AllBetsOf30 = 593775; // every bet of six numbers out of 1..30
+// Long enough to be killed in the middle, short enough to be run again at each kill.
+constexpr int BetNumbers = 25;
+constexpr int AllBets = 177100; // every bet of six numbers out of 1..25
 constexpr int GeneratedNumbers = 23;
 constexpr int AllBetsOf23 = 100947;
 constexpr int CheckedNumbers = 20; // 38,760 bets
@@ -51,18 +53,11 @@ public:
 
     QString filePath(const QString& name) const { return m_folder.filePath(name); }
 
-    // The errors a full validation of the closed database file finds. Warnings are left out:
-    // pages a killed transaction had taken and never linked in (orphans) and the fill marks of
-    // their pointer pages are space lost until `gfix -mend`, not data.
+    // The errors a full validation of the closed database file finds.
     QStringList validationErrors()
     {
         close();
-        QStringList errors;
-        for (const QString& line : validationReport(m_folder.databasePath()).split('\n'))
-            if (!line.isEmpty() && !line.startsWith("Summary of validation") &&
-                !line.contains("warnings"))
-                errors << line;
-        return errors;
+        return ::validationErrors(m_folder.databasePath());
     }
 
     KilledRun killAt(const QStringList& action, const QByteArray& marker, int delayMs)
@@ -190,7 +185,7 @@ void writeAllBets(const QString& path)
 int newPool(FaultFolder& folder)
 {
     folder.execute("INSERT INTO TAB_220 (DESCRICAO, TIP_JOGO, DTA_JOGO, CONC_INICIAL, CONC_FINAL) "
-                   "VALUES ('TODAS DE 01 A 30', 60, '2010-01-01', 1, 2)");
+                   "VALUES ('TODAS DE 01 A 25', 60, '2010-01-01', 1, 2)");
     return folder.count("SELECT MAX(PK_TAB_220_NUR) FROM TAB_220");
 }
 
@@ -314,10 +309,13 @@ void TestFaultKills::betImportKilledMidwayImportsAllOrNothing()
     const int pool = newPool(folder);
     const QString betFile = folder.filePath("apostas.txt");
     writeAllBets(betFile);
-    // Midway, and about when the last rows go in and the transaction commits.
+    // Early (the first block of lines read), midway, and about when the last rows go in and
+    // the transaction commits; the import reports every 4,096 lines.
     killBetRunAtEachMoment(folder, {"importa-apostas", betFile, QString::number(pool)}, pool,
-                           AllBetsOf30,
-                           {{"progresso lidas 300000", 0}, {"progresso lidas 500000", 1500}});
+                           AllBets,
+                           {{"progresso lidas 4096", 0},
+                            {"progresso lidas 86016", 0},
+                            {"progresso lidas 172032", 300}});
 }
 
 void TestFaultKills::poolDeletionKilledMidwayDeletesAllOrNothing()
@@ -328,7 +326,7 @@ void TestFaultKills::poolDeletionKilledMidwayDeletesAllOrNothing()
     writeAllBets(betFile);
     const auto imported =
         Apostas::importa(betFile, QString::number(pool), 60, QStringLiteral("2,00"), {});
-    QVERIFY(imported && imported->importadas == AllBetsOf30);
+    QVERIFY(imported && imported->importadas == AllBets);
     folder.execute("INSERT INTO TAB_210 (NOME, CPF, SEXO) VALUES ('JOGADOR', '', 'M')");
     folder.execute("INSERT INTO TAB_230 (FK_TAB_220_NUR, FK_TAB_210_NUR, QTD_COTAS, IND_PAGTO) "
                    "SELECT ?, MAX(PK_TAB_210_NUR), 1, 1 FROM TAB_210",
@@ -338,7 +336,7 @@ void TestFaultKills::poolDeletionKilledMidwayDeletesAllOrNothing()
         QStringLiteral("SELECT (SELECT COUNT(*) FROM TAB_220 WHERE PK_TAB_220_NUR = ?), "
                        "(SELECT COUNT(*) FROM TAB_230 WHERE FK_TAB_220_NUR = ?), "
                        "(SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = ?) FROM RDB$DATABASE");
-    const QString whole = QStringLiteral("1|1|%1").arg(AllBetsOf30);
+    const QString whole = QStringLiteral("1|1|%1").arg(AllBets);
 
     int killedMidway = 0;
     for (const int delay : {0, 300, 1000, 2500}) {
@@ -367,11 +365,13 @@ void TestFaultKills::generationKilledMidwayStoresAllOrNothing()
                                   Geracao::matriz09({1, 2, 3, 4, 5, 6, 7, 8, 9}, grava);
                               }),
              std::optional<int>(12));
-    // Early, late, and about when the last blocks go in and the transaction commits.
+    // A few blocks in, midway, late, and about when the last blocks go in and the transaction
+    // commits.
     killBetRunAtEachMoment(
         folder, {"gera-apostas", QString::number(pool), QString::number(GeneratedNumbers)}, pool,
         AllBetsOf23,
-        {{"progresso geradas 30000", 0},
+        {{"progresso geradas 300", 0},
+         {"progresso geradas 30000", 0},
          {"progresso geradas 80000", 0},
          {"progresso geradas 80000", 300}});
 }
@@ -388,8 +388,10 @@ void TestFaultKills::checkingKilledMidwayKeepsOneWholeChecking()
     const QStringList action{"confere", QString::number(pool), "60", "1", "120"};
 
     int killedMidway = 0;
-    // While the best results are written, while the checking rows are, and about the commit.
+    // After the first range of best results, while the best results are written, while the
+    // checking rows are, and about the commit.
     const QList<QPair<QByteArray, int>> moments{
+        {"progresso gravadas 2000", 0},
         {"progresso gravadas 20000", 0},
         {"progresso gravadas 60000", 0},
         {"progresso gravadas 60000", 500},

@@ -1,13 +1,20 @@
 // A database file that cannot be written or is damaged: the message says, in Portuguese,
 // which file and what is wrong with it, and the action stops.
 #include "data/Unid_Dados.h"
+#include "data/firebird_client.h"
 #include "results/result_import.h"
+#include "results/results_browser_state.h"
+#include "results/results_navigation.h"
 #include "results/results_statistics.h"
 #include "statistics/frequency_tables.h"
 #include "support/results_history.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <ibase.h>
@@ -65,6 +72,44 @@ QString lastMessage(const RecordingMessageService& messages)
     return messages.messages.isEmpty() ? QString() : messages.messages.last().text;
 }
 
+// A program folder holding the Mega-Sena history whose header ("header"), pointer page of the
+// results ("pointer") or data pages of the results ("data") are then overwritten.
+void damageResults(TestProgramFolder& folder, const QString& damaged)
+{
+    folder.writeDefaultConfig();
+    folder.createDatabase();
+    QList<qint64> pages;
+    int pageSize = 0;
+    qint64 pointerPage = -1;
+    int relationId = -1;
+    {
+        RecordingMessageService messages;
+        TForm_Dados dados(folder.path());
+        QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
+        ResultsHistory::insert(ResultsHistory::load(60));
+        SqlQuery& q = dados.SQQ_Aux;
+        q.setSql({"SELECT MON$PAGE_SIZE FROM MON$DATABASE"});
+        QVERIFY(q.open());
+        pageSize = q.value(0).toInt();
+        // The pointer page of the results table: every read of TAB_100 goes through it.
+        q.setSql({"SELECT MIN(P.RDB$PAGE_NUMBER), MIN(R.RDB$RELATION_ID)",
+                  "FROM RDB$PAGES P JOIN RDB$RELATIONS R",
+                  "ON R.RDB$RELATION_ID = P.RDB$RELATION_ID",
+                  "WHERE R.RDB$RELATION_NAME = 'TAB_100' AND P.RDB$PAGE_TYPE = 4"});
+        QVERIFY(q.open());
+        pointerPage = q.value(0).toLongLong();
+        relationId = q.value(1).toInt();
+    }
+    if (damaged == "header")
+        pages << 0;
+    else if (damaged == "pointer")
+        pages << pointerPage;
+    else
+        pages = dataPages(folder.databasePath(), pageSize, relationId).mid(1);
+    QVERIFY(!pages.isEmpty() && !pages.contains(-1));
+    damagePages(folder.databasePath(), pages, pageSize);
+}
+
 } // namespace
 
 class TestFileFaults : public QObject
@@ -76,6 +121,10 @@ private slots:
     void readOnlyDatabaseIsNamedWithItsCause();
     void damagedDatabaseIsNamedWithItsCause_data();
     void damagedDatabaseIsNamedWithItsCause();
+    void lockFolderIsNamedAsTheCause_data();
+    void lockFolderIsNamedAsTheCause();
+    void criabaseUsesTheUsersLockFolderAndNamesIt();
+    void readFailureStopsWithItsOwnMessage();
 };
 
 void TestFileFaults::readOnlyDatabaseIsNamedWithItsCause_data()
@@ -135,38 +184,9 @@ void TestFileFaults::damagedDatabaseIsNamedWithItsCause()
 {
     QFETCH(QString, damaged);
     TestProgramFolder folder;
-    folder.writeDefaultConfig();
-    folder.createDatabase();
-    QList<qint64> pages;
-    int pageSize = 0;
-    qint64 pointerPage = -1;
-    int relationId = -1;
-    {
-        RecordingMessageService messages;
-        TForm_Dados dados(folder.path());
-        QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
-        ResultsHistory::insert(ResultsHistory::load(60));
-        SqlQuery& q = dados.SQQ_Aux;
-        q.setSql({"SELECT MON$PAGE_SIZE FROM MON$DATABASE"});
-        QVERIFY(q.open());
-        pageSize = q.value(0).toInt();
-        // The pointer page of the results table: every read of TAB_100 goes through it.
-        q.setSql({"SELECT MIN(P.RDB$PAGE_NUMBER), MIN(R.RDB$RELATION_ID)",
-                  "FROM RDB$PAGES P JOIN RDB$RELATIONS R",
-                  "ON R.RDB$RELATION_ID = P.RDB$RELATION_ID",
-                  "WHERE R.RDB$RELATION_NAME = 'TAB_100' AND P.RDB$PAGE_TYPE = 4"});
-        QVERIFY(q.open());
-        pointerPage = q.value(0).toLongLong();
-        relationId = q.value(1).toInt();
-    }
-    if (damaged == "header")
-        pages << 0;
-    else if (damaged == "pointer")
-        pages << pointerPage;
-    else
-        pages = dataPages(folder.databasePath(), pageSize, relationId).mid(1);
-    QVERIFY(!pages.isEmpty() && !pages.contains(-1));
-    damagePages(folder.databasePath(), pages, pageSize);
+    damageResults(folder, damaged);
+    if (QTest::currentTestFailed())
+        return;
 
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
@@ -183,6 +203,103 @@ void TestFileFaults::damagedDatabaseIsNamedWithItsCause()
     const QString message = lastMessage(messages);
     QVERIFY2(message.contains(folder.databasePath()) && message.contains("danificad"),
              qPrintable(message));
+}
+
+// The engine's texts when the lock folder was made by another user: a folder this user may
+// not write, or its files of another user in a folder this user may write.
+void TestFileFaults::lockFolderIsNamedAsTheCause_data()
+{
+    QTest::addColumn<QString>("engineText");
+    QTest::newRow("folder") << "operating system directive access failed\nPermission denied\n"
+                               "/home/ana/.local/share/Apurador/firebird/";
+    QTest::newRow("file in the folder") << "I/O error during \"open\" operation for file "
+                                           "\"/home/ana/.local/share/Apurador/firebird/fb_init\"\n"
+                                           "Error while trying to open file\nPermission denied";
+    QTest::newRow("on one line, as the driver gives it")
+        << "operating system directive access failed Permission denied "
+           "/home/ana/.local/share/Apurador/firebird/ Unable to open database";
+}
+
+void TestFileFaults::lockFolderIsNamedAsTheCause()
+{
+    QFETCH(QString, engineText);
+    const QString database = QStringLiteral("/home/ana/.local/share/Apurador/dados/zephano.fdb");
+    const QString message = Fb::fileFaultMessage(engineText, database);
+    QVERIFY2(message.contains(QString::fromUtf8("a pasta de travas do Firebird "
+                                                "/home/ana/.local/share/Apurador/firebird não")),
+             qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("somente leitura")));
+    QVERIFY(message.endsWith(QStringLiteral("\r\rMensagem do Firebird: ") + engineText));
+    // The database file's own fault keeps its message.
+    const QString fileText = QStringLiteral("I/O error during \"open\" operation for file \"") +
+                             database +
+                             QStringLiteral("\"\n-Error while trying to open file\n"
+                                            "-Permission denied");
+    QVERIFY(Fb::fileFaultMessage(fileText, database).contains(QStringLiteral("somente leitura")));
+}
+
+// An installed program's user upgrading their file: the tool takes the lock folder the
+// program uses, in the user's data folder; made by another user, it is named as the cause.
+void TestFileFaults::criabaseUsesTheUsersLockFolderAndNamesIt()
+{
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+    if (geteuid() != 0 || runuser.isEmpty())
+        QSKIP("needs the superuser, to run the tool as another user");
+    QTemporaryDir root;
+    const QString home = root.filePath(QStringLiteral("home"));
+    const QString data = home + QStringLiteral("/.local/share/Apurador");
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/dados")));
+    TestProgramFolder folder;
+    folder.createDatabase();
+    const QString database = data + QStringLiteral("/dados/zephano.fdb");
+    QVERIFY(QFile::copy(folder.databasePath(), database));
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    for (const QString& path :
+         {root.path(), home, home + QStringLiteral("/.local"),
+          home + QStringLiteral("/.local/share"), data, data + QStringLiteral("/dados")})
+        QVERIFY(QFile::setPermissions(path, everyone));
+    QVERIFY(QFile::setPermissions(
+        database, everyone & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
+    // Made by the superuser: others may read it, not write it.
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/firebird")));
+
+    QProcess tool;
+    tool.start(runuser,
+               {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                QStringLiteral("env"), QStringLiteral("-u"), QStringLiteral("FIREBIRD_LOCK"),
+                QStringLiteral("XDG_DATA_HOME="), QStringLiteral("HOME=") + home,
+                QStringLiteral(CRIABASE_PROGRAM), QStringLiteral("--atualiza"), database});
+    QVERIFY(tool.waitForFinished(120000));
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY2(errors.contains(QString::fromUtf8("a pasta de travas do Firebird ") + data +
+                             QStringLiteral("/firebird não")),
+             qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral(".\n\nMensagem do Firebird: ")), qPrintable(errors));
+    QVERIFY(!errors.contains(QLatin1Char('\r')));
+    QVERIFY(errors.endsWith(QLatin1Char('\n')));
+}
+
+// The results matrix reads the bounds of a lottery: after a read that fails on a damaged
+// file, the action stops with that message alone, inviting no import into the damaged file.
+void TestFileFaults::readFailureStopsWithItsOwnMessage()
+{
+    TestProgramFolder folder;
+    damageResults(folder, QStringLiteral("pointer"));
+    if (QTest::currentTestFailed())
+        return;
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+    QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
+    ResultsNavigator navigator;
+
+    QVERIFY(!navigator.changeLottery(60));
+
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY2(messages.messages[0].text.contains("danificad"), qPrintable(messages.texts()[0]));
+    QCOMPARE(ResultsBrowser::state().firstContest, 0);
 }
 
 QTEST_GUILESS_MAIN(TestFileFaults)

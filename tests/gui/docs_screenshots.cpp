@@ -7,12 +7,14 @@
 #include "pools_fixture.h"
 #include "support/results_history.h"
 
+#include "common/config_file.h"
+#include "gui/window_openers.h"
 #include "pools/pools.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "shell/Unid_Principal.h"
 #include "shell/localizacao.h"
-#include "shell/window_openers.h"
+#include "shell/startup.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -137,8 +139,19 @@ int main(int argc, char** argv)
 
     PoolsDatabase database;
     copyPictures(database.folder().path());
-    ResultsHistory::insert(ResultsHistory::load(26));
-    ResultsHistory::insert(ResultsHistory::load(60));
+    // The results as an automatic update leaves them: the options show the last contest
+    // updated and its date.
+    Startup::setProcessValues(database.folder().path(), LoginSettings{});
+    ConfigFile config(Startup::configPath());
+    for (const int lottery : {26, 60}) {
+        const std::vector<HistoryDraw> history = ResultsHistory::load(lottery);
+        ResultsHistory::insert(history);
+        const QString prefix = lottery == 60 ? QStringLiteral("MS_") : QStringLiteral("DS_");
+        config.writeString(QStringLiteral("UPDATES"), prefix + QStringLiteral("Ultimo_Concurso"),
+                           QString::number(history.back().contest));
+        config.writeString(QStringLiteral("UPDATES"), prefix + QStringLiteral("Data_Concurso"),
+                           history.back().date.toString(QStringLiteral("yyyyMMdd")));
+    }
     addPool(database);
 
     TForm_Principal principal(database.folder().path());

@@ -4,6 +4,12 @@
 #include "bets/Unid_Apostas_Texto.h"
 #include "bets/Unid_Filtros.h"
 #include "bets/number_grid.h"
+#include "common/config_file.h"
+#include "common/message_area.h"
+#include "data/lottery.h"
+#include "gui/accessibility.h"
+#include "gui/pool_widgets.h"
+#include "gui/widget_message_service.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
@@ -18,8 +24,7 @@
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
+#include "pools/jogo_atual.h"
 #include "pools_fixture.h"
 #include "printing/Unid_Impressao.h"
 #include "printing/Unid_Preview.h"
@@ -33,6 +38,7 @@
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "results/Unid_Resultado_Tabela.h"
+#include "results/Unid_Resultado_Web.h"
 #include "results/results_browser_state.h"
 #include "results/results_number_cell.h"
 #include "results_fixture.h"
@@ -41,10 +47,7 @@
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Sobre.h"
-#include "shell/accessibility.h"
-#include "shell/message_area.h"
 #include "shell/startup.h"
-#include "shell/widget_message_service.h"
 #include "statistics/Unid_Estatisticas.h"
 #include "tst_result_import_support.h"
 
@@ -55,6 +58,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -205,6 +209,10 @@ const std::map<QString, WindowFactory>& windows()
         {"TForm_Resultado_Tabela",
          [](PoolsDatabase& db) {
              return std::make_unique<TForm_Resultado_Tabela>(db.folder().path(), 26);
+         }},
+        {"TForm_Resultado_Web",
+         [](PoolsDatabase& db) {
+             return std::make_unique<TForm_Resultado_Web>(ConfigFile::pathIn(db.folder().path()));
          }},
         {"TForm_Resultado_Internet",
          [](PoolsDatabase&) {
@@ -457,7 +465,7 @@ const std::map<QString, ToggleCase>& toggleCases()
          }},
         {"bet import lottery",
          [](ResultsDatabase&, std::unique_ptr<QWidget>& window) {
-             JogoAtual::set(1, JogoAtual::DuplaSena);
+             JogoAtual::set(1, Lottery::DuplaSena);
              auto* import = new TForm_Apostas_Importa;
              window.reset(import);
              import->show();
@@ -466,7 +474,7 @@ const std::map<QString, ToggleCase>& toggleCases()
                  if (radio->text() == QLatin1String("Mega Sena"))
                      megaSena = radio;
              return ToggledControl{megaSena, [import] {
-                                       return JogoAtual::tipoJogo() == JogoAtual::MegaSena &&
+                                       return JogoAtual::tipoJogo() == Lottery::MegaSena &&
                                               import->LED_Valor->text() == QLatin1String("2,00");
                                    }};
          }},
@@ -558,7 +566,7 @@ const std::map<QString, std::function<LongRun()>>& longRuns()
         {"bet import",
          [] {
              auto db = std::make_unique<PoolsDatabase>();
-             JogoAtual::set(db->addPool(26), JogoAtual::DuplaSena);
+             JogoAtual::set(db->addPool(26), Lottery::DuplaSena);
              const QString bets = db->folder().filePath(QStringLiteral("apostas.txt"));
              writeFileBytes(bets, "010203040506\n070809101112\n131415161718\n");
              LongRun longRun;
@@ -574,7 +582,7 @@ const std::map<QString, std::function<LongRun()>>& longRuns()
         {"bet generation",
          [] {
              auto db = std::make_unique<PoolsDatabase>();
-             JogoAtual::set(db->addPool(60), JogoAtual::MegaSena);
+             JogoAtual::set(db->addPool(60), Lottery::MegaSena);
              LongRun longRun;
              longRun.db = std::move(db);
              auto* window = new TForm_Apostas_Cad;
@@ -599,6 +607,37 @@ const std::map<QString, std::function<LongRun()>>& longRuns()
              window->RDG_Servico->findChildren<QRadioButton*>().last()->setChecked(true);
              longRun.run = [window] { window->BIB_ProcessaClick(); };
              longRun.progress = window->PAN_Processa;
+             return longRun;
+         }},
+        {"statistics table build",
+         [] {
+             LongRun longRun;
+             longRun.db = std::make_unique<ResultsDatabase>();
+             auto* window = new TForm_Estatisticas;
+             longRun.window.reset(window);
+             window->RDG_Tabelas->findChildren<QRadioButton*>().at(2)->setChecked(true);
+             window->RDG_Loteria->findChildren<QRadioButton*>().first()->setChecked(true);
+             window->RDG_Servico->findChildren<QRadioButton*>().first()->setChecked(true);
+             window->CKB_Recria->setChecked(true);
+             longRun.run = [window] { window->BIB_ProcessaClick(); };
+             longRun.progress = window->PAN_Processa;
+             return longRun;
+         }},
+        {"guarantee",
+         [] {
+             auto db = std::make_unique<PoolsDatabase>();
+             const int pool = db->addPool(60);
+             db->addBets(pool, 300);
+             JogoAtual::set(pool, Lottery::MegaSena);
+             LongRun longRun;
+             longRun.db = std::move(db);
+             auto* window = new TForm_Apostas;
+             longRun.window.reset(window);
+             longRun.run = [window] {
+                 whenModal<TForm_Garantia>([](TForm_Garantia* dialog) { dialog->accept(); });
+                 window->BIB_GarantiaClick();
+             };
+             longRun.progress = window->PGB_Garantia;
              return longRun;
          }},
     };
@@ -839,6 +878,7 @@ void TestAccessibility::dialogsHaveADefaultAndCloseWithEscape()
         {"TForm_Filtros", "BIB_Salvar"},
         {"TForm_Conferencia", "BIB_Conferir"},
         {"TForm_Print", "BBImprimir"},
+        {"TForm_Resultado_Web", "BIB_Buscar"},
         {"TForm_Resultado_Internet", "BIB_Endereco"},
         // Windows that show: Enter changes the current bet or participant, loads the table, closes.
         {"TForm_Apostas", "BIB_Alterar"},
@@ -953,11 +993,26 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
                 enabledDuringRun << button->objectName();
     });
 
+    // The longest time the event loop went unserved during the run.
+    QElapsedTimer sinceServed;
+    qint64 longestSilenceMs = 0;
+    QTimer served;
+    served.setInterval(0);
+    connect(&served, &QTimer::timeout, [&] {
+        if (running)
+            longestSilenceMs = std::max(longestSilenceMs, sinceServed.restart());
+    });
+    served.start();
+
     running = true;
+    sinceServed.start();
     longRun.run();
+    longestSilenceMs = std::max(longestSilenceMs, sinceServed.elapsed());
     running = false;
 
     QVERIFY(firedDuringRun);
+    // Generous for a loaded machine: the windows are served every 50 ms of work.
+    QVERIFY2(longestSilenceMs < 2000, qPrintable(QString::number(longestSilenceMs)));
     QVERIFY(!progressRole.isEmpty());
     QVERIFY2(!enabledBefore.isEmpty(), "a window with nothing to press tells nothing");
     QCOMPARE(enabledDuringRun, QStringList());

@@ -1,9 +1,9 @@
 // The login dialog: key check, empty password, three attempts, blanks, changed key.
 #include "support/test_support.h"
 
+#include "common/config_file.h"
+#include "common/password_codec.h"
 #include "shell/Unid_Acesso.h"
-#include "shell/config_file.h"
-#include "shell/password_codec.h"
 #include "shell/startup.h"
 
 #include <QLineEdit>

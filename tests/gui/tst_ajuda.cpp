@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -58,6 +59,7 @@ private slots:
     void linksMoveBackAndForward();
     void everyLinkAndPictureExists();
     void missingGuideSaysWhereItLooked();
+    void picturesFitTheGuideWindow();
 };
 
 void TestAjuda::f1OpensTheGuideOnItsIndex()
@@ -128,6 +130,23 @@ void TestAjuda::everyLinkAndPictureExists()
     }
     QVERIFY(chapters > 1);
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+}
+
+// Pictures of windows wider than the guide's own are shown as wide as its text: no chapter
+// scrolls sideways.
+void TestAjuda::picturesFitTheGuideWindow()
+{
+    TestProgramFolder folder;
+    linkGuide(folder);
+    TForm_Ajuda guide(folder.path());
+    guide.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&guide));
+    const QUrl index = guide.MEM_Guia->source();
+    for (const char* chapter : {"index.md", "boloes.md", "resultados.md"}) {
+        guide.MEM_Guia->setSource(index.resolved(QUrl(QString::fromLatin1(chapter))));
+        QApplication::processEvents();
+        QVERIFY2(guide.MEM_Guia->horizontalScrollBar()->maximum() == 0, chapter);
+    }
 }
 
 void TestAjuda::missingGuideSaysWhereItLooked()

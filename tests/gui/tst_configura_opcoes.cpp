@@ -1,14 +1,17 @@
 // The options dialog: filling from the configuration file and saving the page showing.
 #include "support/test_support.h"
 
+#include "common/config_file.h"
+#include "common/password_codec.h"
 #include "shell/Unid_Configura_Opcoes.h"
-#include "shell/config_file.h"
-#include "shell/password_codec.h"
 #include "shell/startup.h"
 
 #include "build_settings.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -63,6 +66,10 @@ private slots:
     void loginAskedWithoutPasswordIsRefused();
     void characterOutsideWindows1252IsRefusedWhenTyped();
     void untouchedKeysKeepTheirBytes();
+    void lineBreakIsRefusedHoweverItComes_data();
+    void lineBreakIsRefusedHoweverItComes();
+    void overlongValueIsRefusedWhenLoaded_data();
+    void overlongValueIsRefusedWhenLoaded();
     void accessPageIsCompact();
     void databasePasswordOfAServer_data();
     void databasePasswordOfAServer();
@@ -114,7 +121,7 @@ void TestConfiguraOpcoes::savingOnePageLeavesEveryOtherLine()
     TForm_Configura_Opcoes dialog(path);
     QCOMPARE(dialog.PGC_Configuracoes->currentIndex(), 0);
     changeEverything(dialog);
-    dialog.PGC_Configuracoes->setCurrentIndex(page);
+    dialog.PGC_Configuracoes->setCurrentWidget(page == 1 ? dialog.MS.page : dialog.TBS_Senha);
     QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(messages.texts(), QStringList());
@@ -304,6 +311,88 @@ void TestConfiguraOpcoes::untouchedKeysKeepTheirBytes()
     again.LED_ChaveUsuario->setText(QStringLiteral("JOAO"));
     QTest::mouseClick(again.BIB_Salvar, Qt::LeftButton);
     QCOMPARE(readFileBytes(path), QByteArray(before).replace("= ZEPHANO ", "= JOAO "));
+}
+
+void TestConfiguraOpcoes::lineBreakIsRefusedHoweverItComes_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("accessibility text interface") << "accessibility";
+    QTest::newRow("paste") << "paste";
+}
+
+// A value with a line break would add lines, even sections, to the file: refused as it comes
+// in, and the file keeps its lines.
+void TestConfiguraOpcoes::lineBreakIsRefusedHoweverItComes()
+{
+    QFETCH(QString, way);
+    RecordingMessageService messages;
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    const QString path = ConfigFile::pathIn(folder.path());
+    const int linesBefore = int(readFileBytes(path).count('\n'));
+    TForm_Configura_Opcoes dialog(path);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.PGC_Configuracoes->setCurrentWidget(dialog.MS.page);
+    QLineEdit* server = dialog.MS.servidorFTP;
+    server->setFocus();
+    const QString hostile = QStringLiteral("ftp.a\n[DBPARAMS]\nDatabase=/dev/null");
+    if (way == "paste") {
+        server->clear();
+        QApplication::clipboard()->setText(hostile);
+        server->paste();
+    } else {
+        QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(server);
+        QVERIFY(edit);
+        edit->setText(QAccessible::Value, hostile);
+    }
+    QVERIFY2(!server->text().contains('\n'), qPrintable(server->text()));
+    QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
+
+    QVERIFY(!messages.messages.isEmpty());
+    QVERIFY2(messages.messages.first().text.contains("caracteres de controle"),
+             qPrintable(messages.messages.first().text));
+    const QByteArray after = readFileBytes(path);
+    QCOMPARE(int(after.count('\n')), linesBefore);
+    QCOMPARE(after.count("[DBPARAMS]"), 1);
+}
+
+void TestConfiguraOpcoes::overlongValueIsRefusedWhenLoaded_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("page");
+    QTest::newRow("1,000,000 characters for the FTP server") << "MS_Servidor_FTP" << 1000000 << 1;
+    QTest::newRow("61 characters for a name of 60") << "UserName" << 61 << 2;
+}
+
+// A value longer than its field would be cut by the field: it is refused when the dialog opens,
+// naming the key, and saving without touching the field keeps it byte for byte.
+void TestConfiguraOpcoes::overlongValueIsRefusedWhenLoaded()
+{
+    QFETCH(QString, key);
+    QFETCH(int, length);
+    QFETCH(int, page);
+    RecordingMessageService messages;
+    TestProgramFolder folder;
+    folder.writeDefaultConfig();
+    const QString path = ConfigFile::pathIn(folder.path());
+    const QString section =
+        key == "UserName" ? QStringLiteral("ACCESS") : QStringLiteral("UPDATES");
+    QVERIFY(ConfigFile(path).writeString(section, key, QString(length, QLatin1Char('A'))));
+    const QByteArray before = readFileBytes(path);
+
+    TForm_Configura_Opcoes dialog(path);
+
+    QCOMPARE(messages.messages.size(), 1);
+    const QString text = messages.messages.first().text;
+    QVERIFY2(text.contains(key) && text.contains(QString::number(length)), qPrintable(text));
+    QLineEdit* field = page == 1 ? dialog.MS.servidorFTP : dialog.LED_NomeUsuario;
+    QVERIFY(field->text().isEmpty());
+    dialog.PGC_Configuracoes->setCurrentWidget(page == 1 ? dialog.MS.page : dialog.TBS_Senha);
+    QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(readFileBytes(path), before);
 }
 
 void TestConfiguraOpcoes::accessPageIsCompact()

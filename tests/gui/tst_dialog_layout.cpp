@@ -1,18 +1,21 @@
-// Dialogs sized for the default font: the caption shows whole in the title bar, and every edit
-// that takes up to 60 characters shows that many capitals.
+// Dialogs and message boxes sized for the default font: the caption shows whole in the title
+// bar, and every edit that takes up to 60 characters shows that many capitals.
 #include "support/test_support.h"
 
+#include "common/config_file.h"
+#include "gui/widget_message_service.h"
 #include "pools/Unid_Jogadores_Cad.h"
 #include "shell/Unid_Acesso.h"
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Sobre.h"
-#include "shell/config_file.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -26,6 +29,7 @@ class TestDialogLayout : public QObject
 private slots:
     void captionAndFieldsShowWhole_data();
     void captionAndFieldsShowWhole();
+    void messageBoxCaptionShowsWhole();
 };
 
 void TestDialogLayout::captionAndFieldsShowWhole_data()
@@ -83,6 +87,31 @@ void TestDialogLayout::captionAndFieldsShowWhole()
                                                                .arg(text)));
         }
     }
+}
+
+// A box of three short lines under a long caption, as the bet import reports its result.
+void TestDialogLayout::messageBoxCaptionShowsWhole()
+{
+    WidgetMessageService boxes;
+    MessageService* previous = MessageService::install(&boxes);
+    const QString caption = QStringLiteral("Resultado do Processamento - Importa Apostas");
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        width = box->width();
+        box->accept();
+    });
+    boxes.show(caption, MessageService::Icon::Information,
+               QStringLiteral("Total de Registros: 2\rRegistros Importados: 2\rRegistros "
+                              "Rejeitados: 0"),
+               {MessageService::Answer::Ok});
+    MessageService::install(previous);
+
+    const int captionRoom = QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 4 * 32;
+    QVERIFY2(width >= captionRoom,
+             qPrintable(QStringLiteral("%1 < %2").arg(width).arg(captionRoom)));
 }
 
 QTEST_MAIN(TestDialogLayout)

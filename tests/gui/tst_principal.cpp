@@ -1,12 +1,12 @@
 // The main window, its actions and message area; the splash window and the about box.
 #include "support/test_support.h"
 
+#include "common/message_area.h"
+#include "gui/window_openers.h"
 #include "shell/Unid_Principal.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/Unid_Splash.h"
 #include "shell/localizacao.h"
-#include "shell/message_area.h"
-#include "shell/window_openers.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -3,8 +3,8 @@
 // and opens again.
 #include "support/test_support.h"
 
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
-#include "shell/config_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 #include "support/full_disk.h"
 #include "support/test_support.h"
 
+#include "common/config_file.h"
+#include "common/password_codec.h"
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
-#include "shell/config_file.h"
 #include "shell/first_start.h"
-#include "shell/password_codec.h"
 #include "shell/startup.h"
 
 #include "build_settings.h"

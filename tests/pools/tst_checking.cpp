@@ -2,8 +2,8 @@
 // writes, each bet's best result, one transaction per run, and the same outcome as a plain
 // loop that matches numbers as texts.
 #include "data/shared_routines.h"
-#include "pools/checking.h"
-#include "pools/wave_file.h"
+#include "pools/conferencia.h"
+#include "pools/som.h"
 #include "pools_fixture.h"
 #include "support/results_history.h"
 

@@ -1,10 +1,12 @@
 // The checking window, its view of the checking rows and the bets window's way into it,
 // driven through their controls on a real embedded database.
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Conferencia.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
-#include "pools/current_pool.h"
+#include "pools/conferencia.h"
+#include "pools/jogo_atual.h"
 #include "pools_fixture.h"
 #include "support/results_history.h"
 
@@ -18,10 +20,13 @@
 #include <QMediaDevices>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSoundEffect>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -74,6 +79,9 @@ private slots:
     void prizeSound_data();
     void prizeSound();
     void viewAndSenaPanel();
+    void viewShowsEveryColumnWhole();
+    void cancelDuringRunKeepsThePreviousChecking_data();
+    void cancelDuringRunKeepsThePreviousChecking();
     void betsWindowShowsTheBestResults();
 };
 
@@ -142,7 +150,7 @@ void TestCheckingWindows::largePoolChecksOneContest()
     ResultsHistory::insert(
         {resultDraw(40, 1, {1, 2, 3, 4, 5, 6}), resultDraw(40, 2, {7, 8, 9, 10, 11, 12}),
          resultDraw(41, 1, {1, 2, 3, 4, 5, 6}), resultDraw(41, 2, {1, 2, 3, 4, 5, 6})});
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     TForm_Conferencia window;
     window.show();
     auto* label = qobject_cast<QLabel*>(
@@ -172,7 +180,7 @@ void TestCheckingWindows::ternosOnlyShowCountsWithoutSound()
     ResultsHistory::insert({resultDraw(50, 60, {1, 2, 3, 4, 5, 6})});
     QDir(db.folder().path()).mkpath(QStringLiteral("Audios"));
     writeFileBytes(soundFile(db), QByteArrayLiteral("RIFF"));
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     TForm_Conferencia window;
     window.show();
     QCOMPARE(window.windowTitle(), QString::fromUtf8(".: Conferência de Apostas - MEGA SENA :."));
@@ -220,7 +228,7 @@ void TestCheckingWindows::prizeSound()
         QDir(db.folder().path()).mkpath(QStringLiteral("Audios"));
         writeFileBytes(soundFile(db), content);
     }
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     TForm_Conferencia window;
     window.show();
     QCOMPARE(window.windowTitle(), QString::fromUtf8(".: Conferência de Apostas - DUPLA SENA :."));
@@ -254,7 +262,7 @@ void TestCheckingWindows::viewAndSenaPanel()
     db.addBet(pool, {1, 2, 3, 4, 7, 8}); // bet 2
     ResultsHistory::insert({resultDraw(70, 60, {1, 2, 3, 4, 5, 6}, 750, 0, 123456),
                             resultDraw(71, 60, {1, 2, 3, 9, 10, 11})});
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     TForm_Conferencia window;
     window.show();
     window.LED_Conc_Inicial->setText("70");
@@ -298,13 +306,103 @@ void TestCheckingWindows::viewAndSenaPanel()
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Rejected));
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_250"), 0);
-    JogoAtual::set(other, JogoAtual::MegaSena);
+    JogoAtual::set(other, Lottery::MegaSena);
     db.addBet(other, {1, 2, 3, 20, 21, 22});
     TForm_Conferencia again;
     again.LED_Conc_Inicial->setText("71");
     again.LED_Conc_Final->setText("71");
     again.BIB_Conferir->click();
     QCOMPARE(db.rows("SELECT PK_TAB_250_NUR, FK_TAB_240_NUR FROM TAB_250"), QStringList{"1|3"});
+}
+
+void TestCheckingWindows::viewShowsEveryColumnWhole()
+{
+    PoolsDatabase db;
+    const int pool = db.addPool(60);
+    {
+        Fb::Transaction transaction(db.dados().fastPath());
+        Fb::Statement insert(transaction,
+                             QStringLiteral("INSERT INTO TAB_250 (FK_TAB_220_NUR, FK_TAB_240_NUR, "
+                                            "CONF_CONC, CONF_SORTEIO, CONF_VALOR, CONF_TIPO) "
+                                            "VALUES (?, ?, 3047, 60, 98765.43, 6)"));
+        // More rows than the view shows at once: its vertical scroll bar takes room too.
+        for (int bet = 1; bet <= 40; ++bet) {
+            insert.setInt(0, pool);
+            insert.setInt(1, bet);
+            insert.execute();
+        }
+        transaction.commit();
+    }
+    RowSet& confere = *db.dados().SDS_Confere;
+    confere.setParam(QStringLiteral("P_JOGO"), pool);
+    confere.open();
+    // A desktop's default font, larger than the offscreen one.
+    const QFont font = QApplication::font();
+    QFont larger = font;
+    larger.setPointSize(12);
+    QApplication::setFont(larger);
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(font); });
+    {
+        TForm_Visualizar_Conferencia view(pool);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.DBG_Confere->verticalScrollBar()->isVisible());
+        QCOMPARE(view.DBG_Confere->horizontalScrollBar()->maximum(), 0);
+    }
+    confere.close();
+}
+
+void TestCheckingWindows::cancelDuringRunKeepsThePreviousChecking_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancelar") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void TestCheckingWindows::cancelDuringRunKeepsThePreviousChecking()
+{
+    QFETCH(bool, escape);
+    PoolsDatabase db;
+    const int pool = db.addPool(60);
+    db.addBets(pool, 20000);
+    ResultsHistory::insert(ResultsHistory::load(60));
+    QVERIFY(Conferencia::confere(pool, 60, 1, 10));
+    const QString state = QStringLiteral(
+        "SELECT (SELECT COUNT(*) || '/' || SUM(FK_TAB_240_NUR + CONF_CONC) FROM TAB_250), "
+        "(SELECT SUM(CONF_CONC) || '/' || SUM(CONF_ACERTO) || '/' || SUM(CONF_PREMIO) FROM "
+        "TAB_240) FROM RDB$DATABASE");
+    const QStringList previous = db.rows(state);
+
+    JogoAtual::set(pool, Lottery::MegaSena);
+    TForm_Conferencia window;
+    window.show();
+    window.LED_Conc_Inicial->setText("1");
+    window.LED_Conc_Final->setText("1000");
+    // Stopped once the run has written its first rows.
+    bool asked = false;
+    connect(window.PGB_Conferencia, &QProgressBar::valueChanged, &window, [&](int value) {
+        if (asked || value == 0)
+            return;
+        asked = true;
+        QTimer::singleShot(0, &window, [&] {
+            QVERIFY(window.BIB_Cancelar->isEnabled());
+            QVERIFY(!window.BIB_Browse->isEnabled());
+            if (escape)
+                QTest::keyClick(window.BIB_Cancelar, Qt::Key_Escape);
+            else
+                window.BIB_Cancelar->click();
+        });
+    });
+    window.BIB_Conferir->click();
+
+    QVERIFY(asked);
+    QVERIFY(window.isVisible());
+    QCOMPARE(db.messages.messages.size(), 1);
+    QCOMPARE(db.messages.messages[0].text,
+             QString::fromUtf8("Conferência cancelada. A conferência anterior foi mantida."));
+    QCOMPARE(db.rows(state), previous);
+    QVERIFY(window.BIB_Conferir->isEnabled());
+    QCOMPARE(panelText(window.PAN_Terno), QStringLiteral("# Ternos"));
 }
 
 void TestCheckingWindows::betsWindowShowsTheBestResults()
@@ -314,7 +412,7 @@ void TestCheckingWindows::betsWindowShowsTheBestResults()
     db.addBet(pool, {1, 2, 3, 4, 5, 6}, 100, -99);
     db.addBet(pool, {10, 20, 30, 40, 50, 60});
     ResultsHistory::insert({resultDraw(80, 60, {1, 2, 3, 4, 11, 12}, 9900)});
-    JogoAtual::set(pool, JogoAtual::MegaSena);
+    JogoAtual::set(pool, Lottery::MegaSena);
     RowSet& apostas = *db.dados().SDS_Apostas;
     apostas.setParam("P_NR_JOGO", pool);
     apostas.setParam("P_NR_APOSTA", 1);

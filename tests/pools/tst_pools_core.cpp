@@ -338,6 +338,17 @@ void TestPoolsCore::importLineEnds_data()
     QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF"
                                                          "010203040506\r\n070809101112\r\n")
                                            << 2 << QByteArray();
+    // UTF-16, as some Windows editors save, is told by its byte-order mark and read as text; a
+    // refused line goes to the reject file in UTF-8.
+    const QString text16 = QString::fromUtf8("010203040506\r\nJoão\r\n070809101112\r\n");
+    QByteArray littleEndian("\xFF\xFE");
+    QByteArray bigEndian("\xFE\xFF");
+    for (const QChar c : text16) {
+        littleEndian.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        bigEndian.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("UTF-16 little-endian") << littleEndian << 2 << QByteArray("Jo\xC3\xA3o\n");
+    QTest::newRow("UTF-16 big-endian") << bigEndian << 2 << QByteArray("Jo\xC3\xA3o\n");
     // Text after the numbers is ignored, whatever its encoding; a refused line is kept as is.
     QTest::newRow("UTF-8 and Windows-1252 remarks")
         << QByteArray("010203040506 Jo\xC3\xA3o\n070809101112 Jo\xE3o\nJo\xE3o\n") << 2

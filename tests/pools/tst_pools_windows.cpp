@@ -1,6 +1,9 @@
 // The windows of players, pools, participants and bets, driven through their controls on a
 // real embedded database.
+#include "data/lottery.h"
 #include "data/shared_routines.h"
+#include "gui/pool_widgets.h"
+#include "gui/widget_message_service.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
@@ -12,8 +15,7 @@
 #include "pools/Unid_Participantes.h"
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
-#include "pools/current_pool.h"
-#include "pools/pool_widgets.h"
+#include "pools/jogo_atual.h"
 #include "pools/pools.h"
 #include "pools_fixture.h"
 
@@ -24,16 +26,22 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -105,11 +113,13 @@ class TestPoolsWindows : public QObject
 private slots:
     void alterarOnAnEmptyListInserts();
     void sortByNameKeptAfterRereadAndReopen();
+    void playerTitlesShowWholeBesideTheSortArrow();
     void playerInAPoolIsNotDeleted();
     void navigationOverPoolsWithGaps();
     void deletingTheOnlyPool();
     void noToDeleteStillMovesToTheLowest();
     void cancelledNewPoolMovesToTheHighest();
+    void emptyPoolsWindowIsReadyForTheFirstPool();
     void lotteryChoiceFillsTheDescription();
     void totalsShownAfterTheBetsWindowCloses();
     void participantsOfferedAndShown();
@@ -173,6 +183,30 @@ void TestPoolsWindows::sortByNameKeptAfterRereadAndReopen()
     pessoas.close();
     pessoas.open();
     QCOMPARE(shownColumn(pessoas, 1), (QStringList{"ABEL", "ANA", "BETO", "CARLA"}));
+    pessoas.close();
+}
+
+void TestPoolsWindows::playerTitlesShowWholeBesideTheSortArrow()
+{
+    PoolsDatabase db;
+    RowSet& pessoas = *db.dados().SDS_Pessoas;
+    pessoas.open();
+    TForm_Jogadores window;
+    window.DBG_JogadoresTitleClick(gridColumn(window.DBG_Jogadores, "CPF"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.DBG_Jogadores->horizontalScrollBar()->maximum(), 0);
+    const QHeaderView* header = window.DBG_Jogadores->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
+    for (int section = 0; section < header->count(); ++section) {
+        const QString title =
+            window.DBG_Jogadores->model()->headerData(section, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(section) >=
+                     QFontMetrics(bold).horizontalAdvance(title) + arrow,
+                 qPrintable(title));
+    }
     pessoas.close();
 }
 
@@ -255,9 +289,9 @@ void TestPoolsWindows::cancelledNewPoolMovesToTheHighest()
     PoolsDatabase db;
     TForm_Jogos window;
     window.show();
-    QCOMPARE(db.messages.texts(),
-             QStringList{QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção "
-                                           "para incluir um novo jogo (bolão).")});
+    QTRY_COMPARE(db.messages.texts(),
+                 QStringList{QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção "
+                                               "para incluir um novo jogo (bolão).")});
     whenModal<TForm_Jogos_Cad>([](TForm_Jogos_Cad* dialog) {
         dialog->CBX_Tipo_Jogo->setCurrentIndex(0);
         dialog->BIB_Salvar->click();
@@ -271,6 +305,46 @@ void TestPoolsWindows::cancelledNewPoolMovesToTheHighest()
     whenModal<TForm_Jogos_Cad>([](TForm_Jogos_Cad* dialog) { dialog->BIB_Cancelar->click(); });
     window.ACT_Incluir->trigger();
     QCOMPARE(window.LED_Numero->text(), "3");
+}
+
+// The first pool is made from here: the warning comes over the window laid out with its
+// controls, and the window's keys work from every field.
+void TestPoolsWindows::emptyPoolsWindowIsReadyForTheFirstPool()
+{
+    PoolsDatabase db;
+    WidgetMessageService boxes;
+    MessageService::install(&boxes);
+    TForm_Jogos window;
+    QSize sizeUnderTheBox;
+    bool onScreenUnderTheBox = false;
+    QString warning;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        sizeUnderTheBox = window.size();
+        onScreenUnderTheBox = window.windowHandle() && window.windowHandle()->isExposed();
+        warning = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    window.show();
+    QTRY_VERIFY(!warning.isEmpty());
+    MessageService::install(&db.messages);
+    QVERIFY(warning.startsWith(QString::fromUtf8("Não existe nenhum bolão cadastrado!")));
+    QVERIFY(onScreenUnderTheBox);
+    QCOMPARE(sizeUnderTheBox, window.sizeHint());
+    QCOMPARE(window.size(), window.sizeHint());
+    auto* incluir = window.findChild<QToolButton*>(QStringLiteral("BIB_Incluir"));
+    QVERIFY(incluir->isVisible());
+    QCOMPARE(window.focusWidget(), incluir);
+
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.LED_Numero->setFocus();
+    int newPools = 0;
+    whenModal<TForm_Jogos_Cad>([&](TForm_Jogos_Cad* dialog) {
+        ++newPools;
+        dialog->BIB_Cancelar->click();
+    });
+    QTest::keyClick(window.LED_Numero, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(newPools, 1);
 }
 
 void TestPoolsWindows::lotteryChoiceFillsTheDescription()
@@ -502,7 +576,7 @@ void TestPoolsWindows::garantiaOfThePoolsBets()
     db.addBet(pool, {1, 2, 3, 4, 5, 6}, 100);
     db.addBet(pool, {7, 8, 9, 10, 11, 12}, 100);
     db.addBet(db.addPool(26), {13, 14, 15, 16, 17, 18}, 100); // another pool's
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     RowSet& apostas = *db.dados().SDS_Apostas;
     apostas.setParam("P_NR_JOGO", pool);
     apostas.setParam("P_NR_APOSTA", 1);
@@ -538,7 +612,7 @@ void TestPoolsWindows::importDialogSwitchesTheLottery()
 {
     PoolsDatabase db;
     const int pool = db.addPool(26);
-    JogoAtual::set(pool, JogoAtual::DuplaSena);
+    JogoAtual::set(pool, Lottery::DuplaSena);
     QTemporaryDir folder;
     const QString input = folder.filePath("apostas.txt");
     QFile file(input);
@@ -551,7 +625,7 @@ void TestPoolsWindows::importDialogSwitchesTheLottery()
     QCOMPARE(dialog.LED_Valor->text(), QStringLiteral("1,00"));
     QVERIFY(!dialog.BIB_Processar->isEnabled());
     dialog.escolheTipoJogo(1);
-    QCOMPARE(JogoAtual::tipoJogo(), JogoAtual::MegaSena);
+    QCOMPARE(JogoAtual::tipoJogo(), Lottery::MegaSena);
     QCOMPARE(dialog.LED_Valor->text(), QStringLiteral("2,00"));
     db.messages.fileNames = {input};
     dialog.SPB_ArquivoClick();
@@ -574,7 +648,7 @@ struct BetsWindow
 {
     explicit BetsWindow(PoolsDatabase& db, int pool) : apostas(*db.dados().SDS_Apostas)
     {
-        JogoAtual::set(pool, JogoAtual::MegaSena);
+        JogoAtual::set(pool, Lottery::MegaSena);
         apostas.setParam("P_NR_JOGO", pool);
         apostas.setParam("P_NR_APOSTA", 1);
         apostas.sortBy({});

@@ -8,18 +8,23 @@
 #include "printing_fixture.h"
 #include "support/full_disk.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -79,6 +84,7 @@ private slots:
     void printOptionsRefusePageChoices();
     void pageSelectionText_data();
     void pageSelectionText();
+    void printDialogProposesTheDocumentsFolder();
 };
 
 void TestPrintingWindows::kindRules_data()
@@ -571,4 +577,28 @@ void TestPrintingWindows::pageSelectionText()
 }
 
 QTEST_MAIN(TestPrintingWindows)
+// Printing into a file proposes the user's documents folder, not the current folder (the
+// program's data folder, hidden for an installed program); the current folder stays.
+void TestPrintingWindows::printDialogProposesTheDocumentsFolder()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    const QString current = QDir::currentPath();
+    QPrinter printer;
+    PrintDialogs::prepare(printer, QStringLiteral("Zephano_Cartelas_Jogo"));
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            proposed = file->text();
+        dialog->reject();
+    });
+    QVERIFY(!PrintDialogs::print(printer, nullptr));
+    QStandardPaths::setTestModeEnabled(false);
+    QVERIFY2(proposed.startsWith(documents + QLatin1Char('/')), qPrintable(proposed));
+    QCOMPARE(QDir::currentPath(), current);
+}
+
 #include "tst_printing_windows.moc"

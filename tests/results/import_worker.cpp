@@ -5,11 +5,11 @@
 //   import_worker update <folder>            runs the automatic update with statistics
 //   import_worker check <folder> <lottery>   prints the state a test compares
 // Progress texts and log lines go to standard output as they come, one per line.
+#include "common/message_area.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "results/result_import.h"
 #include "results/result_import_update.h"
-#include "shell/message_area.h"
 #include "statistics/frequency_tables.h"
 #include "support/test_support.h"
 #include "tst_result_import_support.h"

@@ -1,6 +1,7 @@
 #include "results_fixture.h"
 
 #include "data/firebird_client.h"
+#include "data/lottery.h"
 #include "results/results_browser_state.h"
 
 ResultsDatabase::ResultsDatabase()
@@ -18,7 +19,7 @@ void ResultsDatabase::addContests(int lottery, const std::vector<int>& contests)
 {
     std::vector<HistoryDraw> draws;
     const std::vector<int> drawCodes =
-        lottery == ResultsBrowser::MegaSena ? std::vector<int>{60} : std::vector<int>{1, 2};
+        lottery == Lottery::MegaSena ? std::vector<int>{60} : std::vector<int>{1, 2};
     for (int contest : contests) {
         for (int drawCode : drawCodes) {
             HistoryDraw draw;

@@ -119,6 +119,8 @@ private slots:
     void failedCountStoresNothing();
     void updateFileCases_data();
     void updateFileCases();
+    void gapAfterTheNewestStoredAsksFirst_data();
+    void gapAfterTheNewestStoredAsksFirst();
     void forcedLotteryJoinsTheSwitchedOne_data();
     void forcedLotteryJoinsTheSwitchedOne();
 };
@@ -366,6 +368,18 @@ void TestFtpUpdate::updateFileCases_data()
                              "do intervalo de 1 a 9999")
                .arg(beyond.size());
 
+    // A byte-order mark before the first line is no part of its record.
+    QTest::newRow("byte-order mark")
+        << QByteArray("\xEF\xBB\xBF") + ImportFixtures::updateFile(dupla(1051, 1052)) << "1050" << 0
+        << updateRows(dupla(1051, 1052)) << "001052"
+        << QString::fromUtf8("> Número de registros a inserir: 2");
+    QStringList unreadable = QString::fromLatin1(whole).split("\r\n", Qt::SkipEmptyParts);
+    unreadable[unreadable.size() - 4].replace(0, 3, "?0?");
+    QTest::newRow("record of the range that cannot be read")
+        << unreadable.join("\r\n").toLatin1() << "1050" << 0 << QStringList() << "1050"
+        << QString::fromUtf8("> ATENÇÃO - Registro inválido na linha %1: concurso ou código do "
+                             "registro ilegível \"?0?051261\"")
+               .arg(unreadable.size() - 3);
     QTest::newRow("malformed date")
         << bad.join("\r\n").toLatin1() << "1050" << 0 << QStringList() << "1050"
         << QStringLiteral("> ATENÇÃO - Registro inválido na linha %1: data inválida "
@@ -399,6 +413,65 @@ void TestFtpUpdate::updateFileCases()
         QVERIFY2(log.contains(logLine), qPrintable(log.join('\n')));
     if (lastContest == configured)
         QCOMPARE(readFile(db.folder().filePath("ZEPHANO.CFG")), configBefore);
+    QCOMPARE(log.mid(log.size() - 3), ClosingLines);
+}
+
+void TestFtpUpdate::gapAfterTheNewestStoredAsksFirst_data()
+{
+    QTest::addColumn<int>("firstNew");
+    QTest::addColumn<bool>("storedBefore");
+    // "": the box's default button is pressed.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("gap of 100: stored without a word") << 104 << false << "" << true;
+    QTest::newRow("gap of 101: the question defaults to No") << 105 << false << "" << false;
+    QTest::newRow("gap of 101 answered Yes") << 105 << false << "Yes" << true;
+    QTest::newRow("gap after the configured contest, none after the stored ones")
+        << 105 << true << "" << true;
+}
+
+// The newest stored contest is the configured one or, when above it, the newest in the
+// database: a first new contest far past it would leave the contests between out for good.
+void TestFtpUpdate::gapAfterTheNewestStoredAsksFirst()
+{
+    QFETCH(int, firstNew);
+    QFETCH(bool, storedBefore);
+    QFETCH(QString, answer);
+    QFETCH(bool, stored);
+    ImportDatabase db;
+    std::vector<HistoryDraw> draws = dupla(1, 5);
+    for (std::size_t i = 6; i < draws.size(); ++i)
+        draws[i].contest = firstNew + int(i - 6) / 2;
+    if (storedBefore) {
+        std::vector<HistoryDraw> before = dupla(6, 6);
+        for (HistoryDraw& draw : before)
+            draw.contest = firstNew - 1;
+        ResultsHistory::insert(before);
+    }
+    writeFile(localCopy(db), ImportFixtures::updateFile(draws));
+    configure(db, "DS_", unreachable(), FtpPassword, "3");
+    if (!answer.isEmpty())
+        db.messages.answers = {MessageService::Answer::Yes};
+
+    const QStringList log = run(db);
+
+    const bool asked = firstNew - 4 > 100 && !storedBefore;
+    QCOMPARE(db.messages.messages.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(db.messages.messages[0].caption, QStringLiteral("Lacuna nos Concursos"));
+        QVERIFY2(db.messages.messages[0].text.startsWith(QString::fromUtf8(
+                     "Lacuna de 101 concursos: o último concurso cadastrado da Dupla Sena é o "
+                     "0003 e o primeiro novo deste arquivo é o 0105.")),
+                 qPrintable(db.messages.messages[0].text));
+    }
+    const std::vector<HistoryDraw> fresh(draws.begin() + 6, draws.end());
+    QCOMPARE(db.rows(26, firstNew), stored ? updateRows(fresh) : QStringList());
+    QCOMPARE(db.config("DS_Ultimo_Concurso"),
+             stored ? ZerosEsquerda(firstNew + 1, 6) : QStringLiteral("3"));
+    if (!stored)
+        QVERIFY2(
+            log.contains(QString::fromUtf8("> Nenhum registro da: DUPLA SENA... foi gravado.")),
+            qPrintable(log.join('\n')));
     QCOMPARE(log.mid(log.size() - 3), ClosingLines);
 }
 

@@ -2,8 +2,8 @@
 // automatic update run in a process of their own (import_worker) on a real embedded
 // database. After every kill the database holds all of the import or none of it, the
 // frequency tables equal a recount of TAB_100, and the same action then succeeds.
+#include "common/config_file.h"
 #include "data/shared_routines.h"
-#include "shell/config_file.h"
 #include "tst_result_import_support.h"
 
 #include <QCoreApplication>
@@ -163,6 +163,8 @@ void TestImportKill::killedPageImport()
 
     const QStringList killed = runWorker({"page", folder->path(), page}, &point);
     const bool finished = killed.contains("done");
+    const QStringList errors = validationErrors(folder->databasePath());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
 
     const QStringList afterKill = check(*folder);
     QVERIFY2(afterKill == consistent(0) || (finished && afterKill == consistent(Contests)),
@@ -190,6 +192,8 @@ void TestImportKill::killedUpdate()
         QVERIFY(config.writeString("UPDATES", key, value));
 
     runWorker({"update", folder->path()}, &point);
+    const QStringList errors = validationErrors(folder->databasePath());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
 
     const QStringList afterKill = check(*folder);
     const QString configured = config.readString("UPDATES", "MS_Ultimo_Concurso", QString());

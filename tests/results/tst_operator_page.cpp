@@ -1,7 +1,8 @@
-// The operator page in its later layout (the real Mega-Sena page and pages built from the real
-// history), pages with huge or out-of-range cells, and the results table that shows a page,
-// imported and viewed through their windows on a real embedded database.
-#include "data/win1252.h"
+// The operator page in both layouts, told apart whether or not the older one carries a header
+// row (the real Mega-Sena page and pages built from the real history), pages with huge or
+// out-of-range cells, and the results table that shows a page, imported and viewed through their
+// windows on a real embedded database.
+#include "common/win1252.h"
 #include "results/Unid_Resultado_Importa.h"
 #include "results/Unid_Resultado_Tabela.h"
 #include "results/operator_page.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <tuple>
 
 using ImportFixtures::asLines;
 using ImportFixtures::expectedRows;
@@ -107,6 +110,50 @@ QStringList laterCells(int lottery, const HistoryDraw& first, const HistoryDraw*
     return cells << "NÃO" << estimate;
 }
 
+// The header row of the older layout as the operator's pages of that time carry it: one
+// "<th>" per cell of the record. The Mega-Sena estimate is the last cell, under a column that
+// is not the one headed "Estimativa_Prêmio".
+QByteArray olderHeaderRow(int lottery)
+{
+    QStringList names{"Concurso", "Data Sorteio"};
+    const auto numbers = [&names](const QString& suffix) {
+        for (int i = 1; i <= 6; ++i)
+            names << QStringLiteral("%1ª Dezena%2").arg(i).arg(suffix);
+    };
+    if (lottery == 60) {
+        numbers(QString());
+        names << "Arrecadacao_Total"
+              << "Ganhadores_Sena"
+              << "Rateio_Sena"
+              << "Ganhadores_Quina"
+              << "Rateio_Quina"
+              << "Ganhadores_Quadra"
+              << "Rateio_Quadra"
+              << "Acumulado"
+              << "Valor_Acumulado"
+              << "Estimativa_Prêmio"
+              << "Acumulado_Mega_da_Virada";
+    } else {
+        numbers(QStringLiteral(" 1º Sorteio"));
+        names << "Arrecadacao_Total"
+              << "Ganhadores_Sena_1º_Sorteio"
+              << "Rateio_Sena_1º_Sorteio"
+              << "Cidade"
+              << "UF";
+        numbers(QStringLiteral(" 2º Sorteio"));
+        names << "Ganhadores_Sena_2º_Sorteio"
+              << "Rateio_Sena_2º_Sorteio"
+              << "Ganhadores_Quina"
+              << "Rateio_Quina"
+              << "Ganhadores_Quadra"
+              << "Rateio_Quadra"
+              << "Estimativa_Prêmio";
+    }
+    Q_ASSERT(names.size() == (lottery == 60 ? 19 : 26));
+    return Win1252::encode(QStringLiteral("<tr><th>") + names.join("</th><th>") +
+                           QStringLiteral("</th></tr>"));
+}
+
 // A page in the operator's later layout: the head, a header row naming the columns, then a
 // row per contest whose cells carry "rowspan", with a further row per winning city.
 QByteArray laterPage(int lottery, const std::vector<HistoryDraw>& draws)
@@ -158,8 +205,8 @@ class TestOperatorPage : public QObject
     Q_OBJECT
 private slots:
     void realLaterPageStoresTheHistory();
-    void laterPageOfBothLotteries_data();
-    void laterPageOfBothLotteries();
+    void bothLayoutsOfBothLotteries_data();
+    void bothLayoutsOfBothLotteries();
     void badPagesStoreNothing_data();
     void badPagesStoreNothing();
     void tableShowsTheRealPage();
@@ -188,25 +235,40 @@ void TestOperatorPage::realLaterPageStoresTheHistory()
              expectedRows(60, ImportFixtures::contests(ResultsHistory::load(60), 1, 2340)));
 }
 
-void TestOperatorPage::laterPageOfBothLotteries_data()
+void TestOperatorPage::bothLayoutsOfBothLotteries_data()
 {
     QTest::addColumn<int>("lottery");
     QTest::addColumn<int>("last");
-    // Mega-Sena 1-40 and Dupla Sena 1-400 both hold contests with several winners.
-    QTest::newRow("Mega-Sena") << 60 << 40;
-    QTest::newRow("Dupla Sena") << 26 << 400;
+    QTest::addColumn<QString>("layout");
+    // Mega-Sena 1-140 and Dupla Sena 1-400 both hold contests with several winners, and
+    // Mega-Sena announces estimates from contest 106 on.
+    for (const auto& [lottery, last, name] :
+         {std::tuple{60, 140, "Mega-Sena"}, std::tuple{26, 400, "Dupla Sena"}}) {
+        for (const char* layout : {"older", "older with header row", "later"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, layout)))
+                << lottery << last << QString::fromLatin1(layout);
+    }
 }
 
-void TestOperatorPage::laterPageOfBothLotteries()
+void TestOperatorPage::bothLayoutsOfBothLotteries()
 {
     QFETCH(int, lottery);
     QFETCH(int, last);
+    QFETCH(QString, layout);
     ImportDatabase db;
     const std::vector<HistoryDraw> draws =
         ImportFixtures::contests(ResultsHistory::load(lottery), 1, last);
     const QString page = db.folder().filePath(QStringLiteral("pagina.htm"));
-    const QByteArray content = laterPage(lottery, draws);
-    QVERIFY(content.contains("rowspan=\"2\"") && content.contains("&nbsp"));
+    QByteArray content;
+    if (layout == "later") {
+        content = laterPage(lottery, draws);
+        QVERIFY(content.contains("rowspan=\"2\"") && content.contains("&nbsp"));
+    } else {
+        content = ImportFixtures::operatorPage(lottery, draws);
+        if (layout == "older with header row")
+            content.replace("<tr><th>Concurso</th></tr>", olderHeaderRow(lottery));
+        QVERIFY(content.contains("<th>Data Sorteio</th>") == (layout != "older"));
+    }
     writeFile(page, content);
 
     const ResultImport::PageImport result = ResultImport::importOperatorPage(page, false);
@@ -288,7 +350,8 @@ void TestOperatorPage::badPagesStoreNothing()
                          message.startsWith(QStringLiteral("Formato"));
     QCOMPARE(db.messages.messages.size(), invalid ? 2 : 1);
     if (invalid)
-        QCOMPARE(db.messages.texts().last(), QStringLiteral("Total de Registros Importados: 000000"));
+        QCOMPARE(db.messages.texts().last(),
+                 QStringLiteral("Total de Registros Importados: 000000"));
     const QString text = db.messages.messages.first().text;
     QVERIFY2(text.contains(message), qPrintable(text.left(400)));
     // A box that fits on the screen: no value is quoted whole.

@@ -74,11 +74,11 @@ void TestResultEntry::storesEachDrawWithItsOwnTiers()
     ResultsBrowser::state() = {26, 5, 9};
     DrawEntry first = draw(First);
     first.senaWinners = QStringLiteral("2");
-    first.senaPrize = QStringLiteral("R$ 1.234.567,89");
+    first.senaPrize = QStringLiteral("1234567,89");
     first.quinaWinners = QStringLiteral("31");
     first.quinaPrize = QStringLiteral("12,5");
     first.quadraWinners = QStringLiteral("40000");
-    first.quadraPrize = QStringLiteral("1234.56");
+    first.quadraPrize = QStringLiteral(" 123456 ");
     DrawEntry second = draw(Second);
     second.quadraWinners = QStringLiteral("7");
 
@@ -157,10 +157,16 @@ void TestResultEntry::storesPrizeTexts_data()
     QTest::addColumn<QString>("secondDrawPrize");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("thousands and cents") << "1.000,50"
-                                         << "1000.50";
+    QTest::newRow("cents") << "1000,50"
+                           << "1000.50";
+    QTest::newRow("no digit before the comma") << ",5"
+                                               << "0.50";
+    // Typed amounts are digits and one decimal comma: "2.50" is not read as 250.
+    QTest::newRow("dot stores nothing") << "2.50" << QString();
+    QTest::newRow("letters and signs store nothing") << "1a.b-2" << QString();
     QTest::newRow("no digit stores nothing") << "abc" << QString();
     QTest::newRow("two commas store nothing") << "1,0,5" << QString();
+    QTest::newRow("three decimals store nothing") << "1,005" << QString();
 }
 
 void TestResultEntry::storesPrizeTexts()
@@ -178,7 +184,10 @@ void TestResultEntry::storesPrizeTexts()
         QCOMPARE(db.rows(), QStringList());
         QCOMPARE(db.messages.messages.size(), 1);
         QCOMPARE(db.messages.messages[0].icon, MessageService::Icon::Error);
-        QVERIFY(db.messages.messages[0].text.contains(secondDrawPrize));
+        const QString text = db.messages.messages[0].text;
+        QVERIFY2(text.contains(secondDrawPrize) &&
+                     text.contains(QString::fromUtf8("Prêmio Sena 2")),
+                 qPrintable(text));
         QCOMPARE(ResultsBrowser::state().lastContest, 0);
     } else {
         QCOMPARE(outcome, SaveOutcome::Saved);

@@ -2,6 +2,7 @@
 // windows, on a real embedded database with pages built from the real result history.
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
+#include "gui/widget_message_service.h"
 #include "pools/bets.h"
 #include "printing/slips.h"
 #include "results/Unid_Resultado_Importa.h"
@@ -10,7 +11,6 @@
 #include "results/operator_page.h"
 #include "results/update_file.h"
 #include "results/zip_extract.h"
-#include "shell/widget_message_service.h"
 #include "statistics/frequency_tables.h"
 #include "support/full_disk.h"
 #include "tst_result_import_support.h"
@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -52,6 +53,8 @@ private slots:
     void pageRulesOfTheCellStream();
     void onlyContestsAboveTheStoredOneWithStatistics();
     void progressGoesOnWhileStoringAndCounting();
+    void gapAfterTheNewestStoredAsksFirst_data();
+    void gapAfterTheNewestStoredAsksFirst();
     void badCellStoresNothing_data();
     void badCellStoresNothing();
     void pageInAnyOrderCountsItsContests_data();
@@ -63,6 +66,8 @@ private slots:
     void unpackBesideTheArchive();
     void unpackNeverWritesThroughALink_data();
     void unpackNeverWritesThroughALink();
+    void unpackRefusesALinkMemberLeavingNothing();
+    void unpackOfManyMembersHoldsFewHandles();
     void failedUnpackKeepsTheOldFiles_data();
     void failedUnpackKeepsTheOldFiles();
     void fullDiskMidExtractionKeepsTheOldPage_data();
@@ -216,6 +221,62 @@ void TestResultImport::onlyContestsAboveTheStoredOneWithStatistics()
                       "OBSERV <> LPAD(ULT_CONC, 6, '0')"),
              0);
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110 WHERE ULT_CONC = 4"), 12);
+}
+
+void TestResultImport::gapAfterTheNewestStoredAsksFirst_data()
+{
+    QTest::addColumn<int>("firstNew");
+    QTest::addColumn<bool>("asked");
+    // "": the box's default button is pressed.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("gap of 100: stored without a word") << 104 << false << "" << 2;
+    QTest::newRow("gap of 101: the question defaults to No") << 105 << true << "" << 0;
+    QTest::newRow("gap of 101 answered No") << 105 << true << "No" << 0;
+    QTest::newRow("gap of 101 answered Yes") << 105 << true << "Yes" << 2;
+}
+
+// Contests are read only above the newest stored one: a page that jumps far past it would
+// leave the contests between out for good, so the user is asked first.
+void TestResultImport::gapAfterTheNewestStoredAsksFirst()
+{
+    QFETCH(int, firstNew);
+    QFETCH(bool, asked);
+    QFETCH(QString, answer);
+    QFETCH(int, stored);
+    ImportDatabase db;
+    std::vector<HistoryDraw> history = ImportFixtures::contests(ResultsHistory::load(60), 1, 5);
+    ResultsHistory::insert(ImportFixtures::contests(history, 1, 3));
+    history[3].contest = firstNew;
+    history[4].contest = firstNew + 1;
+    const QString page = db.folder().filePath(QStringLiteral("mega.htm"));
+    writeFile(page, ImportFixtures::operatorPage(60, history));
+    if (!answer.isEmpty())
+        db.messages.answers = {answer == "Yes" ? MessageService::Answer::Yes
+                                               : MessageService::Answer::No};
+
+    TForm_Resultado_Importa window;
+    window.LED_Arq_Res->setText(page);
+    window.BIB_Importar->click();
+
+    const QList<RecordingMessageService::Message> messages = db.messages.messages;
+    QCOMPARE(messages.size(), asked && stored == 0 ? 1 : asked ? 2 : 1);
+    if (asked) {
+        QCOMPARE(messages[0].caption, QStringLiteral("Lacuna nos Concursos"));
+        QCOMPARE(messages[0].icon, MessageService::Icon::Question);
+        QCOMPARE(messages[0].text,
+                 QString::fromUtf8("Lacuna de %1 concursos: o último concurso cadastrado da "
+                                   "Mega-Sena é o 0003 e o primeiro novo deste arquivo é o %2.\r"
+                                   "Os concursos 0004 a %3 não poderão ser importados depois, "
+                                   "pois só se importam concursos acima do último cadastrado.\r"
+                                   "Gravar mesmo assim?")
+                     .arg(firstNew - 4)
+                     .arg(ZerosEsquerda(firstNew, 4), ZerosEsquerda(firstNew - 1, 4)));
+    }
+    if (stored > 0)
+        QCOMPARE(messages.last().text, QStringLiteral("Total de Registros Importados: 000002"));
+    QCOMPARE(db.rows(60, 4),
+             expectedRows(60, ImportFixtures::contests(history, 4, 1 << 20)).mid(0, stored));
 }
 
 // The window answers only when the import calls back: storing and counting a long page must
@@ -465,6 +526,61 @@ void TestResultImport::unpackNeverWritesThroughALink()
     QCOMPARE(readFileBytes(outside.filePath(QStringLiteral("alvo.htm"))), QByteArray("original"));
     QCOMPARE(outside.entryList(QDir::Files | QDir::Hidden), QStringList({"alvo.htm"}));
     QVERIFY(!archiveFolder.exists(QStringLiteral("LEIA.TXT")));
+}
+
+// A member that is itself a symbolic link is never made: the archive is refused, saying so,
+// before a file or folder is written.
+void TestResultImport::unpackRefusesALinkMemberLeavingNothing()
+{
+    QTemporaryDir folder;
+    const QString archive = QDir(folder.path()).filePath(QStringLiteral("D_MEGASC.ZIP"));
+    ImportFixtures::writeZip(archive,
+                             {{QStringLiteral("LEIA.TXT"), "leia"},
+                              {QStringLiteral("dados/atalho"), "/etc"},
+                              {QStringLiteral("dados/D_MEGASC.HTM"), "nova"}},
+                             {QStringLiteral("dados/atalho")});
+
+    const ZipExtract::Result result = ZipExtract::extractAll(archive, folder.path());
+
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.contains(QString::fromUtf8("link simbólico")) &&
+                 result.message.contains(QStringLiteral("dados/atalho")),
+             qPrintable(result.message));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"D_MEGASC.ZIP"});
+}
+
+// Members wait beside their destination until all are written: that must not keep a handle
+// open per member, or an archive of more members than the process may open fails.
+void TestResultImport::unpackOfManyMembersHoldsFewHandles()
+{
+    QTemporaryDir folder;
+    QList<QPair<QString, QByteArray>> members;
+    for (int i = 0; i < 1000; ++i)
+        members.append({QStringLiteral("m%1.htm").arg(i, 4, 10, QLatin1Char('0')), "x"});
+    for (int i = 0; i < 300; ++i)
+        members.append({QStringLiteral("pasta%1/m.htm").arg(i), "y"});
+    const QString archive = QDir(folder.path()).filePath(QStringLiteral("muitos.zip"));
+    ImportFixtures::writeZip(archive, members);
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("destino"));
+    QVERIFY(QDir().mkpath(target));
+
+    rlimit previous{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &previous), 0);
+    const auto openNow =
+        rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size());
+    rlimit limited = previous;
+    limited.rlim_cur = openNow + 64;
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limited), 0);
+    const ZipExtract::Result result = ZipExtract::extractAll(archive, target);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &previous), 0);
+
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QCOMPARE(result.written.size(), 1300);
+    QCOMPARE(readFileBytes(QDir(target).filePath(QStringLiteral("m0999.htm"))), QByteArray("x"));
+    QCOMPARE(readFileBytes(QDir(target).filePath(QStringLiteral("pasta299/m.htm"))),
+             QByteArray("y"));
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 1000);
 }
 
 void TestResultImport::failedUnpackKeepsTheOldFiles_data()

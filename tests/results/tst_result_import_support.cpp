@@ -1,21 +1,22 @@
 #include "tst_result_import_support.h"
 
+#include "common/config_file.h"
+#include "common/win1252.h"
 #include "data/firebird_client.h"
-#include "data/win1252.h"
-#include "shell/config_file.h"
+#include "data/lottery.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 #include <map>
+#include <sys/stat.h>
 
 #include <zip.h>
 
@@ -135,7 +136,8 @@ std::vector<HistoryDraw> ImportFixtures::contests(const std::vector<HistoryDraw>
     return chosen;
 }
 
-void ImportFixtures::writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members)
+void ImportFixtures::writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members,
+                              const QStringList& links)
 {
     int error = 0;
     zip_t* archive =
@@ -146,7 +148,15 @@ void ImportFixtures::writeZip(const QString& path, const QList<QPair<QString, QB
         zip_source_t* source = zip_source_buffer(archive, content.constData(),
                                                  static_cast<zip_uint64_t>(content.size()), 0);
         QVERIFY(source);
-        QVERIFY(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) >= 0);
+        const zip_int64_t index =
+            zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        QVERIFY(index >= 0);
+        // A link is a member whose Unix mode says so and whose content is the link's target.
+        if (links.contains(name))
+            QCOMPARE(zip_file_set_external_attributes(archive, zip_uint64_t(index), 0,
+                                                      ZIP_OPSYS_UNIX,
+                                                      zip_uint32_t(S_IFLNK | 0777) << 16),
+                     0);
     }
     QCOMPARE(zip_close(archive), 0);
 }
@@ -160,33 +170,123 @@ void ImportFixtures::writeFile(const QString& path, const QByteArray& content)
 }
 
 // TAB_100 rows as ImportDatabase::rows() shows them, expected from the history.
-QStringList ImportFixtures::expectedRows(int lottery, const std::vector<HistoryDraw>& draws)
+namespace {
+
+// A double as Java writes it, the way the service does: the shortest decimal, at least one
+// fractional digit, and from 10^7 on a mantissa and an exponent ("3.5E7").
+QString serviceNumber(Money value)
+{
+    QString text = value.toDecimalText();
+    while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1String(".0")))
+        text.chop(1);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point <= 7)
+        return text;
+    QString digits = text.left(point) + text.mid(point + 1);
+    while (digits.size() > 2 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    return digits.left(1) + QLatin1Char('.') + digits.mid(1) + QStringLiteral("E%1").arg(point - 1);
+}
+
+QString numberList(const std::array<int, 6>& numbers)
+{
+    QStringList texts;
+    for (int n : numbers)
+        texts << QLatin1Char('"') + number2(n) + QLatin1Char('"');
+    return QLatin1Char('[') + texts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+} // namespace
+
+QByteArray ImportFixtures::serviceAnswer(int lottery, const HistoryDraw& first,
+                                         const HistoryDraw* second)
+{
+    QStringList tiers;
+    auto tier = [&tiers](int faixa, const char* hits, const std::optional<HistoryDraw::Tier>& t) {
+        if (t)
+            tiers << QStringLiteral("{\"descricaoFaixa\":\"%1\",\"faixa\":%2,"
+                                    "\"numeroDeGanhadores\":%3,\"valorPremio\":%4}")
+                         .arg(QLatin1String(hits))
+                         .arg(faixa)
+                         .arg(t->winners)
+                         .arg(serviceNumber(t->prize));
+    };
+    tier(1, "6 acertos", first.six);
+    tier(2, "5 acertos", first.five);
+    tier(3, "4 acertos", first.four);
+    if (second) {
+        tier(5, "6 acertos", second->six);
+        tier(6, "5 acertos", second->five);
+        tier(7, "4 acertos", second->four);
+        // A tier the import does not store.
+        tier(8, "3 acertos", HistoryDraw::Tier{12, Money::fromCents(250)});
+    }
+    const Money estimate = first.estimate.value_or(Money());
+    return QStringLiteral(
+               "{\"acumulado\":%1,\"dataApuracao\":\"%2\",\"dezenasSorteadasOrdemSorteio\":%3,"
+               "\"listaDezenas\":%3,\"listaDezenasSegundoSorteio\":%4,"
+               "\"listaMunicipioUFGanhadores\":[],\"listaRateioPremio\":[%5],"
+               "\"localSorteio\":\"ESPA\u00c7O DA SORTE\",\"numero\":%6,"
+               "\"numeroConcursoAnterior\":%7,\"numeroConcursoProximo\":%8,"
+               "\"tipoJogo\":\"%9\",\"valorAcumuladoProximoConcurso\":0.0,"
+               "\"valorEstimadoProximoConcurso\":%10}")
+        .arg(first.six && first.six->winners == 0 ? "true" : "false",
+             first.date.toString(QStringLiteral("dd/MM/yyyy")), numberList(first.numbers),
+             second ? numberList(second->numbers) : QStringLiteral("null"), tiers.join(','),
+             QString::number(first.contest), QString::number(first.contest - 1),
+             QString::number(first.contest + 1),
+             lottery == 60 ? QStringLiteral("MEGA_SENA") : QStringLiteral("DUPLA_SENA"))
+        .arg(serviceNumber(estimate))
+        .toUtf8();
+}
+
+namespace {
+
+// A TAB_100 row as ImportDatabase::rows() shows it: the six hits of the contest's first draw
+// in P16, the five and four hits of `tiers`, the estimate (0,00 when unknown).
+QString rowText(const HistoryDraw& draw, const HistoryDraw& first, const HistoryDraw& tiers,
+                const std::optional<Money>& estimate)
 {
     auto tier = [](const std::optional<HistoryDraw::Tier>& t) {
         return QString::number(t ? t->winners : 0) + QLatin1Char(' ') +
                (t ? t->prize : Money()).toDisplayText();
     };
+    QStringList numbers;
+    for (int n : draw.numbers)
+        numbers << QString::number(n);
+    return QStringList{QString::number(draw.contest),
+                       QString::number(draw.drawCode),
+                       draw.date.toString(Qt::ISODate),
+                       numbers.join(' '),
+                       tier(first.six),
+                       tier(draw.six),
+                       tier(tiers.five),
+                       tier(tiers.four),
+                       QStringLiteral("Estimativa: ") + estimate.value_or(Money()).toDisplayText()}
+        .join('|');
+}
+
+} // namespace
+
+QStringList ImportFixtures::expectedServiceRows(const std::vector<HistoryDraw>& draws)
+{
+    QStringList rows;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const HistoryDraw& first = draws[i].drawCode == 2 ? draws[i - 1] : draws[i];
+        rows << rowText(draws[i], first, draws[i], first.estimate);
+    }
+    return rows;
+}
+
+QStringList ImportFixtures::expectedRows(int lottery, const std::vector<HistoryDraw>& draws)
+{
     QStringList rows;
     for (std::size_t i = 0; i < draws.size(); ++i) {
         const HistoryDraw& draw = draws[i];
         const HistoryDraw& first = draw.drawCode == 2 ? draws[i - 1] : draw;
         const HistoryDraw& second =
             lottery == 60 ? draw : (draw.drawCode == 1 ? draws[i + 1] : draw);
-        QStringList numbers;
-        for (int n : draw.numbers)
-            numbers << QString::number(n);
-        const QString estimate =
-            second.estimate ? second.estimate->toDisplayText() : QStringLiteral("0,00");
-        rows << QStringList{QString::number(draw.contest),
-                            QString::number(draw.drawCode),
-                            draw.date.toString(Qt::ISODate),
-                            numbers.join(' '),
-                            tier(first.six),
-                            tier(draw.six),
-                            tier(second.five),
-                            tier(second.four),
-                            QStringLiteral("Estimativa: ") + estimate}
-                    .join('|');
+        rows << rowText(draw, first, second, second.estimate);
     }
     return rows;
 }
@@ -256,7 +356,7 @@ QStringList ImportDatabase::frequencyMismatches(int lottery, int size)
 
 QStringList frequencyMismatches(TForm_Dados& dados, int lottery, int size)
 {
-    const std::vector<int> codes = Frequencias::drawCodes(lottery);
+    const std::vector<int> codes = Lottery(lottery).drawCodes();
     const QString codeList = codes.size() == 1 ? QStringLiteral("60") : QStringLiteral("1, 2");
     Fb::Transaction transaction(dados.fastPath());
     std::map<QString, QString> expected;
@@ -322,26 +422,78 @@ int closedPort()
     return probe.serverPort();
 }
 
+ResultsService::ResultsService()
+{
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(APURADOR_RESULTS_TESTS_DIR "/results_service.py"), m_dir.path()});
+    if (!m_process.waitForStarted() || !m_process.waitForReadyRead(20000))
+        qFatal("results_service.py did not start");
+    m_port = m_process.readLine().trimmed().toInt();
+    if (m_port <= 0)
+        qFatal("results_service.py gave no port");
+}
+
+ResultsService::~ResultsService()
+{
+    m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+void ResultsService::put(const QString& path, const QByteArray& content)
+{
+    const QString file = QDir(m_dir.path()).filePath(path);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ImportFixtures::writeFile(file, content);
+}
+
+void ResultsService::publish(int lottery, const std::vector<HistoryDraw>& draws, int first,
+                             int last)
+{
+    const QString folder = lottery == 60 ? QStringLiteral("megasena") : QStringLiteral("duplasena");
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const HistoryDraw& draw = draws[i];
+        if (draw.drawCode == 2 || draw.contest < first || draw.contest > last)
+            continue;
+        const QByteArray answer =
+            ImportFixtures::serviceAnswer(lottery, draw, lottery == 60 ? nullptr : &draws[i + 1]);
+        put(folder + QLatin1Char('/') + QString::number(draw.contest), answer);
+        if (draw.contest == last)
+            put(folder + QStringLiteral("/latest"), answer);
+    }
+}
+
+// The server binds a port of the system's choosing and writes it on its first line: no other
+// process can take the port between the choice and the bind.
 FtpServer::FtpServer(const QString& user, const QString& password)
 {
-    m_port = closedPort();
-    m_process.setStandardOutputFile(QProcess::nullDevice());
+    static const char* const serve = R"(import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+user, password, folder = sys.argv[1:4]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, folder, perm="elr")
+FTPHandler.authorizer = authorizer
+server = FTPServer(("127.0.0.1", 0), FTPHandler)
+print(server.address[1], flush=True)
+server.serve_forever()
+)";
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                     QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),
-                     QStringLiteral("-u"), user, QStringLiteral("-P"), password,
-                     QStringLiteral("-d"), m_dir.path()});
+    m_process.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QString::fromLatin1(serve), user, password, m_dir.path()});
     if (!m_process.waitForStarted())
         qFatal("pyftpdlib did not start");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(m_port));
-        if (socket.waitForConnected(200))
-            return;
-        QThread::msleep(100);
-    }
-    qFatal("pyftpdlib does not answer on port %d", m_port);
+    const QDeadlineTimer deadline(30000);
+    while (!m_process.canReadLine() && m_process.state() == QProcess::Running &&
+           !deadline.hasExpired())
+        m_process.waitForReadyRead(1000);
+    bool number = false;
+    m_port = m_process.readLine().trimmed().toInt(&number);
+    if (!number || m_process.state() != QProcess::Running)
+        qFatal("pyftpdlib did not start listening");
 }
 
 FtpServer::~FtpServer()

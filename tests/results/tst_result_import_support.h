@@ -32,12 +32,23 @@ QByteArray updateFile(const std::vector<HistoryDraw>& draws);
 // The draws of contests first..last.
 std::vector<HistoryDraw> contests(const std::vector<HistoryDraw>& draws, int first, int last);
 
-// A ZIP archive holding the named members.
-void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members);
+// A ZIP archive holding the named members; those named in `links` are symbolic links to the
+// target their content names.
+void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members,
+              const QStringList& links = {});
 
 void writeFile(const QString& path, const QByteArray& content);
 // TAB_100 rows as ImportDatabase::rows() shows them, expected from the history.
 QStringList expectedRows(int lottery, const std::vector<HistoryDraw>& draws);
+
+// One contest as the operator's results service answers it (one draw for Mega-Sena, both
+// for Dupla Sena): amounts as JSON numbers written the way the service writes doubles
+// ("2317.59", "0.0", "3.5E7"), a tier the history lacks left out, a few fields the import
+// does not read.
+QByteArray serviceAnswer(int lottery, const HistoryDraw& first, const HistoryDraw* second);
+// TAB_100 rows that the service's answers for the draws store: each draw with its own tiers
+// (the page carries only the second draw's five and four hits).
+QStringList expectedServiceRows(const std::vector<HistoryDraw>& draws);
 // The cell stream of the contests and the one-cell lines holding it.
 QStringList pageCells(int lottery, const std::vector<HistoryDraw>& draws);
 QStringList asLines(const QStringList& cells);
@@ -71,6 +82,26 @@ public:
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
     QString folder() const { return m_dir.path(); }
     void put(const QString& name, const QByteArray& content);
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+// The operator's results service played by tests/results/results_service.py on 127.0.0.1,
+// answering the files of a folder under "<address>/api/"; stopped when destroyed.
+class ResultsService
+{
+public:
+    ResultsService();
+    ~ResultsService();
+    QString baseAddress() const { return QStringLiteral("http://127.0.0.1:%1/api/").arg(m_port); }
+    QString folder() const { return m_dir.path(); }
+    // The answers of contests first..last of the history, the last one also as the latest.
+    void publish(int lottery, const std::vector<HistoryDraw>& draws, int first, int last);
+    // Writes the file of a path ("duplasena/12", "megasena/latest", "duplasena/3.status").
+    void put(const QString& path, const QByteArray& content);
 
 private:
     QTemporaryDir m_dir;

@@ -1,15 +1,17 @@
 // The results matrix, manual entry and results statistics windows, driven through their
 // controls on a real embedded database.
+#include "data/lottery.h"
+#include "gui/window_openers.h"
 #include "results/Unid_Resultado_DSCad.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "results/results_browser_state.h"
 #include "results/results_number_cell.h"
-#include "results/results_window_openers.h"
 #include "results_fixture.h"
-#include "shell/chart_panel.h"
+#include "statistics/chart_panel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -175,26 +178,42 @@ void TestResultadoWindows::matrixEnablesTheRegisteredWindows()
     TForm_Resultado_Matriz window;
     int forcedLottery = 0;
     int imports = 0;
-    ResultsWindows::setUpdater([&](QWidget* parent, int lottery) {
+    WindowOpeners::opened().resultUpdate = [&](QWidget* parent, int lottery) {
         QCOMPARE(parent, &window);
         forcedLottery = lottery;
         db.addContests(60, {2});
-    });
-    ResultsWindows::setImporter([&](QWidget*) { ++imports; });
+    };
+    WindowOpeners::opened().resultImport = [&](QWidget*) {
+        ++imports;
+        db.addContests(60, {2 + imports});
+    };
     window.show();
     QVERIFY(window.ACT_Importa->isEnabled());
+    QVERIFY(window.ACT_ImportaArquivo->isEnabled());
     QVERIFY(!window.ACT_Tabela->isEnabled());
     QVERIFY(!window.ACT_Internet->isEnabled());
     window.TipoResultado(1);
 
     window.ACT_Importa->trigger();
-    QTest::mouseDClick(window.PAN_Dez[59], Qt::LeftButton);
-
     QCOMPARE(forcedLottery, 60);
-    QCOMPARE(imports, 1);
     QCOMPARE(ResultsBrowser::state().lastContest, 2); // the update is followed by a refresh
-    ResultsWindows::setUpdater(nullptr);
-    ResultsWindows::setImporter(nullptr);
+
+    // The file import: by double click, by its key from any control, by a screen reader's
+    // press on its named button; each followed by a refresh.
+    QTest::mouseDClick(window.PAN_Dez[59], Qt::LeftButton);
+    QCOMPARE(ResultsBrowser::state().lastContest, 3);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.LED_Conc->setFocus();
+    QTest::keyClick(window.LED_Conc, Qt::Key_I, Qt::ControlModifier);
+    auto* button = window.findChild<QToolButton*>(QStringLiteral("BIB_ImportaArquivo"));
+    QVERIFY(button && button->isVisible() && (button->focusPolicy() & Qt::TabFocus));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Importar Arquivo"));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(imports, 3);
+    QCOMPARE(ResultsBrowser::state().lastContest, 5);
+    WindowOpeners::clear();
 }
 
 void TestResultadoWindows::matrixEmptiedEditsWaitForTyping_data()
@@ -357,7 +376,7 @@ void TestResultadoWindows::statisticsMarksTheExtremes()
 void TestResultadoWindows::statisticsChartsByKeyboardOnly()
 {
     ResultsDatabase db;
-    db.addContests(ResultsBrowser::DuplaSena, {1, 2, 3, 4, 5, 6, 7, 8});
+    db.addContests(Lottery::DuplaSena, {1, 2, 3, 4, 5, 6, 7, 8});
     TForm_Resultado_Estat window;
     window.show();
     window.activateWindow();

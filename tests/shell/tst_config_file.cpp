@@ -1,11 +1,14 @@
-// ZEPHANO.CFG: the default file, byte-for-byte preservation, key matching and the password
-// encoding.
+// ZEPHANO.CFG: the default file, byte-for-byte preservation, key matching, files of another
+// user, one-line values and the password encoding.
 #include "build_settings.h"
-#include "shell/config_file.h"
-#include "shell/password_codec.h"
+#include "common/config_file.h"
+#include "common/password_codec.h"
+#include "data/shared_routines.h"
+#include "shell/first_start.h"
 #include "support/full_disk.h"
 #include "support/test_support.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -61,6 +64,10 @@ private slots:
     void newFileIsPrivateAndRewritesKeepTheMode();
     void lockedFolderWritesInPlace();
     void unreadableFileIsNeverReplaced();
+    void fileOfAnotherUserIsWrittenInPlace_data();
+    void fileOfAnotherUserIsWrittenInPlace();
+    void valueNeverAddsLines_data();
+    void valueNeverAddsLines();
     void codecKnownIndexes();
     void codecRoundTrip_data();
     void codecRoundTrip();
@@ -302,6 +309,81 @@ void TestConfigFile::unreadableFileIsNeverReplaced()
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7700)));
     QVERIFY(QFile::setPermissions(path, ownerReadWrite()));
     QVERIFY(refused);
+    QCOMPARE(readFileBytes(path), before);
+}
+
+void TestConfigFile::fileOfAnotherUserIsWrittenInPlace_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("configuration saved") << QString::fromLatin1(ConfigFile::FileName);
+    QTest::newRow("marker of the first start") << QString::fromLatin1(FirstStart::MarkerFileName);
+}
+
+// A file anyone may write, owned by root in a folder anyone may write, saved by another user:
+// the owner cannot be kept by a replacement, so the file is written in place and stays root's.
+void TestConfigFile::fileOfAnotherUserIsWrittenInPlace()
+{
+    QFETCH(QString, file);
+    if (geteuid() != 0)
+        QSKIP("only root can leave a file owned by another user for this test");
+    QTemporaryDir dir;
+    const QString config = ConfigFile::pathIn(dir.path());
+    const QString marker = FirstStart::markerPath(dir.path());
+    const bool firstStart = file == QLatin1String(FirstStart::MarkerFileName);
+    const QString path = firstStart ? marker : config;
+    if (firstStart)
+        writeFileBytes(marker, FirstStart::FreshInstallation);
+    else
+        QVERIFY(ConfigFile(config).writeDefaults());
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x6666)));
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    RecordingMessageService messages;
+
+    const bool written = withoutRootRights([&] {
+        if (firstStart)
+            return FirstStart::check(dir.path()) == FirstStart::Result::FirstStart;
+        return ConfigFile(config).writeString("UPDATES", "MS_Update", "1");
+    });
+
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7700)));
+    QVERIFY(written);
+    struct stat info
+    {
+    };
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
+    QCOMPARE(info.st_uid, uid_t(0));
+    QCOMPARE(info.st_mode & 0777, mode_t(0666));
+    if (firstStart)
+        QCOMPARE(readFileBytes(marker), DataTexto(QDate::currentDate()).toLatin1());
+    else
+        QCOMPARE(ConfigFile(config).readString("UPDATES", "MS_Update", ""), QStringLiteral("1"));
+}
+
+void TestConfigFile::valueNeverAddsLines_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("line feed") << "host\n[DBPARAMS]\nDatabase=/dev/null";
+    QTest::newRow("carriage return") << "host\r[ACCESS]";
+    QTest::newRow("tab") << "ho\tst";
+    QTest::newRow("other control character") << QStringLiteral("ho") + QChar(0x1B) + "st";
+}
+
+// A value is one line: one that would add lines or sections to the file, or hold other
+// control characters, is refused and the file stays as it was.
+void TestConfigFile::valueNeverAddsLines()
+{
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const QString path = ConfigFile::pathIn(dir.path());
+    QVERIFY(ConfigFile(path).writeDefaults());
+    const QByteArray before = readFileBytes(path);
+
+    ConfigFile config(path);
+    QVERIFY(!config.writeString("UPDATES", "MS_Servidor_FTP", value));
+
+    QVERIFY2(config.lastError().contains("MS_Servidor_FTP") &&
+                 config.lastError().contains(QString::fromUtf8("caractere de controle")),
+             qPrintable(config.lastError()));
     QCOMPARE(readFileBytes(path), before);
 }
 

@@ -2,15 +2,16 @@
 // a user's own folder.
 #include "support/test_support.h"
 
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "shell/command_line.h"
-#include "shell/config_file.h"
 #include "shell/first_start.h"
 #include "shell/program_folder.h"
 #include "shell/startup.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,7 +97,8 @@ void TestProgramFolderChoice::firstStartInAFreshUserFolder()
     const QString folder = root.filePath(QStringLiteral("home/.local/share/Apurador"));
 
     QString error;
-    QVERIFY2(ProgramFolder::preparePerUserFolder(folder, shared, &error), qPrintable(error));
+    QVERIFY2(ProgramFolder::preparePerUserFolder(folder, shared, &error, [](const QString&) {}),
+             qPrintable(error));
     QVERIFY(QFile::exists(folder + QStringLiteral("/dados/zephano.fdb")));
     QCOMPARE(readFileBytes(folder + QStringLiteral("/imagens/splash.bmp")), "BM-picture");
     QCOMPARE(readFileBytes(folder + QStringLiteral("/Audios/Ganhou.wav")), "RIFF-sound");
@@ -110,10 +112,17 @@ void TestProgramFolderChoice::firstStartInAFreshUserFolder()
     TForm_Dados dados(folder);
     QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
     QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+    // The statistics have their rows from the start: imports count into them.
+    QSqlQuery rows(dados.database());
+    QVERIFY(rows.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM TAB_110), "
+                                     "(SELECT COUNT(*) FROM TAB_120) FROM RDB$DATABASE")));
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toInt(), 100 + 60);
+    QCOMPARE(rows.value(1).toInt(), 2450 + 1770);
 
     // A later start leaves the user's data and changed files alone.
     writeFileBytes(folder + QStringLiteral("/imagens/splash.bmp"), "user's own");
-    QVERIFY(ProgramFolder::preparePerUserFolder(folder, shared, &error));
+    QVERIFY(ProgramFolder::preparePerUserFolder(folder, shared, &error, [](const QString&) {}));
     QCOMPARE(readFileBytes(folder + QStringLiteral("/imagens/splash.bmp")), "user's own");
     Startup later(folder);
     QVERIFY(later.checkConfiguration());

@@ -1,8 +1,9 @@
 #include "literal_frequency_update.h"
 
+#include "common/message_area.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "shell/message_area.h"
 #include "statistics/combinations.h"
 #include "statistics/frequency_tables.h"
 
@@ -60,7 +61,7 @@ void literalFrequencyUpdate(int size, int first, int last, int lottery)
     for (int contest = first; contest <= last; ++contest) {
         MessageArea::set(QStringLiteral("Processando registro: ") + ZerosEsquerda(contest, 6) +
                          QStringLiteral(" de ") + observ);
-        for (int code : Frequencias::drawCodes(lottery)) {
+        for (int code : Lottery(lottery).drawCodes()) {
             SqlQuery& result = dados.SQQ_Res;
             result.close();
             result.setParam(QStringLiteral("PARM_CONC"), contest);

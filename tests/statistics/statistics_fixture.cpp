@@ -1,7 +1,7 @@
 #include "statistics_fixture.h"
 
+#include "common/message_area.h"
 #include "data/firebird_client.h"
-#include "shell/message_area.h"
 #include "statistics/frequency_tables.h"
 
 #include <QTest>

@@ -1,7 +1,8 @@
 // The statistics window, driven through its controls on a real embedded database.
-#include "shell/chart_panel.h"
-#include "shell/message_area.h"
+#include "common/message_area.h"
+#include "data/lottery.h"
 #include "statistics/Unid_Estatisticas.h"
+#include "statistics/chart_panel.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "statistics_fixture.h"
@@ -76,6 +77,7 @@ private slots:
     void runEndsWithTheServiceCleared_data();
     void runEndsWithTheServiceCleared();
     void refusedRecreateKeepsItsProgressText();
+    void updateTwiceGivesTheSameCounts();
     void keyboardAndScreenReaderRunTheService();
     void recreateProgressRepaintsAtMostEvery50Ms();
     void chartRanksTheMostDrawnPairs();
@@ -136,9 +138,14 @@ void TestEstatisticas::runEndsWithTheServiceCleared_data()
         << "SELECT COUNT(*) FROM TAB_110 WHERE QUANT = 0 AND OBSERV = '000000' AND "
            "DTA_ULT = '2001-11-01'"
         << 100;
-    QTest::newRow("update TAB_110 Dupla Sena counts contest 1 again")
+    QTest::newRow("reset of a TAB_120 without Mega-Sena rows builds it")
+        << 1 << 1 << 0 << false
+        << "SELECT COUNT(*) FROM TAB_120 WHERE SORTEIO = 60 AND QUANT = 0 AND "
+           "DTA_ULT = '1993-03-11'"
+        << 1770;
+    QTest::newRow("update TAB_110 Dupla Sena recounts from zero")
         << 0 << 0 << 1 << false
-        << "SELECT SUM(QUANT) FROM TAB_110 WHERE OBSERV = '000002' AND ULT_CONC > 0" << 36;
+        << "SELECT SUM(QUANT) FROM TAB_110 WHERE OBSERV = '000002' AND ULT_CONC > 0" << 24;
 }
 
 // The history holds Dupla Sena contests 1 and 2, whose TAB_110 rows exist and count
@@ -173,6 +180,32 @@ void TestEstatisticas::runEndsWithTheServiceCleared()
     QVERIFY(!window.BIB_Processa->isEnabled());
     QVERIFY(!window.CKB_Recria->isChecked());
     QVERIFY(!window.CKB_Recria->isEnabled());
+    QVERIFY(db.messages.messages.isEmpty());
+}
+
+// "Atualizar Estatística" counts the history from zero, whatever the table held: pressed again
+// it leaves every row as it was.
+void TestEstatisticas::updateTwiceGivesTheSameCounts()
+{
+    StatisticsDatabase db;
+    db.addDraw(1, 60, QDate(1996, 3, 11), {4, 5, 30, 33, 41, 52});
+    db.addDraw(2, 60, QDate(1996, 3, 18), {9, 37, 39, 41, 43, 49});
+    QVERIFY(Frequencias::recreateTable(2, 60, [](const QString&) {}));
+    TForm_Estatisticas window;
+    choose(window.RDG_Tabelas, 1);
+    choose(window.RDG_Loteria, 1);
+    QStringList counted;
+    for (int run = 0; run < 2; ++run) {
+        choose(window.RDG_Servico, 1);
+        QTest::mouseClick(window.BIB_Processa, Qt::LeftButton);
+        QCOMPARE(window.PAN_Processa->text(), QString::fromUtf8("Processamento Concluído!"));
+        const QStringList rows = db.rows(2, "QUANT <> 0");
+        if (run > 0)
+            QCOMPARE(rows, counted);
+        counted = rows;
+    }
+    QCOMPARE(counted.size(), 30); // 15 pairs of each draw, none in both
+    QCOMPARE(db.count("SELECT SUM(QUANT) FROM TAB_120"), 30);
     QVERIFY(db.messages.messages.isEmpty());
 }
 
@@ -265,8 +298,8 @@ void TestEstatisticas::chartRanksTheMostDrawnPairs()
                                  [](const HistoryDraw& draw) { return draw.contest > 300; }),
                   history.end());
     ResultsHistory::insert(history);
-    QVERIFY(Frequencias::recreateTable(2, Frequencias::DuplaSena, [](const QString&) {}));
-    QVERIFY(AtualizaDuques(1, 300, Frequencias::DuplaSena));
+    QVERIFY(Frequencias::recreateTable(2, Lottery::DuplaSena, [](const QString&) {}));
+    QVERIFY(AtualizaDuques(1, 300, Lottery::DuplaSena));
     // The pairs of both draws counted here, most drawn first, ties by their numbers.
     std::map<QString, int> pairs;
     for (const HistoryDraw& draw : history)

@@ -1,4 +1,5 @@
 // Building the frequency tables: recreate and reset, on a real embedded database.
+#include "data/lottery.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "statistics_fixture.h"
@@ -78,7 +79,7 @@ void TestFrequencyTables::recreateInsertsEveryCombinationInOrder()
                                      "PK_%1_NUR) K FROM %1) WHERE R <> K")
                           .arg(table, columns.join(", "))),
              0);
-    QCOMPARE(progress.size(), Frequencias::highestNumber(lottery));
+    QCOMPARE(progress.size(), Lottery(lottery).highestNumber());
     QCOMPARE((QStringList{progress.first(), progress.last()}), progressEnds);
 }
 

@@ -1,4 +1,5 @@
 // Counting draws into the frequency tables, on a real embedded database.
+#include "data/lottery.h"
 #include "literal_frequency_update.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
@@ -6,6 +7,8 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -66,8 +69,11 @@ private slots:
     void failureLeavesTheTableAsBefore();
     void matchesThePlainLoop_data();
     void matchesThePlainLoop();
+    void recountIsResetThenCount_data();
+    void recountIsResetThenCount();
 
 private:
+    std::function<void()> randomHistory(int size, int lottery);
     std::unique_ptr<StatisticsDatabase> m_db;
 };
 
@@ -182,13 +188,11 @@ void TestFrequencyUpdate::matchesThePlainLoop_data()
         }
 }
 
-// A small random history over numbers 1..12 with a gap and a missing second draw, and
-// tables holding only the combinations of 1..10 (the rest have no row), with counters
-// already running. Two overlapping ranges are counted by both methods.
-void TestFrequencyUpdate::matchesThePlainLoop()
+// A small random history over numbers 1..12 with a gap and a missing second draw, and a
+// table of the given size holding only the combinations of 1..10 (the rest have no row).
+// Returns what builds that table again, with counters already running.
+std::function<void()> TestFrequencyUpdate::randomHistory(int size, int lottery)
 {
-    QFETCH(int, size);
-    QFETCH(int, lottery);
     QRandomGenerator random(20100 + size * 100 + lottery);
     const QDate start(2009, 1, 3);
     for (int contest = 1; contest <= 9; ++contest) {
@@ -212,7 +216,7 @@ void TestFrequencyUpdate::matchesThePlainLoop()
             m_db->addDraw(contest, code, start.addDays(contest * 7), draw);
         }
     }
-    const auto buildTable = [&] {
+    return [this, size, start] {
         m_db->dados().SQQ_Aux.setSql({"DELETE FROM " + Frequencias::tableName(size)});
         QVERIFY(m_db->dados().SQQ_Aux.execSql());
         QRandomGenerator counters(size);
@@ -226,7 +230,14 @@ void TestFrequencyUpdate::matchesThePlainLoop()
         });
         m_db->addRows(size, rows);
     };
+}
 
+// Two overlapping ranges are counted by both methods.
+void TestFrequencyUpdate::matchesThePlainLoop()
+{
+    QFETCH(int, size);
+    QFETCH(int, lottery);
+    const std::function<void()> buildTable = randomHistory(size, lottery);
     buildTable();
     RecordedMessageArea plainArea;
     literalFrequencyUpdate(size, 1, 6, lottery);
@@ -241,6 +252,49 @@ void TestFrequencyUpdate::matchesThePlainLoop()
 
     QCOMPARE(m_db->rows(size), plain);
     QCOMPARE(fastArea.texts, plainProgress);
+    QVERIFY(m_db->messages.messages.isEmpty());
+}
+
+void TestFrequencyUpdate::recountIsResetThenCount_data()
+{
+    matchesThePlainLoop_data();
+}
+
+// A recount leaves what the window's reset statement followed by the plain loop over the whole
+// history leaves, with the same progress; a second recount writes no row.
+void TestFrequencyUpdate::recountIsResetThenCount()
+{
+    QFETCH(int, size);
+    QFETCH(int, lottery);
+    const std::function<void()> buildTable = randomHistory(size, lottery);
+    const QString table = Frequencias::tableName(size);
+    const int highest = 9;
+
+    buildTable();
+    const bool mega = lottery == Lottery::MegaSena;
+    m_db->dados().SQQ_Aux.setSql(
+        {"UPDATE " + table + " SET QUANT = 0, ULT_CONC = 0, DTA_ULT = '" +
+         Frequencias::resetDate(lottery).toString(Qt::ISODate) + "', OBSERV = '000000'" +
+         (mega ? " WHERE SORTEIO = 60" : " WHERE SORTEIO = 1 OR SORTEIO = 2")});
+    QVERIFY(m_db->dados().SQQ_Aux.execSql());
+    RecordedMessageArea plainArea;
+    literalFrequencyUpdate(size, 1, highest, lottery);
+    const QStringList plain = m_db->rows(size);
+    const QStringList plainProgress = plainArea.texts;
+
+    buildTable();
+    RecordedMessageArea recountArea;
+    QVERIFY(recountFrequencies(size, highest, lottery));
+    QCOMPARE(m_db->rows(size), plain);
+    QCOMPARE(recountArea.texts, plainProgress);
+
+    const QString versions = "SELECT COUNT(DISTINCT RDB$RECORD_VERSION) || '/' || "
+                             "MAX(RDB$RECORD_VERSION) FROM " +
+                             table;
+    const QString before = m_db->scalar(versions).toString();
+    QVERIFY(recountFrequencies(size, highest, lottery));
+    QCOMPARE(m_db->rows(size), plain);
+    QCOMPARE(m_db->scalar(versions).toString(), before);
     QVERIFY(m_db->messages.messages.isEmpty());
 }
 

@@ -1,10 +1,10 @@
 #include "test_support.h"
 
 #include "build_settings.h"
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/schema.h"
-#include "shell/config_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +112,16 @@ QString validationReport(const QString& databasePath)
     if (gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
         return QStringLiteral("gfix ended with %1: %2").arg(gfix.exitCode()).arg(report);
     return report;
+}
+
+QStringList validationErrors(const QString& databasePath)
+{
+    QStringList errors;
+    for (const QString& line : validationReport(databasePath).split('\n'))
+        if (!line.isEmpty() && !line.startsWith(QLatin1String("Summary of validation")) &&
+            !line.contains(QLatin1String("warnings")))
+            errors << line;
+    return errors;
 }
 
 qint64 pageWrites(TForm_Dados& dados)

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/message_service.h"
+#include "common/message_service.h"
 
 #include <QList>
 #include <QString>
@@ -70,6 +70,10 @@ void prepareTestEngine();
 // What a full validation of a closed database file (`gfix -v -full -no_update`, which changes
 // nothing) reports: empty when the file is sound, otherwise gfix's text or its failure.
 QString validationReport(const QString& databasePath);
+// The errors of that report, warnings left out: pages a killed transaction had taken and never
+// linked in (orphans) and the fill marks of their pointer pages are space lost until
+// `gfix -mend`, not damage.
+QStringList validationErrors(const QString& databasePath);
 
 class TForm_Dados;
 

@@ -1,0 +1,125 @@
+#include "gui/keep_alive.h"
+
+#include "common/message_area.h"
+#include "common/run_cancelled.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStatusBar>
+
+#include <memory>
+
+std::function<bool()> keepWindowsAlive(std::function<void()> showProgress)
+{
+    auto throttle = std::make_shared<RepaintThrottle>();
+    return [throttle, showProgress = std::move(showProgress)] {
+        if (!throttle->due())
+            return false;
+        if (showProgress)
+            showProgress();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    };
+}
+
+WindowsBusy::WindowsBusy(QWidget* running, QWidget* keptEnabled)
+    : m_focus(QApplication::focusWidget())
+{
+    QWidget* runningWindow = running->window();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != runningWindow) {
+            disable(window);
+            for (QStatusBar* bar : window->findChildren<QStatusBar*>())
+                keepReadable(bar);
+        }
+    // Parents come before their children, so a box's own edit goes with the box.
+    for (QWidget* control : runningWindow->findChildren<QWidget*>())
+        if (control != keptEnabled &&
+            (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+             qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control)))
+            disable(control);
+}
+
+WindowsBusy::~WindowsBusy()
+{
+    for (const QPointer<QWidget>& widget : std::as_const(m_disabled))
+        if (widget)
+            widget->setEnabled(true);
+    for (const auto& [widget, palette] : std::as_const(m_palettes))
+        if (widget)
+            widget->setPalette(palette);
+    if (m_focus && m_focus->isEnabled())
+        m_focus->setFocus();
+}
+
+void WindowsBusy::disable(QWidget* widget)
+{
+    if (!widget->isEnabled())
+        return;
+    widget->setEnabled(false);
+    m_disabled << widget;
+}
+
+RunCancel::RunCancel(QAbstractButton* cancel) : m_cancel(cancel)
+{
+    cancel->setEnabled(true);
+    cancel->setFocus();
+    qApp->installEventFilter(this);
+}
+
+RunCancel::~RunCancel()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool RunCancel::keepAlive()
+{
+    if (m_requested)
+        throw RunCancelled();
+    if (!m_throttle.due())
+        return false;
+    QCoreApplication::processEvents();
+    if (m_requested)
+        throw RunCancelled();
+    return true;
+}
+
+bool RunCancel::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // Esc goes on to the window, which asks to stop.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return false;
+        [[fallthrough]];
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        // Input reaches a window first and is passed on to its widget: judged there.
+        return watched->isWidgetType() && watched != m_cancel;
+    case QEvent::Shortcut:
+        return watched != m_cancel;
+    default:
+        return false;
+    }
+}
+
+void WindowsBusy::keepReadable(QWidget* widget)
+{
+    m_palettes.append({widget, widget->palette()});
+    QPalette readable = widget->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colourRole = QPalette::ColorRole(role);
+        readable.setColor(QPalette::Disabled, colourRole,
+                          readable.color(QPalette::Active, colourRole));
+    }
+    widget->setPalette(readable);
+}
