@@ -6,8 +6,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <utility>
 
@@ -118,12 +116,8 @@ void CelulaDezena::paintEvent(QPaintEvent*)
     painter.drawRect(box);
     painter.setPen(isEnabled() ? (m_marcada ? Qt::white : Qt::black) : Qt::gray);
     painter.drawText(box, Qt::AlignCenter, text());
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = box.adjusted(2, 2, -2, -2);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    if (hasFocus())
+        Accessibility::drawFocusFrame(painter, rect());
 }
 
 CartelaDezenas::CartelaDezenas(QWidget* parent) : QFrame(parent)

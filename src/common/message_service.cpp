@@ -11,7 +11,11 @@ public:
     Answer show(const QString& caption, Icon, const QString& text, QList<Answer> buttons) override
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(messageLines(text)));
-        return buttons.isEmpty() ? Answer::Ok : buttons.last();
+        // Nobody can agree here: the answer that changes nothing.
+        for (Answer refusal : {Answer::No, Answer::Cancel})
+            if (buttons.contains(refusal))
+                return refusal;
+        return Answer::Ok;
     }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
@@ -51,7 +55,7 @@ void MessageService::warning(const QString& caption, const QString& text)
 
 bool MessageService::askYesNo(const QString& caption, const QString& text)
 {
-    return instance().show(caption, Icon::Question, text, {Answer::Yes, Answer::No}) == Answer::Yes;
+    return instance().show(caption, Icon::Question, text, {Answer::No, Answer::Yes}) == Answer::Yes;
 }
 
 QString messageLines(const QString& text)

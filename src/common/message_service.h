@@ -28,7 +28,8 @@ public:
     virtual ~MessageService() = default;
 
     // A box with its caption, icon and text, and the buttons it offers: Ok alone, or a
-    // Yes/No or Ok/Cancel pair. Returns the button pressed.
+    // Yes/No or Ok/Cancel pair. The first button is the default one (Enter presses it).
+    // Returns the button pressed.
     virtual Answer show(const QString& caption, Icon icon, const QString& text,
                         QList<Answer> buttons) = 0;
     // A null string when the user cancels.
@@ -47,6 +48,8 @@ public:
     // application title as caption and the error icon.
     static void error(const QString& text);
     static void warning(const QString& caption, const QString& text);
+    // A question whose "Sim" destroys something: "Não" is the default, so that Enter after a
+    // deleting shortcut keeps the data.
     static bool askYesNo(const QString& caption, const QString& text);
 };
 

@@ -5,8 +5,10 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace {
 
@@ -16,7 +18,14 @@ namespace {
 class ChoiceAccessible final : public QAccessibleWidget
 {
 public:
-    explicit ChoiceAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    explicit ChoiceAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox)
+    {
+        // The Linux bridge reads the chosen item as the selected item of the box's list, which
+        // Qt marks only while the list is open: the chosen item stays selected there.
+        selectChosenItem(combo);
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                         [combo] { selectChosenItem(combo); });
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -64,6 +73,16 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    static void selectChosenItem(QComboBox* combo)
+    {
+        QItemSelectionModel* selection = combo->view()->selectionModel();
+        const QModelIndex chosen = combo->model()->index(
+            combo->currentIndex(), combo->modelColumn(), combo->rootModelIndex());
+        if (chosen.isValid())
+            selection->setCurrentIndex(chosen, QItemSelectionModel::ClearAndSelect);
+        else
+            selection->clearSelection();
+    }
     QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
     std::vector<QWidget*> children() const
     {
@@ -149,4 +168,37 @@ void Accessibility::install()
 void Accessibility::gridIsOneTabStop(QObject* owner, const std::vector<QWidget*>& cells)
 {
     new GridTabStop(owner, cells);
+}
+
+void Accessibility::tabOrder(const std::vector<QWidget*>& widgets)
+{
+    // Qt orders only widgets that take the focus: a panel or a group stands for the controls
+    // inside it, in their order.
+    std::vector<QWidget*> stops;
+    for (QWidget* widget : widgets) {
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            stops.push_back(widget);
+            continue;
+        }
+        for (QWidget* next = widget->nextInFocusChain(); next != widget;
+             next = next->nextInFocusChain())
+            if (widget->isAncestorOf(next) && next->focusPolicy() != Qt::NoFocus)
+                stops.push_back(next);
+    }
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+void Accessibility::drawFocusFrame(QPainter& painter, const QRect& rect)
+{
+    const auto ring = [&painter](const QRect& outer, int width, const QColor& colour) {
+        painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), colour);
+        painter.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width),
+                         colour);
+        painter.fillRect(QRect(outer.left(), outer.top(), width, outer.height()), colour);
+        painter.fillRect(QRect(outer.right() - width + 1, outer.top(), width, outer.height()),
+                         colour);
+    };
+    ring(rect, 2, Qt::black);
+    ring(rect.adjusted(2, 2, -2, -2), 1, Qt::white);
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 class QLabel;
+class QPainter;
+class QRect;
 class QObject;
 class QWidget;
 
@@ -22,4 +24,12 @@ void install();
 // keys, a click) becomes the current one; a current cell that gets disabled hands over to the
 // first enabled cell.
 void gridIsOneTabStop(QObject* owner, const std::vector<QWidget*>& cells);
+
+// Tab goes through `widgets` (each with the controls inside it) in this order.
+void tabOrder(const std::vector<QWidget*>& widgets);
+
+// The focus mark of a custom-drawn cell: a black frame two pixels wide along the inside of
+// `rect`, with a white line inside it, so that it stands out on a light and on a dark or
+// coloured (marked) cell alike.
+void drawFocusFrame(QPainter& painter, const QRect& rect);
 } // namespace Accessibility

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -30,8 +31,11 @@ WindowsBusy::WindowsBusy(QWidget* running, QWidget* keptEnabled)
 {
     QWidget* runningWindow = running->window();
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != runningWindow)
+        if (window != runningWindow) {
             disable(window);
+            for (QStatusBar* bar : window->findChildren<QStatusBar*>())
+                keepReadable(bar);
+        }
     // Parents come before their children, so a box's own edit goes with the box.
     for (QWidget* control : runningWindow->findChildren<QWidget*>())
         if (control != keptEnabled &&
@@ -45,6 +49,9 @@ WindowsBusy::~WindowsBusy()
     for (const QPointer<QWidget>& widget : std::as_const(m_disabled))
         if (widget)
             widget->setEnabled(true);
+    for (const auto& [widget, palette] : std::as_const(m_palettes))
+        if (widget)
+            widget->setPalette(palette);
     if (m_focus && m_focus->isEnabled())
         m_focus->setFocus();
 }
@@ -103,4 +110,16 @@ bool RunCancel::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void WindowsBusy::keepReadable(QWidget* widget)
+{
+    m_palettes.append({widget, widget->palette()});
+    QPalette readable = widget->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colourRole = QPalette::ColorRole(role);
+        readable.setColor(QPalette::Disabled, colourRole,
+                          readable.color(QPalette::Active, colourRole));
+    }
+    widget->setPalette(readable);
 }

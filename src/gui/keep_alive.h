@@ -3,10 +3,12 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 // For a long run on the user-interface thread (an import, a recount, a transfer): called between
 // its batches, the returned function lets the windows repaint and answer the accessibility
@@ -20,8 +22,9 @@ std::function<bool()> keepWindowsAlive(std::function<void()> showProgress = {});
 // press or toggle is a call, not an input event, and would otherwise start a second action
 // inside the run's transaction. The running window's controls and every other window are
 // disabled, which those calls respect too, and afterwards enabled again with the focus back
-// where it was; the running window's progress and texts stay as they are. `keptEnabled`, the
-// button that stops the run, stays as it is.
+// where it was; the running window's progress and texts stay as they are, and the status bars
+// of the other windows, where runs write their progress, keep the colours of enabled ones.
+// `keptEnabled`, the button that stops the run, stays as it is.
 class WindowsBusy
 {
 public:
@@ -32,8 +35,11 @@ public:
 
 private:
     void disable(QWidget* widget);
+    // Draws a disabled widget in its enabled colours until the run ends.
+    void keepReadable(QWidget* widget);
 
     QList<QPointer<QWidget>> m_disabled;
+    QList<std::pair<QPointer<QWidget>, QPalette>> m_palettes;
     QPointer<QWidget> m_focus;
 };
 

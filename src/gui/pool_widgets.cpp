@@ -21,11 +21,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -63,22 +65,107 @@ private:
 // The lowest date of a picker that may show none: the date that stands for none.
 const QDate NoDate(1752, 9, 14);
 
-// Opens the calendar of a picker that shows no date on today's month, not on the date that
-// stands for none.
-class CalendarOnToday final : public QObject
+// A date picker that may show no date. Empty, it takes the date typed as digits (dd/mm/aaaa,
+// shown as they come, the date once complete), lets Tab leave at once, is not stepped by the
+// arrow keys, and opens its calendar on today's month: it never shows a date nobody entered.
+class OptionalDateEdit final : public QDateEdit
 {
 public:
-    CalendarOnToday(QDateEdit* picker) : QObject(picker), m_picker(picker) {}
+    explicit OptionalDateEdit(QWidget* parent) : QDateEdit(NoDate, parent)
+    {
+        setMinimumDate(NoDate);
+        setSpecialValueText(QStringLiteral(" "));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!isEmpty() || isReadOnly())
+            return QDateEdit::keyPressEvent(event);
+        const QString text = event->text();
+        if (text.size() == 1 && text.front().isDigit()) {
+            if (m_typed.size() < 8)
+                m_typed += text;
+        } else if (text == QLatin1String("/")) {
+            // The bars come by themselves.
+        } else if (event->key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
+            m_typed.chop(1);
+        } else if (event->key() == Qt::Key_Escape && !m_typed.isEmpty()) {
+            m_typed.clear();
+        } else {
+            return QDateEdit::keyPressEvent(event);
+        }
+        event->accept();
+        const QDate typed(m_typed.mid(4).toInt(), m_typed.mid(2, 2).toInt(),
+                          m_typed.left(2).toInt());
+        if (m_typed.size() == 8 && typed.isValid() && typed >= minimumDate() &&
+            typed <= maximumDate()) {
+            m_typed.clear();
+            setDate(typed);
+            // Typing went on to the year: Tab goes on from there, out of the field.
+            lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
+            return;
+        }
+        showTyped(typedSoFar());
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        // Digits that make no date are dropped: the field shows none.
+        if (!m_typed.isEmpty()) {
+            m_typed.clear();
+            showTyped(specialValueText());
+        }
+        QDateEdit::focusOutEvent(event);
+    }
+    bool focusNextPrevChild(bool next) override
+    {
+        // Empty, the field has no day, month and year parts for Tab to walk through.
+        if (isEmpty())
+            return QWidget::focusNextPrevChild(next);
+        return QDateEdit::focusNextPrevChild(next);
+    }
+    StepEnabled stepEnabled() const override
+    {
+        return isEmpty() ? StepNone : QDateEdit::stepEnabled();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QDateEdit::showEvent(event);
+        if (calendarPopup() && !m_calendarWatched) {
+            calendarWidget()->installEventFilter(this);
+            m_calendarWatched = true;
+        }
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && m_picker->date() == NoDate)
-            if (auto* calendar = qobject_cast<QCalendarWidget*>(watched))
-                calendar->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
-        return false;
+        if (event->type() == QEvent::Show && isEmpty() && watched == calendarWidget())
+            calendarWidget()->setCurrentPage(QDate::currentDate().year(),
+                                             QDate::currentDate().month());
+        return QDateEdit::eventFilter(watched, event);
     }
 
 private:
-    QDateEdit* m_picker;
+    bool isEmpty() const { return date() == NoDate; }
+    // Digits typed so far are no date yet: the picker must not read them as one.
+    void showTyped(const QString& text)
+    {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(text);
+    }
+    // "01/01/1" for the digits 01011.
+    QString typedSoFar() const
+    {
+        QString shown;
+        for (qsizetype digit = 0; digit < m_typed.size(); ++digit) {
+            if (digit == 2 || digit == 4)
+                shown += QLatin1Char('/');
+            shown += m_typed.at(digit);
+        }
+        return shown;
+    }
+
+    QString m_typed;
+    bool m_calendarWatched = false;
 };
 
 // A pie gauge reads as a progress bar with its value, not as a bare drawing.
@@ -169,10 +256,13 @@ QLineEdit* PoolWidgets::labelledEdit(QWidget* parent, QFormLayout* form, const Q
     return edit;
 }
 
-QDateEdit* PoolWidgets::labelledDate(QWidget* parent, QFormLayout* form, const QString& objectName,
-                                     const QString& caption, const QDate& date)
+namespace {
+
+// Names a date picker and puts it with its label in a form row.
+QDateEdit* labelledPicker(QDateEdit* picker, QFormLayout* form, const QString& objectName,
+                          const QString& caption)
 {
-    auto* picker = new QDateEdit(date, parent);
+    QWidget* parent = picker->parentWidget();
     picker->setObjectName(objectName);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -183,12 +273,18 @@ QDateEdit* PoolWidgets::labelledDate(QWidget* parent, QFormLayout* form, const Q
     return picker;
 }
 
-void PoolWidgets::allowEmptyDate(QDateEdit* picker)
+} // namespace
+
+QDateEdit* PoolWidgets::labelledDate(QWidget* parent, QFormLayout* form, const QString& objectName,
+                                     const QString& caption, const QDate& date)
 {
-    picker->setMinimumDate(NoDate);
-    picker->setSpecialValueText(QStringLiteral(" "));
-    if (picker->calendarPopup())
-        picker->calendarWidget()->installEventFilter(new CalendarOnToday(picker));
+    return labelledPicker(new QDateEdit(date, parent), form, objectName, caption);
+}
+
+QDateEdit* PoolWidgets::labelledOptionalDate(QWidget* parent, QFormLayout* form,
+                                             const QString& objectName, const QString& caption)
+{
+    return labelledPicker(new OptionalDateEdit(parent), form, objectName, caption);
 }
 
 void PoolWidgets::clearDate(QDateEdit* picker)
@@ -311,6 +407,8 @@ void PoolWidgets::showRowSet(QTableView* grid, RowSet* rowSet, const std::vector
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The arrow keys move inside the grid; Tab goes on to the next control.
+    grid->setTabKeyNavigation(false);
     grid->setShowGrid(true);
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setStyleSheet(

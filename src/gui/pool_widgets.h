@@ -38,9 +38,10 @@ QLineEdit* labelledEdit(QWidget* parent, QFormLayout* form, const QString& objec
 // A labelled date picker (dd/MM/yyyy) showing `date`.
 QDateEdit* labelledDate(QWidget* parent, QFormLayout* form, const QString& objectName,
                         const QString& caption, const QDate& date);
-// Lets a date picker show no date: its lowest date stands for none and shows blank, and its
-// calendar then opens on today's month.
-void allowEmptyDate(QDateEdit* picker);
+// A labelled date picker that may show no date, and shows none at first: its lowest date
+// stands for none and shows blank; typed digits make a date (dd/mm/aaaa).
+QDateEdit* labelledOptionalDate(QWidget* parent, QFormLayout* form, const QString& objectName,
+                                const QString& caption);
 // Shows no date.
 void clearDate(QDateEdit* picker);
 // The date shown; a null date when the picker shows none.

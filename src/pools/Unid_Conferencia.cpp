@@ -4,6 +4,7 @@
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
+#include "gui/accessibility.h"
 #include "gui/keep_alive.h"
 #include "gui/pool_widgets.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
@@ -126,8 +127,9 @@ TForm_Conferencia::TForm_Conferencia(QWidget* parent) : QDialog(parent)
     layout->addLayout(botoes);
     layout->addWidget(STB_Conferencia);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setTabOrder(LED_Conc_Inicial, LED_Conc_Final);
-    setTabOrder(LED_Conc_Final, BIB_Conferir);
+    // Tab goes top to bottom, left to right, as the window is laid out.
+    Accessibility::tabOrder(
+        {LED_Conc_Inicial, LED_Conc_Final, BIB_Browse, BIB_Cancelar, BIB_Conferir});
 
     // FormCreate: a large pool is checked against one contest.
     m_apostas = Conferencia::quantidadeApostas(JogoAtual::numero());

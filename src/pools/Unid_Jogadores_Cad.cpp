@@ -37,10 +37,8 @@ TForm_Jogadores_Cad::TForm_Jogadores_Cad(int chave, QWidget* parent)
     m_sexo->button(0)->setChecked(true);
     form->addRow(RDG_Sexo);
 
-    DTP_Nascimento = PoolWidgets::labelledDate(this, form, QStringLiteral("DTP_Nascimento"),
-                                               QStringLiteral("Data Nascimento:"), QDate());
-    PoolWidgets::allowEmptyDate(DTP_Nascimento);
-    PoolWidgets::clearDate(DTP_Nascimento);
+    DTP_Nascimento = PoolWidgets::labelledOptionalDate(this, form, QStringLiteral("DTP_Nascimento"),
+                                                       QStringLiteral("Data Nascimento:"));
 
     LED_Telefone = labelledEdit(this, form, QStringLiteral("LED_Telefone"),
                                 QStringLiteral("Telefone de Contato:"), 20);

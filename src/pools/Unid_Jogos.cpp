@@ -58,8 +58,8 @@ TForm_Jogos::TForm_Jogos(QWidget* parent) : QDialog(parent)
         labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Numero"), QString::fromUtf8("Código:"));
     LED_Descricao = labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Descricao"),
                                  QString::fromUtf8("Descrição do Bolão:"));
-    DTP_Data_Bolao = PoolWidgets::labelledDate(PAN_Apostas, left, QStringLiteral("DTP_Data_Bolao"),
-                                               QString::fromUtf8("Data Bolão:"), QDate());
+    DTP_Data_Bolao = PoolWidgets::labelledOptionalDate(
+        PAN_Apostas, left, QStringLiteral("DTP_Data_Bolao"), QString::fromUtf8("Data Bolão:"));
     LED_Conc_Inicial = labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Conc_Inicial"),
                                     QStringLiteral("Concurso Inicial:"));
     LED_Conc_Final = labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Conc_Final"),
@@ -95,9 +95,7 @@ TForm_Jogos::TForm_Jogos(QWidget* parent) : QDialog(parent)
     // The pool is shown, not edited, here: read-only fields keep their text readable.
     for (QLineEdit* edit : PAN_Apostas->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
         edit->setReadOnly(true);
-    PoolWidgets::allowEmptyDate(DTP_Data_Bolao);
     PoolWidgets::showOnly(DTP_Data_Bolao);
-    PoolWidgets::clearDate(DTP_Data_Bolao);
     // The lottery shown goes back whatever tries to choose another one.
     connect(m_tipoJogo, &QButtonGroup::idToggled, this, [this](int item, bool checked) {
         if (checked && item != m_tipoMostrado && m_tipoMostrado >= 0)

@@ -1,6 +1,7 @@
 #include "results/Unid_Resultado_Estat.h"
 
 #include "data/shared_routines.h"
+#include "gui/accessibility.h"
 #include "gui/hints.h"
 #include "gui/pool_widgets.h"
 #include "results/results_charts.h"
@@ -204,6 +205,9 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
     layout->addWidget(TAB_Visao, 1);
     layout->addLayout(range);
     layout->addLayout(choices);
+    // Tab goes top to bottom, left to right, as the window is laid out.
+    Accessibility::tabOrder({CKB_Intervalo, LED_Inicio, LED_Final, RDG_Loteria, RDG_DuplaSena,
+                             BIB_Consultar, BIB_Cancelar});
 
     resetDisplay();
 }

@@ -2,6 +2,7 @@
 
 #include "common/message_service.h"
 #include "data/shared_routines.h"
+#include "gui/accessibility.h"
 #include "gui/keep_alive.h"
 #include "results/result_import.h"
 #include "results/zip_extract.h"
@@ -107,6 +108,9 @@ TForm_Resultado_Importa::TForm_Resultado_Importa(QWidget* parent) : QDialog(pare
     layout->addLayout(grid);
     layout->addWidget(PGB_Importa);
     layout->addLayout(bottom);
+    // Tab goes row by row, left to right, as the grid is laid out.
+    Accessibility::tabOrder(
+        {LED_Arq_Zip, SPB_Arq_Zip, BIB_Descompactar, LED_Arq_Res, SPB_Arq_Res, BIB_Importar});
     resize(520, sizeHint().height());
 }
 

@@ -245,12 +245,6 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     // The window's keys work wherever the focus is, also in its read-only fields.
     WindowShortcuts::install();
 
-    BIB_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    BIB_Fechar->setObjectName(QStringLiteral("BIB_Fechar"));
-    BIB_Fechar->setAutoDefault(false);
-    Hints::set(BIB_Fechar, ACT_Fechar->toolTip() + QLatin1Char('|') + ACT_Fechar->statusTip());
-    connect(BIB_Fechar, &QPushButton::clicked, ACT_Fechar, &QAction::trigger);
-
     auto* positionLayout = new QGridLayout;
     positionLayout->addWidget(concLabel, 0, 0);
     positionLayout->addWidget(LED_Conc, 0, 1);
@@ -272,6 +266,12 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
          {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Incluir, ACT_Excluir,
           ACT_Tabela, ACT_Importa, ACT_ImportaArquivo, ACT_Estatistica, ACT_Internet, ACT_Servico})
         buttons->addWidget(actionButton(act));
+    // Made after the buttons on its left, so that Tab reaches it last.
+    BIB_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    BIB_Fechar->setObjectName(QStringLiteral("BIB_Fechar"));
+    BIB_Fechar->setAutoDefault(false);
+    Hints::set(BIB_Fechar, ACT_Fechar->toolTip() + QLatin1Char('|') + ACT_Fechar->statusTip());
+    connect(BIB_Fechar, &QPushButton::clicked, ACT_Fechar, &QAction::trigger);
     buttons->addStretch();
     buttons->addWidget(BIB_Fechar);
 

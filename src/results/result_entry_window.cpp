@@ -133,12 +133,19 @@ void ResultEntryWindow::MarcaDezena(int grid, int number)
 
 QLayout* ResultEntryWindow::bottomControls()
 {
-    // Tab order: contest, date, the window's edits in their order, the box and the buttons.
-    std::vector<QWidget*> order{LED_Concurso, DTP_Data_Conc};
+    // Tab order, as laid out: the grids (one stop each), contest, date, the window's edits in
+    // their order, the box and the buttons.
+    std::vector<QWidget*> order;
+    for (const Grid& grid : m_grids)
+        order.push_back(grid.cells.front()->parentWidget());
+    order.insert(order.end(), {LED_Concurso, DTP_Data_Conc});
     order.insert(order.end(), m_edits.begin() + 1, m_edits.end());
     order.insert(order.end(), {CKB_Estatistica, BIB_Cancela, BIB_Salvar});
-    for (std::size_t i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    Accessibility::tabOrder(order);
+    // The window opens on the first grid, the first thing to fill in.
+    for (NumberCell* cell : m_grids.front().cells)
+        if (cell->focusPolicy() & Qt::TabFocus)
+            cell->setFocus();
 
     auto* layout = new QHBoxLayout;
     layout->addWidget(CKB_Estatistica);

@@ -1,11 +1,13 @@
 #include "results/results_number_cell.h"
 
 #include "data/shared_routines.h"
+#include "gui/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -96,6 +98,15 @@ void NumberCell::setMarked(bool marked, const QColor& colour, const QString& mea
         changed.checked = true;
         QAccessibleStateChangeEvent event(this, changed);
         QAccessible::updateAccessibility(&event);
+    }
+}
+
+void NumberCell::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        Accessibility::drawFocusFrame(painter, rect());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "statistics/Unid_Estatisticas.h"
 
 #include "data/lottery.h"
+#include "gui/accessibility.h"
 #include "gui/keep_alive.h"
 #include "gui/pool_widgets.h"
 #include "gui/window_openers.h"
@@ -95,6 +96,8 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
     buttons->addWidget(BIB_Grafico);
     buttons->addWidget(BIB_Processa);
     buttons->addWidget(BIB_Cancela);
+    // Tab goes left to right, as the buttons are laid out.
+    Accessibility::tabOrder({CKB_Recria, BIB_Grafico, BIB_Processa, BIB_Cancela});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RDG_Tabelas);
     layout->addWidget(RDG_Loteria);

@@ -9,6 +9,7 @@
 #include "data/lottery.h"
 #include "gui/accessibility.h"
 #include "gui/pool_widgets.h"
+#include "gui/widget_message_service.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
@@ -58,17 +59,23 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -487,6 +494,30 @@ const std::map<QString, ToggleCase>& toggleCases()
 }
 
 // A long run of a window, with its own database: the run and the display of its progress.
+// The contrast ratio between the darkest and the lightest colour a widget draws inside its
+// frame: what the eye gets of its text.
+double drawnContrast(QWidget* widget)
+{
+    const auto* frame = qobject_cast<QFrame*>(widget);
+    const QImage drawn = widget->grab(frame ? frame->contentsRect() : widget->rect()).toImage();
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    double darkest = 1;
+    double lightest = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const double shade = luminance(drawn.pixelColor(x, y));
+            darkest = std::min(darkest, shade);
+            lightest = std::max(lightest, shade);
+        }
+    return (lightest + 0.05) / (darkest + 0.05);
+}
+
 struct LongRun
 {
     std::unique_ptr<TestDatabase> db;
@@ -692,6 +723,18 @@ private slots:
     void numberGridIsOneTabStop();
     void enterOpensTheCurrentRecord_data();
     void enterOpensTheCurrentRecord();
+    void deletingKeyAsksWithNoAsDefault_data();
+    void deletingKeyAsksWithNoAsDefault();
+    void tabLeavesEveryField_data();
+    void tabLeavesEveryField();
+    void emptyDateTakesTypedDigits_data();
+    void emptyDateTakesTypedDigits();
+    void comboChoiceReadsAsItsListSelection_data() { everyControlHasARoleAndAName_data(); }
+    void comboChoiceReadsAsItsListSelection();
+    void tabFollowsTheLayout_data();
+    void tabFollowsTheLayout();
+    void focusedCellDrawsAFrame_data();
+    void focusedCellDrawsAFrame();
 };
 
 void TestAccessibility::everyControlHasARoleAndAName_data()
@@ -925,13 +968,17 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
 {
     QFETCH(QString, run);
     LongRun longRun = longRuns().at(run)();
+    // The main window, whose message area shows the progress of some runs.
+    TForm_Principal main(longRun.db->folder().path());
+    main.show();
     longRun.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(longRun.window.get()));
     bool running = false;
     bool firedDuringRun = false;
     QString progressRole;
     QStringList enabledDuringRun;
-    bool progressGreyed = true;
+    double progressContrast = 0;
+    double messageContrast = 0;
     QStringList enabledBefore;
     for (QAbstractButton* button : longRun.window->findChildren<QAbstractButton*>())
         if (button->isEnabled())
@@ -939,7 +986,8 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
     QTimer::singleShot(0, longRun.window.get(), [&] {
         firedDuringRun = running;
         progressRole = qAccessibleRoleString(accessible(longRun.progress)->role());
-        progressGreyed = !longRun.progress->isEnabled();
+        progressContrast = drawnContrast(longRun.progress);
+        messageContrast = drawnContrast(main.panel1);
         for (QAbstractButton* button : longRun.window->findChildren<QAbstractButton*>())
             if (button->isEnabled())
                 enabledDuringRun << button->objectName();
@@ -968,7 +1016,9 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
     QVERIFY(!progressRole.isEmpty());
     QVERIFY2(!enabledBefore.isEmpty(), "a window with nothing to press tells nothing");
     QCOMPARE(enabledDuringRun, QStringList());
-    QVERIFY2(!progressGreyed, "the progress shown during the run is greyed");
+    // At least the contrast of large or bold text: a greyed text gets about 1.6.
+    QVERIFY2(progressContrast >= 3, qPrintable(QString::number(progressContrast)));
+    QVERIFY2(messageContrast >= 3, qPrintable(QString::number(messageContrast)));
     QVERIFY2(longRun.db->messages.messages.size() <= 1,
              qPrintable(longRun.db->messages.texts().join(QLatin1Char('\n'))));
 }
@@ -1055,6 +1105,270 @@ void TestAccessibility::enterOpensTheCurrentRecord()
     QCOMPARE(shown, opened);
     QVERIFY(window->isVisible());
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), bets);
+}
+
+void TestAccessibility::deletingKeyAsksWithNoAsDefault_data()
+{
+    QTest::addColumn<QString>("form");
+    // The control the key goes to; none: where the window opens.
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("rows");
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    QTest::newRow("players") << "TForm_Jogadores"
+                             << "" << Qt::Key_Delete << ctrl << "Excluir Jogador"
+                             << "SELECT COUNT(*) FROM TAB_210";
+    QTest::newRow("pools") << "TForm_Jogos"
+                           << "" << Qt::Key_Delete << ctrl << "Excluir Jogo"
+                           << "SELECT COUNT(*) FROM TAB_220";
+    QTest::newRow("bets") << "TForm_Apostas"
+                          << "BIB_Excluir" << Qt::Key_Space << Qt::KeyboardModifiers()
+                          << "Excluir Aposta"
+                          << "SELECT COUNT(*) FROM TAB_240";
+    QTest::newRow("participants") << "TForm_Participantes"
+                                  << "BIB_Excluir" << Qt::Key_Space << Qt::KeyboardModifiers()
+                                  << "Excluir Participante"
+                                  << "SELECT COUNT(*) FROM TAB_230";
+}
+
+// The deleting key of a window asks as its button does; the question's default is "Não", so
+// Enter keeps the record.
+void TestAccessibility::deletingKeyAsksWithNoAsDefault()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, on);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, question);
+    QFETCH(QString, rows);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow(form, db);
+    QVERIFY(window);
+    const int before = db.count(rows);
+    WidgetMessageService screen;
+    MessageService* recording = MessageService::install(&screen);
+    QString asked;
+    QMessageBox::StandardButton enterPresses = QMessageBox::NoButton;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        asked = box->windowTitle();
+        enterPresses = box->standardButton(box->defaultButton());
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+
+    if (!on.isEmpty()) {
+        auto* control = window->findChild<QWidget*>(on);
+        QVERIFY(control);
+        control->setFocus();
+    }
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : window.get(), key, modifiers);
+    MessageService::install(recording);
+
+    QCOMPARE(asked, question);
+    QCOMPARE(enterPresses, QMessageBox::No);
+    QCOMPARE(db.count(rows), before);
+}
+
+void TestAccessibility::tabLeavesEveryField_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const auto& entry : windows())
+        // The access window keeps the focus on the user's key until a registered one is typed
+        // (Esc and "Cancelar" leave it).
+        if (entry.first != QLatin1String("TForm_Acesso"))
+            QTest::newRow(qPrintable(entry.first)) << entry.first;
+}
+
+// Tab walks the whole window: from every field it reaches, a few presses move on (a date walks
+// its day, month and year first).
+void TestAccessibility::tabLeavesEveryField()
+{
+    QFETCH(QString, form);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow(form, db);
+    QVERIFY(window);
+    QStringList trapped;
+    QSet<QWidget*> reached;
+    for (int press = 0; press < 200; ++press) {
+        QWidget* field = QApplication::focusWidget();
+        if (!field || !window->isAncestorOf(field) || reached.contains(field))
+            break;
+        reached.insert(field);
+        int presses = 0;
+        while (QApplication::focusWidget() == field && presses++ < 4)
+            QTest::keyClick(field, Qt::Key_Tab);
+        const auto otherStop = [&](QWidget* widget) {
+            return widget != field && widget->isVisible() && widget->isEnabled() &&
+                   (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        };
+        const QList<QWidget*> all = window->findChildren<QWidget*>();
+        if (QApplication::focusWidget() == field && std::any_of(all.begin(), all.end(), otherStop))
+            trapped << field->objectName() + QLatin1Char(' ') + field->metaObject()->className();
+    }
+    QVERIFY2(trapped.isEmpty(), qPrintable(trapped.join(QLatin1Char('\n'))));
+}
+
+void TestAccessibility::emptyDateTakesTypedDigits_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole date") << "01011980"
+                                << "01/01/1980";
+    QTest::newRow("digits cut short") << "0101"
+                                      << "";
+    QTest::newRow("no such day") << "31021980"
+                                 << "";
+    QTest::newRow("arrow keys") << ""
+                                << "";
+}
+
+// An empty date shows only what is typed into it, and Tab leaves it whatever was typed.
+void TestAccessibility::emptyDateTakesTypedDigits()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow("TForm_Jogadores_Cad", db);
+    QVERIFY(window);
+    auto* date = window->findChild<QDateEdit*>("DTP_Nascimento");
+    date->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), date);
+
+    QTest::keyClick(date, Qt::Key_Up);
+    QTest::keyClicks(date, keys);
+    QTest::keyClick(date, Qt::Key_Tab);
+
+    QVERIFY(QApplication::focusWidget() != date);
+    QCOMPARE(date->text().trimmed(), shown);
+}
+
+// The Linux bridge reads a combo box's chosen item as the selected item of its list.
+void TestAccessibility::comboChoiceReadsAsItsListSelection()
+{
+    QFETCH(QString, form);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = windows().at(form)(db);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStringList faults;
+    for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+        if (combo->count() == 0)
+            continue;
+        QAccessibleInterface* list = accessible(combo)->child(0);
+        QVERIFY(list && list->tableInterface());
+        for (int item : {combo->count() - 1, 0}) {
+            combo->setCurrentIndex(item);
+            const QList<QAccessibleInterface*> selected = list->tableInterface()->selectedCells();
+            const QString read = selected.size() == 1 && selected.first()->state().selected
+                                     ? selected.first()->text(QAccessible::Name)
+                                     : QStringLiteral("<%1 selected>").arg(selected.size());
+            if (read != combo->currentText())
+                faults << QStringLiteral("%1: \"%2\" reads \"%3\"")
+                              .arg(combo->objectName(), combo->currentText(), read);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestAccessibility::tabFollowsTheLayout_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QString>("opensOn");
+    QTest::newRow("matrix") << "TForm_Resultado_Matriz" << QStringList{"BIB_Primeiro", "BIB_Fechar"}
+                            << "";
+    QTest::newRow("statistics") << "TForm_Estatisticas"
+                                << QStringList{"CKB_Recria", "BIB_Grafico", "BIB_Processa",
+                                               "BIB_Cancela"}
+                                << "";
+    QTest::newRow("page import") << "TForm_Resultado_Importa"
+                                 << QStringList{"LED_Arq_Zip", "SPB_Arq_Zip", "BIB_Descompactar",
+                                                "LED_Arq_Res", "SPB_Arq_Res", "BIB_Importar"}
+                                 << "";
+    QTest::newRow("checking") << "TForm_Conferencia"
+                              << QStringList{"LED_Conc_Inicial", "LED_Conc_Final", "BIB_Browse",
+                                             "BIB_Cancelar", "BIB_Conferir"}
+                              << "";
+    QTest::newRow("results statistics")
+        << "TForm_Resultado_Estat"
+        << QStringList{"CKB_Intervalo", "LED_Inicio",    "LED_Final",   "RDG_Loteria",
+                       "RDG_DuplaSena", "BIB_Consultar", "BIB_Cancelar"}
+        << "";
+    QTest::newRow("Mega-Sena entry")
+        << "TForm_Resultado_MSCad"
+        << QStringList{"PAN_Sorteio1", "LED_Concurso", "DTP_Data_Conc", "LED_Ganhador16"}
+        << "PAN_Sorteio1";
+    QTest::newRow("Dupla Sena entry")
+        << "TForm_Resultado_DSCad"
+        << QStringList{"PAN_Sorteio1", "PAN_Sorteio2", "LED_Concurso", "DTP_Data_Conc"}
+        << "PAN_Sorteio1";
+}
+
+// The focus chain goes top to bottom, left to right, as the window is laid out, and the window
+// opens on its first control to fill in.
+void TestAccessibility::tabFollowsTheLayout()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, order);
+    QFETCH(QString, opensOn);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow(form, db);
+    QVERIFY(window);
+    QStringList chain;
+    // Each control that takes the focus, as the named widget it is or lies in.
+    for (QWidget* next = window->nextInFocusChain(); next != window.get();
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() == Qt::NoFocus)
+            continue;
+        QWidget* named = next;
+        while (named && !order.contains(named->objectName()))
+            named = named->parentWidget();
+        if (named && !chain.contains(named->objectName()))
+            chain << named->objectName();
+    }
+    QCOMPARE(chain, order);
+    if (opensOn.isEmpty())
+        return;
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QCOMPARE(focused->parentWidget()->objectName(), opensOn);
+}
+
+void TestAccessibility::focusedCellDrawsAFrame_data()
+{
+    QTest::addColumn<QString>("form");
+    // The cells the windows draw themselves.
+    QTest::newRow("result entry") << "TForm_Resultado_DSCad";
+    QTest::newRow("bet generator") << "TForm_Apostas_Cad";
+}
+
+// The focused cell of a number grid, marked or not, is framed black two pixels wide.
+void TestAccessibility::focusedCellDrawsAFrame()
+{
+    QFETCH(QString, form);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow(form, db);
+    QVERIFY(window);
+    const NumberGrid grid = numberGrids().at(form)(window.get());
+    QWidget* cell = grid.cells.front();
+    cell->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), cell);
+    for (bool marked : {false, true}) {
+        if (grid.marked(cell) != marked)
+            QTest::keyClick(cell, Qt::Key_Space);
+        QCOMPARE(grid.marked(cell), marked);
+        const QImage drawn = cell->grab().toImage();
+        QStringList unframed;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int inset = std::min({x, y, drawn.width() - 1 - x, drawn.height() - 1 - y});
+                if (inset < 2 && drawn.pixelColor(x, y) != QColor(Qt::black))
+                    unframed << QStringLiteral("%1,%2").arg(x).arg(y);
+            }
+        QVERIFY2(unframed.isEmpty(), qPrintable(unframed.join(QLatin1Char(' '))));
+    }
 }
 
 QTEST_MAIN(TestAccessibility)
