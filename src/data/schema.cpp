@@ -1,7 +1,6 @@
 #include "data/schema.h"
 
 #include "data/firebird_client.h"
-#include "statistics/frequency_tables.h"
 
 #include <QFile>
 
@@ -221,14 +220,14 @@ void Schema::upgrade(Fb::Database& database)
 }
 
 void Schema::createDatabase(const Fb::ConnectParams& params, const QString& programUser,
-                            const std::function<void(const QString&)>& progress)
+                            const std::function<void(Fb::Database&)>& fillNew)
 {
     const bool local = !params.database.contains(QLatin1Char(':'));
     try {
         auto database = Fb::Database::create(params);
         create(*database, programUser);
-        // Imports, the statistics window and the generator's options count into these rows.
-        Frequencias::buildMissingTables(*database, progress);
+        if (fillNew)
+            fillNew(*database);
     } catch (const Fb::Error&) {
         if (local)
             QFile::remove(params.database);

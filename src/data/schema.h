@@ -21,9 +21,9 @@ QString poolProcedure();
 // Brings an existing file's procedures to this version (rights granted on them stay) and
 // recomputes the pool totals the procedure computed before.
 void upgrade(Fb::Database& database);
-// Creates a new database file (or a database on a server) with every object and the four
-// frequency tables built, zeroed, for both lotteries (progress receives the text of each step
-// of the build); a local file is removed again when any statement fails. Throws Fb::Error.
+// Creates a new database file (or a database on a server) with every object, then lets
+// `fillNew` complete it (the callers build the four frequency tables, zeroed, for both
+// lotteries); a local file is removed again when any statement fails. Throws Fb::Error.
 void createDatabase(const Fb::ConnectParams& params, const QString& programUser,
-                    const std::function<void(const QString&)>& progress);
+                    const std::function<void(Fb::Database&)>& fillNew);
 } // namespace Schema

@@ -210,6 +210,14 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
           QKeySequence(Qt::Key_F3),
           QStringLiteral("Importa|Importa Resultados"),
           [this] { ACT_ImportaExecute(); }},
+         // The operator's results file, also reached by a double click on the cell of number 60.
+         {&ACT_ImportaArquivo,
+          "ACT_ImportaArquivo",
+          {},
+          QKeySequence(Qt::CTRL | Qt::Key_I),
+          QString::fromUtf8("Importar Arquivo|Importa os resultados do arquivo (página ou ZIP) "
+                            "publicado pela Caixa"),
+          [this] { AtualizaViaCEF(); }},
          {&ACT_Estatistica,
           "ACT_Estatistica",
           {},

@@ -6,6 +6,7 @@
 #include "data/firebird_client.h"
 #include "data/schema.h"
 #include "shell/first_start.h"
+#include "statistics/frequency_tables.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -93,7 +94,10 @@ bool ProgramFolder::preparePerUserFolder(const QString& folder, const QString& s
         params.database = database;
         params.user = QStringLiteral("SYSDBA");
         try {
-            Schema::createDatabase(params, QString::fromUtf8(BuildSettings::DbUser), progress);
+            // Imports, the statistics window and the generator's options count into these rows.
+            Schema::createDatabase(
+                params, QString::fromUtf8(BuildSettings::DbUser),
+                [&](Fb::Database& created) { Frequencias::buildMissingTables(created, progress); });
         } catch (const Fb::Error& failure) {
             *error = QString::fromUtf8("Não foi possível criar a base de dados %1:\n%2")
                          .arg(database, failure.message());

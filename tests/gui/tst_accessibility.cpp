@@ -988,8 +988,9 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
         progressRole = qAccessibleRoleString(accessible(longRun.progress)->role());
         progressContrast = drawnContrast(longRun.progress);
         messageContrast = drawnContrast(main.panel1);
+        // Only the button that stops the run, "Cancelar", may stay enabled.
         for (QAbstractButton* button : longRun.window->findChildren<QAbstractButton*>())
-            if (button->isEnabled())
+            if (button->isEnabled() && button->objectName() != QLatin1String("BIB_Cancelar"))
                 enabledDuringRun << button->objectName();
     });
 

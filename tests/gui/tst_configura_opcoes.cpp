@@ -121,7 +121,8 @@ void TestConfiguraOpcoes::savingOnePageLeavesEveryOtherLine()
     TForm_Configura_Opcoes dialog(path);
     QCOMPARE(dialog.PGC_Configuracoes->currentIndex(), 0);
     changeEverything(dialog);
-    dialog.PGC_Configuracoes->setCurrentWidget(page == 1 ? dialog.MS.page : dialog.TBS_Senha);
+    QWidget* const pages[] = {dialog.DS.page, dialog.MS.page, dialog.TBS_Senha};
+    dialog.PGC_Configuracoes->setCurrentWidget(pages[page]);
     QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(messages.texts(), QStringList());
@@ -389,7 +390,8 @@ void TestConfiguraOpcoes::overlongValueIsRefusedWhenLoaded()
     QVERIFY2(text.contains(key) && text.contains(QString::number(length)), qPrintable(text));
     QLineEdit* field = page == 1 ? dialog.MS.servidorFTP : dialog.LED_NomeUsuario;
     QVERIFY(field->text().isEmpty());
-    dialog.PGC_Configuracoes->setCurrentWidget(page == 1 ? dialog.MS.page : dialog.TBS_Senha);
+    QWidget* const pages[] = {dialog.DS.page, dialog.MS.page, dialog.TBS_Senha};
+    dialog.PGC_Configuracoes->setCurrentWidget(pages[page]);
     QTest::mouseClick(dialog.BIB_Salvar, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(readFileBytes(path), before);

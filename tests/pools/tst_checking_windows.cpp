@@ -272,6 +272,7 @@ void TestCheckingWindows::viewAndSenaPanel()
 
     QStringList shown;
     QStringList titles;
+    QList<int> widths;
     whenModal<TForm_Visualizar_Conferencia>([&](TForm_Visualizar_Conferencia* view) {
         QCOMPARE(view->LAB_Jogo->text(), QString::fromUtf8("Número do Jogo: %1").arg(pool));
         QVERIFY(view->LAB_Jogo->font().bold());
@@ -279,9 +280,12 @@ void TestCheckingWindows::viewAndSenaPanel()
         for (int column = 0; column < model->columnCount(); ++column) {
             if (view->DBG_Confere->isColumnHidden(column))
                 continue;
-            titles << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() +
-                          QLatin1Char('/') +
-                          QString::number(view->DBG_Confere->columnWidth(column));
+            // A column has its width, or more when its title needs more to show whole.
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            const int width = view->DBG_Confere->columnWidth(column);
+            titles << title;
+            widths << width;
+            QVERIFY(width >= view->DBG_Confere->horizontalHeader()->sectionSizeHint(column));
         }
         for (int row = 0; row < model->rowCount(); ++row) {
             QStringList values;
@@ -295,8 +299,12 @@ void TestCheckingWindows::viewAndSenaPanel()
         view->BIB_Fechar->click();
     });
     window.BIB_Browse->click();
-    QCOMPARE(titles, (QStringList{"# Aposta/80", "Concurso/70", "Sorteio/70", "Acerto/70",
-                                  "Valor - R$/90"}));
+    QCOMPARE(titles, (QStringList{"# Aposta", "Concurso", "Sorteio", "Acerto",
+                                  QStringLiteral("Valor - R$")}));
+    const QList<int> specWidths{80, 70, 70, 70, 90};
+    QCOMPARE(widths.size(), specWidths.size());
+    for (int i = 0; i < widths.size(); ++i)
+        QVERIFY2(widths[i] >= specWidths[i], qPrintable(titles[i]));
     QCOMPARE(shown, (QStringList{"1|70|60|6|1.234,56", "1|71|60|3|0,00", "2|70|60|4|7,50",
                                  "2|71|60|3|0,00"}));
     QVERIFY(!db.dados().SDS_Confere->isActive());

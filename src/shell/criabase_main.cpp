@@ -87,7 +87,9 @@ int main(int argc, char** argv)
     }
     try {
         Schema::createDatabase(params, QString::fromUtf8(BuildSettings::DbUser),
-                               printTableProgress);
+                               [](Fb::Database& created) {
+                                   Frequencias::buildMissingTables(created, printTableProgress);
+                               });
     } catch (const Fb::Error& error) {
         printError(error);
         return 1;
