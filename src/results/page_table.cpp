@@ -34,7 +34,7 @@ int decodeEntity(const QString& text, qsizetype at, QString& out)
     const QString name = text.mid(at + 1, end - at - 1);
     const bool semicolon = end < text.size() && text.at(end) == QLatin1Char(';');
     const int taken = static_cast<int>(end - at) + (semicolon ? 1 : 0);
-    if (name.startsWith(QLatin1Char('#')) && semicolon) {
+    if (name.size() > 1 && name.startsWith(QLatin1Char('#')) && semicolon) {
         bool ok = false;
         const uint code = name.at(1).toLower() == QLatin1Char('x') ? name.mid(2).toUInt(&ok, 16)
                                                                    : name.mid(1).toUInt(&ok, 10);
