@@ -559,6 +559,8 @@ void TForm_Apostas_Cad::processaTexto()
 {
     RDG_Opcoes->setEnabled(false);
     BIB_Sair->setEnabled(false);
+    // The run's progress, then how many bets it stored (the filters may store none).
+    LAB_Mensagem->show();
     const std::optional<int> gravadas =
         gera(true, [&](const Geracao::Grava& grava, const Filtros::FilterSet* filtros) {
             Geracao::Aleatorio aleatorio;
@@ -571,7 +573,8 @@ void TForm_Apostas_Cad::processaTexto()
     BIB_Cancelar->setEnabled(false);
     BIB_Processa->setEnabled(false);
     RDG_Opcoes->setEnabled(true);
-    Q_UNUSED(gravadas);
+    if (gravadas)
+        mostraMensagem(QStringLiteral("Total de Apostas Geradas: ") + ZerosEsquerda(*gravadas, 4));
 }
 
 void TForm_Apostas_Cad::processaEstatistica(int tamanho)

@@ -1,13 +1,12 @@
 #include "gui/pool_widgets.h"
 
 #include "data/row_set.h"
+#include "gui/accessibility.h"
 #include "gui/hints.h"
 #include "gui/money_edit.h"
 #include "gui/window_shortcuts.h"
-#include "gui/hints.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -31,6 +30,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -169,38 +170,12 @@ private:
 };
 
 // A pie gauge reads as a progress bar with its value, not as a bare drawing.
-class PieGaugeAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
-{
-public:
-    explicit PieGaugeAccessible(PieGauge* gauge)
-        : QAccessibleWidget(gauge, QAccessible::ProgressBar)
-    {
-    }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text type) const override
-    {
-        return type == QAccessible::Value ? gauge()->percentText() : QAccessibleWidget::text(type);
-    }
-    QVariant currentValue() const override { return gauge()->progress(); }
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return gauge()->maxValue(); }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    PieGauge* gauge() const { return static_cast<PieGauge*>(widget()); }
-};
-
 QAccessibleInterface* pieGaugeAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("PieGauge"))
         if (auto* gauge = qobject_cast<PieGauge*>(object))
-            return new PieGaugeAccessible(gauge);
+            return Accessibility::progressInterface(gauge,
+                                                    [gauge] { return gauge->percentText(); });
     return nullptr;
 }
 
@@ -420,8 +395,15 @@ void PoolWidgets::showRowSet(QTableView* grid, RowSet* rowSet, const std::vector
     };
     setColumnWidths(grid, model);
     startOnFirstRow();
-    QObject::connect(model, &QAbstractItemModel::modelReset, grid, startOnFirstRow);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, startOnFirstRow);
+    // Rows widen the row numbers at the left: a grid made wide enough for its columns grows with
+    // them, or its last column would be cut.
+    const auto fitColumns = [grid, startOnFirstRow] {
+        startOnFirstRow();
+        if (grid->minimumWidth() > 0)
+            grid->setMinimumWidth(std::max(grid->minimumWidth(), gridWidth(grid)));
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, fitColumns);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, fitColumns);
 }
 
 int PoolWidgets::gridWidth(QTableView* grid)
@@ -560,8 +542,7 @@ void PieGauge::setProgress(int value)
 {
     m_progress = value;
     repaint();
-    QAccessibleValueChangeEvent changed(this, value);
-    QAccessible::updateAccessibility(&changed);
+    Accessibility::progressChanged(this);
 }
 
 double PieGauge::share() const

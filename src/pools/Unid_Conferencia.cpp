@@ -247,20 +247,25 @@ void TForm_Conferencia::reject()
 
 void TForm_Conferencia::tocaPremio()
 {
-    const QString arquivo = QDir(TForm_Dados::instance()->programFolder())
-                                .filePath(QStringLiteral("Audios/Ganhou.wav"));
+    const QString nome = QStringLiteral("Audios/Ganhou.wav");
+    const QString arquivo = QDir(TForm_Dados::instance()->programFolder()).filePath(nome);
+    // The line names the file within the program's folder, short enough to show whole; the
+    // whole path is its tip.
+    const auto aviso = [this, &nome, &arquivo](const QString& texto) {
+        STB_Conferencia->showMessage(texto + nome);
+        STB_Conferencia->setToolTip(arquivo);
+    };
     QFile som(arquivo);
     if (!som.open(QIODevice::ReadOnly)) {
-        STB_Conferencia->showMessage(QString::fromUtf8("Som não encontrado: ") + arquivo);
+        aviso(QString::fromUtf8("Som não encontrado: "));
         return;
     }
     if (!Som::tocavel(som.readAll())) {
-        STB_Conferencia->showMessage(QString::fromUtf8("Não foi possível tocar o som ") + arquivo);
+        aviso(QString::fromUtf8("Não foi possível tocar o som "));
         return;
     }
     if (QMediaDevices::audioOutputs().isEmpty()) {
-        STB_Conferencia->showMessage(QString::fromUtf8("Nenhuma saída de som para tocar ") +
-                                     arquivo);
+        aviso(QString::fromUtf8("Nenhuma saída de som para tocar "));
         return;
     }
     MDP_Audio->setSource(QUrl::fromLocalFile(arquivo));

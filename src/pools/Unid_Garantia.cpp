@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QString TForm_Garantia::textoCelula(const Guarantee::Cell& cell)
 {
@@ -55,8 +58,27 @@ TForm_Garantia::TForm_Garantia(const Guarantee::Table& table, QWidget* parent) :
         for (int t = Guarantee::MinSize; t <= Guarantee::MaxSize; ++t)
             TBL_Garantia->setItem(k - Guarantee::MinSize, t - Guarantee::MinSize,
                                   new QTableWidgetItem(textoCelula(table.cell(k, t))));
-    TBL_Garantia->resizeColumnsToContents();
-    TBL_Garantia->setMinimumWidth(720);
+    // Each column as wide as its title and the longer part of its cells (the count, or the
+    // example under it): the four columns show side by side, a long cell on two lines.
+    const QFontMetrics font = TBL_Garantia->fontMetrics();
+    const int padding = 2 * (TBL_Garantia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4);
+    int tableWidth = TBL_Garantia->verticalHeader()->sizeHint().width() +
+                     2 * TBL_Garantia->frameWidth() +
+                     TBL_Garantia->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < TBL_Garantia->columnCount(); ++column) {
+        int width = TBL_Garantia->horizontalHeader()->sectionSizeHint(column);
+        for (int row = 0; row < TBL_Garantia->rowCount(); ++row) {
+            const QString text = TBL_Garantia->item(row, column)->text();
+            const qsizetype example = text.indexOf(QLatin1String(" (ex.:"));
+            for (const QString& part : {text.left(example), text.mid(example + 1)})
+                width = std::max(width, font.horizontalAdvance(part) + padding);
+        }
+        TBL_Garantia->setColumnWidth(column, width);
+        tableWidth += width;
+    }
+    TBL_Garantia->setWordWrap(true);
+    TBL_Garantia->resizeRowsToContents();
+    TBL_Garantia->setMinimumWidth(std::max(720, tableWidth));
     TBL_Garantia->setCurrentCell(0, 0);
 
     BIB_Fechar =

@@ -181,7 +181,10 @@ TForm_Impressao::TForm_Impressao(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(LAB_Jogo_Rapido);
-    layout->addWidget(MEM_Jogo_Rapido);
+    // The text box takes the room under the choices; hidden, the room stays empty below them
+    // rather than spreading them apart.
+    layout->addWidget(MEM_Jogo_Rapido, 1);
+    layout->addStretch();
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(620, 480)));
 

@@ -2,6 +2,7 @@
 
 #include "common/message_service.h"
 #include "common/safe_file.h"
+#include "gui/accessibility.h"
 #include "gui/hints.h"
 #include "printing/Unid_Print.h"
 
@@ -205,6 +206,9 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
         more->setAccessibleName(QString::fromUtf8("Mais botões"));
         more->setToolTip(QString::fromUtf8("Mais botões"));
     }
+    // A tool bar's buttons take no focus by default: Tab reaches them here, Space presses.
+    for (QToolButton* button : tools->findChildren<QToolButton*>())
+        button->setFocusPolicy(Qt::TabFocus);
 
     SBPreview = new QScrollArea(this);
     SBPreview->setObjectName(QStringLiteral("SBPreview"));
@@ -215,6 +219,7 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
     m_pageView = new QLabel;
     m_pageView->setObjectName(QStringLiteral("RavPreview1"));
     m_pageView->setAccessibleName(QString::fromUtf8("Página do relatório"));
+    m_pageTexts = m_document.textPages();
     SBPreview->setWidget(m_pageView);
 
     SBarPreview = new QStatusBar(this);
@@ -250,6 +255,10 @@ void TForm_Preview::showPage()
 {
     m_pageView->setPixmap(QPixmap::fromImage(m_document.pageImage(m_page - 1, scaleAt(m_zoom))));
     m_pageView->adjustSize();
+    // The page is a picture: a reader gets its lines as the description.
+    if (m_page <= m_pageTexts.size())
+        Accessibility::setDescription(m_pageView,
+                                      m_pageTexts.at(m_page - 1).join(QLatin1Char('\n')));
     const QSignalBlocker quiet(SEPagina);
     SEPagina->setValue(m_page);
 }

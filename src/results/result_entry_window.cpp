@@ -86,12 +86,13 @@ void ResultEntryWindow::place(QGridLayout* layout, QLineEdit* edit, int row, int
     layout->addWidget(edit, row, column + 1);
 }
 
-QFrame* ResultEntryWindow::addGrid(const char* name, int highest, const QSize& cellSize,
-                                   const QColor& colour)
+QFrame* ResultEntryWindow::addGrid(const char* name, const QString& groupName, int highest,
+                                   const QSize& cellSize, const QColor& colour)
 {
     const int index = static_cast<int>(m_grids.size());
     auto* panel = new QFrame(this);
     panel->setObjectName(QLatin1String(name));
+    Accessibility::namesGroup(panel, groupName);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setAutoFillBackground(true);
     QPalette background = panel->palette();

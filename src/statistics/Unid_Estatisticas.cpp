@@ -61,9 +61,9 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
     PAN_Processa->setAlignment(Qt::AlignCenter);
     PAN_Processa->setFrameShape(QFrame::Panel);
     PAN_Processa->setFrameShadow(QFrame::Sunken);
-    PAN_Processa->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    PAN_Processa->setAccessibleName(QStringLiteral("Andamento do processamento"));
-    PAN_Processa->setAccessibleDescription(PAN_Processa->text());
+    // A dark red: plain red on the window's grey reads too faintly.
+    PAN_Processa->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
+    Accessibility::showsStatus(PAN_Processa, QStringLiteral("Andamento do processamento"));
 
     CKB_Recria = new QCheckBox(QStringLiteral("&Recriar tabela."), this);
     CKB_Recria->setObjectName(QStringLiteral("CKB_Recria"));
@@ -137,9 +137,7 @@ void TForm_Estatisticas::BIB_GraficoClick()
 
 void TForm_Estatisticas::showProgress(const QString& text, Repaint repaint)
 {
-    PAN_Processa->setText(text);
-    // Screen readers read the status line through its description.
-    PAN_Processa->setAccessibleDescription(text);
+    Accessibility::setStatus(PAN_Processa, text);
     if (repaint == Repaint::Now)
         PAN_Processa->repaint();
     else

@@ -128,22 +128,22 @@ void TestBetsWindows::manualBetByKeyboard()
     QVERIFY(window.BIB_Processa->isEnabled());
     QCOMPARE(window.marcadas(), 6);
 
-    // A seventh mark is refused, also through the accessibility press action; freeing one
-    // allows another.
+    // A seventh mark is refused, also through the accessibility toggle of the check box the
+    // cell reads as; freeing one allows another.
     QAccessibleInterface* cell50 =
         QAccessible::queryAccessibleInterface(window.PAN_Cartela->celula(50));
     QVERIFY(cell50 && cell50->actionInterface());
+    QCOMPARE(cell50->role(), QAccessible::CheckBox);
     QCOMPARE(cell50->text(QAccessible::Name), "Dezena 50 livre");
-    cell50->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    // The press action holds the cell down for a short animation and lets it up as it clicks.
-    QVERIFY(window.PAN_Cartela->celula(50)->isDown());
-    QTRY_VERIFY(!window.PAN_Cartela->celula(50)->isDown());
+    cell50->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(!cell50->state().checked);
     mark(window, {50});
     QCOMPARE(window.marcadas(), 6);
     QCOMPARE(window.PAN_Cartela->celula(50)->accessibleName(), "Dezena 50 livre");
     mark(window, {45});
-    cell50->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(cell50->text(QAccessible::Name), "Dezena 50 marcada");
+    cell50->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(cell50->text(QAccessible::Name), "Dezena 50 marcada");
+    QVERIFY(cell50->state().checked);
     QCOMPARE(window.PAN_Cartela->marcadas(), (std::vector<int>{1, 2, 12, 13, 23, 50}));
     window.BIB_Processa->click();
     QCOMPARE(betsOf(db, pool), QStringList{"1|2|12|13|23|50"});
@@ -412,8 +412,11 @@ void TestBetsWindows::betsFromText()
     const QStringList bets = betsOf(db, pool);
     QVERIFY(!bets.isEmpty());
     QVERIFY(bets.size() <= 40);
-    QVERIFY(window.LAB_Mensagem->text().startsWith("Gerando aposta: "));
-    QVERIFY(window.LAB_Mensagem->text().endsWith(" de 0040"));
+    // The run ends telling how many bets it stored, as the other generations do.
+    QVERIFY(window.LAB_Mensagem->isVisibleTo(&window));
+    QCOMPARE(
+        window.LAB_Mensagem->text(),
+        QStringLiteral("Total de Apostas Geradas: %1").arg(bets.size(), 4, 10, QLatin1Char('0')));
     QVERIFY(window.BIB_Novo->isEnabled() && !window.BIB_Processa->isEnabled());
 }
 

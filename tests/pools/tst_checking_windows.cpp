@@ -246,7 +246,12 @@ void TestCheckingWindows::prizeSound()
         QVERIFY(window.STB_Conferencia->currentMessage().isEmpty());
     } else {
         QVERIFY(window.MDP_Audio->source().isEmpty());
-        QCOMPARE(window.STB_Conferencia->currentMessage(), note + soundFile(db));
+        // The file within the program's folder, shown whole; its whole path as the tip.
+        QCOMPARE(window.STB_Conferencia->currentMessage(), note + "Audios/Ganhou.wav");
+        QCOMPARE(window.STB_Conferencia->toolTip(), soundFile(db));
+        QVERIFY(window.STB_Conferencia->fontMetrics().horizontalAdvance(
+                    window.STB_Conferencia->currentMessage()) <
+                window.STB_Conferencia->contentsRect().width());
     }
     QVERIFY(db.messages.messages.isEmpty());
     QCOMPARE(db.rows("SELECT CONF_CONC, CONF_ACERTO, CONF_PREMIO FROM TAB_240"),
