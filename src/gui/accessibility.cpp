@@ -101,8 +101,8 @@ private:
     }
 };
 
-// A date field reads as the user reads it, "dd/mm/aaaa", and empty when it shows no date. Qt's
-// spin box interface offers a number as its value, which a date has not (a reader hears 0).
+// A date field reads as the user reads it, and empty when it shows no date. Qt's spin box
+// interface offers a number as its value, which a date has not (a reader hears 0).
 class DateAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
@@ -159,13 +159,15 @@ public:
 
 private:
     QDateEdit* date() const { return static_cast<QDateEdit*>(widget()); }
-    // A field at its lowest date with a special text shows that text: no date.
+    // The date as shown ("dd/mm/aaaa" in the program), or the digits typed so far; a field
+    // showing its special text (at its lowest date) shows no date.
     QString shown() const
     {
         const QDateEdit* field = date();
-        if (!field->specialValueText().isEmpty() && field->date() == field->minimumDate())
-            return {};
-        return field->date().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString text = field->text();
+        return !field->specialValueText().isEmpty() && text == field->specialValueText()
+                   ? QString()
+                   : text;
     }
 };
 
@@ -432,18 +434,6 @@ void Accessibility::showsData(QLabel* label, const QString& meaning)
     // Without a name of its own, a label is named by its text, and setText announces the change.
     label->setAccessibleName(QString());
     label->setAccessibleDescription(meaning);
-}
-
-void Accessibility::showsStatus(QLabel* label, const QString& name)
-{
-    label->setAccessibleName(name);
-    label->setAccessibleDescription(label->text());
-}
-
-void Accessibility::setStatus(QLabel* label, const QString& text)
-{
-    label->setText(text);
-    setDescription(label, text);
 }
 
 void Accessibility::setDescription(QWidget* widget, const QString& text)

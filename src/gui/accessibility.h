@@ -16,11 +16,6 @@ namespace Accessibility {
 // shows (and hears of every change) and describes it with `meaning`.
 void showsData(QLabel* label, const QString& meaning);
 
-// A label named for what it reports (`name`, fixed) whose changing text is the status a reader
-// hears: its description follows the text. Change the text with setStatus.
-void showsStatus(QLabel* label, const QString& name);
-// Shows `text` on a label of showsStatus and tells a reader of the change.
-void setStatus(QLabel* label, const QString& text);
 // Gives a widget a new description and tells a reader of it (Qt tells only of a new name).
 void setDescription(QWidget* widget, const QString& text);
 

@@ -63,7 +63,8 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
     PAN_Processa->setFrameShadow(QFrame::Sunken);
     // A dark red: plain red on the window's grey reads too faintly.
     PAN_Processa->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
-    Accessibility::showsStatus(PAN_Processa, QStringLiteral("Andamento do processamento"));
+    // The changing text is what a reader hears (and is told of), its meaning the description.
+    Accessibility::showsData(PAN_Processa, QStringLiteral("Andamento do processamento"));
 
     CKB_Recria = new QCheckBox(QStringLiteral("&Recriar tabela."), this);
     CKB_Recria->setObjectName(QStringLiteral("CKB_Recria"));
@@ -137,7 +138,7 @@ void TForm_Estatisticas::BIB_GraficoClick()
 
 void TForm_Estatisticas::showProgress(const QString& text, Repaint repaint)
 {
-    Accessibility::setStatus(PAN_Processa, text);
+    PAN_Processa->setText(text);
     if (repaint == Repaint::Now)
         PAN_Processa->repaint();
     else
