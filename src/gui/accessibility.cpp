@@ -165,9 +165,8 @@ private:
     {
         const QDateEdit* field = date();
         const QString text = field->text();
-        return !field->specialValueText().isEmpty() && text == field->specialValueText()
-                   ? QString()
-                   : text;
+        return !field->specialValueText().isEmpty() && text == field->specialValueText() ? QString()
+                                                                                         : text;
     }
 };
 

@@ -783,9 +783,11 @@ QStringList cutTexts(QWidget* window)
                 if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
                     needed += style->pixelMetric(QStyle::PM_HeaderMarkSize) +
                               style->pixelMetric(QStyle::PM_HeaderMargin);
+                needs(header->parentWidget(), title, needed, header->sectionSize(section));
+                // A column the grid cannot show in full is cut too.
                 const int position = header->sectionViewportPosition(section);
-                const int room = std::min(header->sectionSize(section), header->width() - position);
-                needs(header->parentWidget(), title, needed, position < 0 ? 0 : room);
+                needs(header->parentWidget(), title + QStringLiteral(" column"),
+                      position + header->sectionSize(section), position < 0 ? 0 : header->width());
             }
         } else if (auto* status = qobject_cast<QStatusBar*>(widget)) {
             needs(status, status->currentMessage(),
