@@ -46,7 +46,9 @@ QAccessibleInterface* progressInterface(QWidget* widget, std::function<QString()
 void progressChanged(QWidget* widget);
 
 // Every combo box keeps the name of its label (its accessible name, else its buddy label's
-// text) once an item is chosen; the chosen item is its value. Call once, after the
+// text) once an item is chosen; the chosen item is its value. A date reads as shown (empty
+// when it shows none), a tab bar keeps its own name whichever page is open, a progress bar
+// reads its text read-only, and a panel of namesGroup reads as a group. Call once, after the
 // application object exists and before the first window.
 void install();
 

@@ -1585,10 +1585,9 @@ void TestAccessibility::numberGridsAreNamedGroupsOfCheckBoxes()
     PoolsDatabase db;
     const std::unique_ptr<QWidget> window = activeWindow(form, db);
     QVERIFY(window);
-    if (auto* generator = qobject_cast<TForm_Apostas_Cad*>(window.get())) {
-        generator->escolheOpcao(TForm_Apostas_Cad::FacaVoceMesmo);
-        generator->BIB_NovoClick();
-    }
+    // The generator's grid opens for a manual bet.
+    if (numberGrids().count(form))
+        numberGrids().at(form)(window.get());
     std::map<QWidget*, QStringList> cellNames;
     QStringList faults;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
@@ -1763,10 +1762,8 @@ void TestAccessibility::textContrast()
     const std::unique_ptr<QWidget> window = activeWindow(form, db);
     QVERIFY(window);
     double contrast = 0;
-    if (auto* generator = qobject_cast<TForm_Apostas_Cad*>(window.get())) {
-        generator->escolheOpcao(TForm_Apostas_Cad::FacaVoceMesmo);
-        generator->BIB_NovoClick();
-        CelulaDezena* cell = generator->PAN_Cartela->celula(12);
+    if (numberGrids().count(form)) {
+        auto* cell = static_cast<CelulaDezena*>(numberGrids().at(form)(window.get()).cells[11]);
         cell->click();
         QVERIFY(cell->marcada() && !cell->hasFocus());
         // Inside the cell's border line: the number on the marked colour.
