@@ -235,11 +235,10 @@ void TestEstatisticas::keyboardAndScreenReaderRunTheService()
     TForm_Estatisticas window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto description = [&] {
-        return QAccessible::queryAccessibleInterface(window.PAN_Processa)
-            ->text(QAccessible::Description);
-    };
-    QCOMPARE(description(), QString::fromUtf8("Estatística de Resultados"));
+    // The status line reads as the text it shows, described by what it is.
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(window.PAN_Processa);
+    QCOMPARE(status->text(QAccessible::Name), QString::fromUtf8("Estatística de Resultados"));
+    QCOMPARE(status->text(QAccessible::Description), QStringLiteral("Andamento do processamento"));
 
     // Enter with nothing chosen leaves the window open.
     QTest::keyClick(&window, Qt::Key_Return);
@@ -259,7 +258,7 @@ void TestEstatisticas::keyboardAndScreenReaderRunTheService()
     QVERIFY(window.isVisible());
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110 WHERE SORTEIO = 60"), 60);
     QCOMPARE(window.PAN_Processa->text(), QString::fromUtf8("Processamento Concluído!"));
-    QCOMPARE(description(), QString::fromUtf8("Processamento Concluído!"));
+    QCOMPARE(status->text(QAccessible::Name), QString::fromUtf8("Processamento Concluído!"));
     QVERIFY(!window.BIB_Processa->isEnabled());
     QVERIFY(db.messages.messages.isEmpty());
 }
