@@ -2,7 +2,8 @@
 // without and with five active filters, against the plainest client-API loop storing the same
 // rows (one prepared insert, one transaction) in the same run; and the same generation again
 // into a pool whose previous run was killed half way (the program's own process killed with
-// SIGKILL, its rows left dead in the file). Prints the figures, then one name=value line each.
+// SIGKILL, its rows left dead in the file), and the first count of that pool's bets, which meets
+// the dead rows. Prints the figures, then one name=value line each.
 #include "bench_support.h"
 #include "bets/Unid_Apostas_Cad.h"
 #include "bets/filters.h"
@@ -193,11 +194,18 @@ int main(int argc, char** argv)
     double afterKillSeconds = 0;
     const double afterKillCpu = cpuSeconds([&] { afterKillSeconds = generate(killedPool, false); });
     const qint64 afterKillWrites = writesSince();
-    require(betsOf(folder.dados(), killedPool) == Bets, "geração após a queda");
+    // The first statement that reads the pool's bets meets the dead half and has the engine
+    // take it out; the same count over a pool without dead rows is its floor.
+    const double cleanCountSeconds = seconds([&] { betsOf(folder.dados(), plainPool); });
+    int afterKillBets = 0;
+    const double afterKillCountSeconds =
+        seconds([&] { afterKillBets = betsOf(folder.dados(), killedPool); });
+    require(afterKillBets == Bets, "geração após a queda");
     std::printf("Geração morta na metade após %.2f s; a mesma geração depois: %.2f s (%.2f s de "
-                "processador), %lld páginas gravadas\n",
+                "processador), %lld páginas gravadas; a primeira contagem das apostas depois: "
+                "%.2f s (sem apostas mortas: %.2f s)\n",
                 killedSeconds, afterKillSeconds, afterKillCpu,
-                static_cast<long long>(afterKillWrites));
+                static_cast<long long>(afterKillWrites), afterKillCountSeconds, cleanCountSeconds);
 
     std::printf("gen_c30_s=%.2f\n", plainSeconds);
     std::printf("gen_c30_filtered_s=%.2f\n", filteredSeconds);
@@ -210,6 +218,8 @@ int main(int argc, char** argv)
     std::printf("after_kill_gen_s=%.2f\n", afterKillSeconds);
     std::printf("after_kill_ratio=%.2f\n", afterKillSeconds / plainSeconds);
     std::printf("after_kill_page_writes=%lld\n", static_cast<long long>(afterKillWrites));
+    std::printf("after_kill_first_count_s=%.2f\n", afterKillCountSeconds);
+    std::printf("clean_count_s=%.2f\n", cleanCountSeconds);
     std::printf("peak_rss_mb=%.0f\n", peakRssMb());
     return 0;
 }
