@@ -22,7 +22,7 @@ QString TForm_Garantia::textoCelula(const Guarantee::Cell& cell)
     for (int number : cell.example)
         example << QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    return QStringLiteral("%1 %2 (ex.: %3)")
+    return QStringLiteral("%1 %2\n(ex.: %3)")
         .arg(br.toString(qint64(cell.holes)),
              cell.holes == 1 ? QStringLiteral("furo") : QStringLiteral("furos"),
              example.join(QLatin1Char(' ')));
@@ -58,8 +58,8 @@ TForm_Garantia::TForm_Garantia(const Guarantee::Table& table, QWidget* parent) :
         for (int t = Guarantee::MinSize; t <= Guarantee::MaxSize; ++t)
             TBL_Garantia->setItem(k - Guarantee::MinSize, t - Guarantee::MinSize,
                                   new QTableWidgetItem(textoCelula(table.cell(k, t))));
-    // Each column as wide as its title and the longer part of its cells (the count, or the
-    // example under it): the four columns show side by side, a long cell on two lines.
+    // Each column as wide as its title and the longer line of its cells (the count, or the
+    // example under it): the four columns show side by side.
     const QFontMetrics font = TBL_Garantia->fontMetrics();
     const int padding = 2 * (TBL_Garantia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4);
     int tableWidth = TBL_Garantia->verticalHeader()->sizeHint().width() +
@@ -67,16 +67,13 @@ TForm_Garantia::TForm_Garantia(const Guarantee::Table& table, QWidget* parent) :
                      TBL_Garantia->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int column = 0; column < TBL_Garantia->columnCount(); ++column) {
         int width = TBL_Garantia->horizontalHeader()->sectionSizeHint(column);
-        for (int row = 0; row < TBL_Garantia->rowCount(); ++row) {
-            const QString text = TBL_Garantia->item(row, column)->text();
-            const qsizetype example = text.indexOf(QLatin1String(" (ex.:"));
-            for (const QString& part : {text.left(example), text.mid(example + 1)})
-                width = std::max(width, font.horizontalAdvance(part) + padding);
-        }
+        for (int row = 0; row < TBL_Garantia->rowCount(); ++row)
+            for (const QString& line :
+                 TBL_Garantia->item(row, column)->text().split(QLatin1Char('\n')))
+                width = std::max(width, font.horizontalAdvance(line) + padding);
         TBL_Garantia->setColumnWidth(column, width);
         tableWidth += width;
     }
-    TBL_Garantia->setWordWrap(true);
     TBL_Garantia->resizeRowsToContents();
     TBL_Garantia->setMinimumWidth(std::max(720, tableWidth));
     TBL_Garantia->setCurrentCell(0, 0);

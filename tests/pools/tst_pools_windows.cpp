@@ -600,14 +600,14 @@ void TestPoolsWindows::garantiaOfThePoolsBets()
     QTest::keyClick(window.BIB_Garantia, Qt::Key_Space);
     QCOMPARE(sentence, QString::fromUtf8("Se k das suas 12 dezenas forem sorteadas, ao menos uma "
                                          "aposta terá t acertos ou mais."));
-    QCOMPARE(
-        cells,
-        (QStringList{"180 furos (ex.: 01 02 07)", "-", "-", "-",                               //
-                     "225 furos (ex.: 01 02 07 08)", "465 furos (ex.: 01 02 03 07)", "-", "-", //
-                     "garantido", "600 furos (ex.: 01 02 03 07 08)",
-                     "780 furos (ex.: 01 02 03 04 07)", "-", //
-                     "garantido", "400 furos (ex.: 01 02 03 07 08 09)",
-                     "850 furos (ex.: 01 02 03 04 07 08)", "922 furos (ex.: 01 02 03 04 05 07)"}));
+    QCOMPARE(cells, (QStringList{"180 furos\n(ex.: 01 02 07)", "-", "-", "-", //
+                                 "225 furos\n(ex.: 01 02 07 08)", "465 furos\n(ex.: 01 02 03 07)",
+                                 "-", "-", //
+                                 "garantido", "600 furos\n(ex.: 01 02 03 07 08)",
+                                 "780 furos\n(ex.: 01 02 03 04 07)", "-", //
+                                 "garantido", "400 furos\n(ex.: 01 02 03 07 08 09)",
+                                 "850 furos\n(ex.: 01 02 03 04 07 08)",
+                                 "922 furos\n(ex.: 01 02 03 04 05 07)"}));
     apostas.close();
 }
 
