@@ -36,8 +36,8 @@ int newPool(const char* description)
     novo.descricao = QString::fromLatin1(description);
     novo.tipoJogo = Lottery::MegaSena;
     novo.data = QDate(2010, 1, 1);
-    require(Jogos::inclui(novo), "novo bolão");
-    return Jogos::maiorJogo();
+    require(Jogos::inclui(*TForm_Dados::instance(), novo), "novo bolão");
+    return Jogos::maiorJogo(*TForm_Dados::instance());
 }
 
 int betsOf(TForm_Dados& dados, int pool)
@@ -136,8 +136,8 @@ int main(int argc, char** argv)
     const QString none = QStringLiteral("0000000000");
     for (const auto& [code, min, max] :
          {std::array<int, 3>{1, 1, 20}, {2, 20, 60}, {4, 1, 3}, {16, 2, 6}, {64, 1, 3}})
-        require(Filtros::IncluiFiltro(60, code, min, QStringLiteral("60"), QStringLiteral("S"),
-                                      none, max),
+        require(Filtros::IncluiFiltro(*TForm_Dados::instance(), 60, code, min, QStringLiteral("60"),
+                                      QStringLiteral("S"), none, max),
                 "filtro");
     const int filteredPool = newPool("COMBINATORIA 30 FILTRADA");
     const double filteredSeconds = generate(filteredPool, true);

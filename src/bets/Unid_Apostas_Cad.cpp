@@ -5,6 +5,7 @@
 #include "bets/statistics_generation.h"
 #include "bets/text_generation.h"
 #include "common/message_service.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "gui/hints.h"
@@ -391,8 +392,8 @@ void TForm_Apostas_Cad::BIB_NovoClick()
             }
         } else if (CBX_Geracao->currentIndex() == Analitica) {
             const int sorteio = Lottery(tipoJogo()).drawCodes().front();
-            if (const auto dezenas =
-                    Estatistica::EscolheDezenas(CBX_Metodo->currentIndex(), sorteio))
+            if (const auto dezenas = Estatistica::EscolheDezenas(
+                    *TForm_Dados::instance(), CBX_Metodo->currentIndex(), sorteio))
                 for (int numero : *dezenas)
                     if (numero >= 1 && numero <= maiorDezena())
                         MarcarDezena(numero);
@@ -493,7 +494,7 @@ std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
     Ocupado ocupado;
     std::optional<Filtros::FilterSet> filtros;
     if (usaFiltros && CKB_Filtro->isChecked()) {
-        filtros = Filtros::FilterSet::load(tipoJogo());
+        filtros = Filtros::FilterSet::load(*TForm_Dados::instance(), tipoJogo());
         if (!filtros)
             return std::nullopt;
     }
@@ -504,8 +505,9 @@ std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
         const WindowsBusy busy(this, BIB_Cancelar);
         RunCancel execucao(BIB_Cancelar);
         m_execucao = &execucao;
-        gravadas = Geracao::executa(JogoAtual::numero(), LED_Valor->text(),
-                                    [&](const Geracao::Grava& grava) { run(grava, aplicados); });
+        gravadas =
+            Geracao::executa(*TForm_Dados::instance(), JogoAtual::numero(), LED_Valor->text(),
+                             [&](const Geracao::Grava& grava) { run(grava, aplicados); });
         m_execucao = nullptr;
         cancelada = !gravadas && execucao.requested();
     }
@@ -582,8 +584,9 @@ void TForm_Apostas_Cad::processaEstatistica(int tamanho)
     const int pedidas = valorInteiro(LED_Apostas);
     const std::optional<int> gravadas =
         gera(true, [&](const Geracao::Grava& grava, const Filtros::FilterSet* filtros) {
-            Estatistica::GeraPorEstatistica(tamanho, CBX_Metodo->currentIndex(), sorteio, pedidas,
-                                            filtros, grava);
+            Estatistica::GeraPorEstatistica(*TForm_Dados::instance(), tamanho,
+                                            CBX_Metodo->currentIndex(), sorteio, pedidas, filtros,
+                                            grava);
         });
     if (gravadas)
         mostraMensagem(QStringLiteral("Total de Apostas Geradas: ") + ZerosEsquerda(*gravadas, 4));

@@ -2,6 +2,7 @@
 
 #include "bets/filter_preview.h"
 #include "bets/number_grid.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
@@ -193,7 +194,7 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
 
 int TForm_Filtros::tipoLoteria() const
 {
-    return m_loteria->checkedId() * 34 + 26;
+    return m_loteria->checkedId() == 1 ? Lottery::MegaSena : Lottery::DuplaSena;
 }
 
 void TForm_Filtros::escolheLoteria(int item)
@@ -230,7 +231,8 @@ void TForm_Filtros::CarregaFiltros()
     Filtros::Definicao definicao;
     for (std::size_t i = 0; i < Filtros::Codigos.size(); ++i)
         definicao.filtros[i].codigo = Filtros::Codigos[i];
-    if (const std::optional<Filtros::Definicao> lida = Filtros::carrega(tipo))
+    if (const std::optional<Filtros::Definicao> lida =
+            Filtros::carrega(*TForm_Dados::instance(), tipo))
         definicao = *lida;
     m_inclui = !definicao.existe;
     for (std::size_t i = 0; i < definicao.filtros.size(); ++i) {
@@ -289,7 +291,7 @@ std::array<Filtros::Filtro, 9> TForm_Filtros::filtrosNaTela() const
 
 void TForm_Filtros::BIB_SalvarClick()
 {
-    if (Filtros::salva(tipoLoteria(), filtrosNaTela(), m_inclui))
+    if (Filtros::salva(*TForm_Dados::instance(), tipoLoteria(), filtrosNaTela(), m_inclui))
         accept();
 }
 
@@ -302,7 +304,7 @@ void TForm_Filtros::BIB_SimularClick()
             filters.add(filtro);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<std::vector<FilterPreview::Draw>> sorteios =
-        FilterPreview::storedDraws(tipo);
+        FilterPreview::storedDraws(*TForm_Dados::instance(), tipo);
     const int maior = Lottery(tipo).highestNumber();
     const std::int64_t aprovadas = FilterPreview::countPassing(filters, maior);
     QApplication::restoreOverrideCursor();
@@ -345,9 +347,10 @@ void TForm_Filtros::BIB_AplicarClick()
 {
     const int jogo = (QStringLiteral("000000") + EDT_Jogo->text().trimmed()).toInt();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<int> marcadas = BIB_Aplicar->text() == QLatin1String("Aplicar")
-                                            ? Filtros::marcaRejeitadas(jogo, tipoLoteria())
-                                            : Filtros::marcaRepetidas(jogo);
+    const std::optional<int> marcadas =
+        BIB_Aplicar->text() == QLatin1String("Aplicar")
+            ? Filtros::marcaRejeitadas(*TForm_Dados::instance(), jogo, tipoLoteria())
+            : Filtros::marcaRepetidas(*TForm_Dados::instance(), jogo);
     QApplication::restoreOverrideCursor();
     if (!marcadas)
         return;

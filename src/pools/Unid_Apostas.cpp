@@ -122,7 +122,7 @@ void TForm_Apostas::BIB_ExcluirClick()
                                  QString::fromUtf8("Confirma a exclusão deste Registro?\rEsta "
                                                    "opção irá excluir apenas esta aposta.")) &&
         aposta != 0)
-        Apostas::exclui(aposta);
+        Apostas::exclui(*TForm_Dados::instance(), aposta);
     atualizaLista(Alteracao::Aposta, aposta);
 }
 
@@ -186,7 +186,8 @@ void TForm_Apostas::BIB_ConferirClick()
 
 void TForm_Apostas::BIB_GarantiaClick()
 {
-    const std::optional<std::vector<std::uint64_t>> bets = Guarantee::poolBets(JogoAtual::numero());
+    const std::optional<std::vector<std::uint64_t>> bets =
+        Guarantee::poolBets(*TForm_Dados::instance(), JogoAtual::numero());
     if (!bets)
         return;
     // A short count shows no progress; a long one shows it from half a second on.

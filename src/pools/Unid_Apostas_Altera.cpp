@@ -1,6 +1,7 @@
 #include "pools/Unid_Apostas_Altera.h"
 
 #include "common/message_service.h"
+#include "data/Unid_Dados.h"
 #include "data/typed_money.h"
 #include "gui/pool_widgets.h"
 #include "pools/bets.h"
@@ -38,6 +39,6 @@ void TForm_Apostas_Altera::BIB_SalvarClick()
         MessageService::error(
             TypedMoney::refusal(QStringLiteral("Novo Valor Aposta"), LED_Valor->text()));
     else if (m_aposta != 0)
-        Apostas::alteraValor(m_aposta, *valor);
+        Apostas::alteraValor(*TForm_Dados::instance(), m_aposta, *valor);
     accept();
 }

@@ -1,6 +1,7 @@
 #include "pools/Unid_Apostas_Importa.h"
 
 #include "common/message_service.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "gui/keep_alive.h"
@@ -146,15 +147,16 @@ void TForm_Apostas_Importa::BIB_ProcessarClick()
         const WindowsBusy busy(this, BIB_Cancelar);
         RunCancel execucao(BIB_Cancelar);
         m_execucao = &execucao;
-        resultado = Apostas::importa(arquivo, LED_Jogo->text(), JogoAtual::tipoJogo(),
-                                     LED_Valor->text(), [&](int lidas, int total) {
-                                         // The gauge repaints at once: only as often as the
-                                         // window's events.
-                                         if (!execucao.keepAlive())
-                                             return;
-                                         Gauge1->setMaxValue(total);
-                                         Gauge1->setProgress(lidas);
-                                     });
+        resultado =
+            Apostas::importa(*TForm_Dados::instance(), arquivo, LED_Jogo->text(),
+                             JogoAtual::tipoJogo(), LED_Valor->text(), [&](int lidas, int total) {
+                                 // The gauge repaints at once: only as often as the
+                                 // window's events.
+                                 if (!execucao.keepAlive())
+                                     return;
+                                 Gauge1->setMaxValue(total);
+                                 Gauge1->setProgress(lidas);
+                             });
         m_execucao = nullptr;
         cancelada = !resultado && execucao.requested();
     }

@@ -132,7 +132,7 @@ TForm_Conferencia::TForm_Conferencia(QWidget* parent) : QDialog(parent)
         {LED_Conc_Inicial, LED_Conc_Final, BIB_Browse, BIB_Cancelar, BIB_Conferir});
 
     // FormCreate: a large pool is checked against one contest.
-    m_apostas = Conferencia::quantidadeApostas(JogoAtual::numero());
+    m_apostas = Conferencia::quantidadeApostas(*TForm_Dados::instance(), JogoAtual::numero());
     if (m_apostas > ApostasPorVariosConcursos) {
         auto* rotulo = qobject_cast<QLabel*>(m_concursos->labelForField(LED_Conc_Inicial));
         rotulo->setText(QString::fromUtf8("Número Concurso:"));
@@ -158,7 +158,7 @@ void TForm_Conferencia::BIB_ConferirClick()
 {
     const int tipoJogo = JogoAtual::tipoJogo();
     const int inicial = concursoDigitado(LED_Conc_Inicial);
-    if (!Conferencia::existeResultado(inicial, tipoJogo)) {
+    if (!Conferencia::existeResultado(*TForm_Dados::instance(), inicial, tipoJogo)) {
         MessageService::plain(QString::fromUtf8("Concurso Inicial Inválido!"));
         LED_Conc_Inicial->setFocus();
         return;
@@ -166,7 +166,7 @@ void TForm_Conferencia::BIB_ConferirClick()
     int final = inicial;
     if (!LED_Conc_Final->isHidden()) {
         final = concursoDigitado(LED_Conc_Final);
-        if (!Conferencia::existeResultado(final, tipoJogo)) {
+        if (!Conferencia::existeResultado(*TForm_Dados::instance(), final, tipoJogo)) {
             MessageService::plain(QString::fromUtf8("Concurso Final Inválido!"));
             LED_Conc_Final->setFocus();
             return;
@@ -198,7 +198,8 @@ void TForm_Conferencia::BIB_ConferirClick()
         RunCancel execucao(BIB_Cancelar);
         m_execucao = &execucao;
         contagem = Conferencia::confere(
-            JogoAtual::numero(), tipoJogo, inicial, final, [&](qint64 feito, qint64 total) {
+            *TForm_Dados::instance(), JogoAtual::numero(), tipoJogo, inicial, final,
+            [&](qint64 feito, qint64 total) {
                 execucao.keepAlive();
                 if (total > 0)
                     PGB_Conferencia->setValue(int(PGB_Conferencia->maximum() * feito / total));
@@ -281,6 +282,6 @@ void TForm_Conferencia::BIB_BrowseClick()
 
 void TForm_Conferencia::PAN_SenaClick()
 {
-    Conferencia::limpa();
+    Conferencia::limpa(*TForm_Dados::instance());
     reject();
 }

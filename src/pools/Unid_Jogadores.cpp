@@ -126,7 +126,7 @@ void TForm_Jogadores::ACT_ExcluirExecute()
         return;
     const int chave = pessoas().value(row, 0).toInt();
     const QString nome = pessoas().value(row, 1).toString();
-    if (Jogadores::participa(chave)) {
+    if (Jogadores::participa(*TForm_Dados::instance(), chave)) {
         MessageService::warning(
             QStringLiteral("Excluir Jogador"),
             QString::fromUtf8("O jogador %1 participa de um bolão e não pode ser excluído.\r"
@@ -138,7 +138,7 @@ void TForm_Jogadores::ACT_ExcluirExecute()
             QStringLiteral("Excluir Jogador"),
             QString::fromUtf8("Confirma a exclusão do jogador %1?").arg(nome)))
         return;
-    Jogadores::exclui(chave);
+    Jogadores::exclui(*TForm_Dados::instance(), chave);
     releLista();
 }
 

@@ -96,6 +96,6 @@ void TForm_Jogadores_Cad::BIB_SalvarClick()
     LED_CPF->setText(Jogadores::cpfGravado(jogador.cpf));
     // A refused statement has shown the server's text; the dialog closes either way and the
     // list shows what is stored.
-    Jogadores::grava(m_chave, jogador);
+    Jogadores::grava(*TForm_Dados::instance(), m_chave, jogador);
     accept();
 }

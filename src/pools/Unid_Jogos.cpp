@@ -195,8 +195,8 @@ void TForm_Jogos::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TForm_Jogos::releLimites()
 {
-    m_menor = Jogos::menorJogo();
-    m_maior = Jogos::maiorJogo();
+    m_menor = Jogos::menorJogo(*TForm_Dados::instance());
+    m_maior = Jogos::maiorJogo(*TForm_Dados::instance());
 }
 
 void TForm_Jogos::FormShow()
@@ -225,13 +225,13 @@ void TForm_Jogos::HabilitaAcoes()
 void TForm_Jogos::mostra(int numero)
 {
     m_atual = numero;
-    Jogos::carregaJogo(numero);
+    Jogos::carregaJogo(*TForm_Dados::instance(), numero);
     MostraJogo();
 }
 
 void TForm_Jogos::MostraJogo()
 {
-    const Jogos::Jogo jogo = Jogos::jogoCarregado();
+    const Jogos::Jogo jogo = Jogos::jogoCarregado(*TForm_Dados::instance());
     const bool loaded = jogo.numero != 0;
     if (jogo.tipoJogo == Lottery::DuplaSena || jogo.tipoJogo == Lottery::MegaSena) {
         m_tipoMostrado = jogo.tipoJogo == Lottery::DuplaSena ? 0 : 1;
@@ -271,12 +271,18 @@ void TForm_Jogos::ACT_UltimoExecute()
 
 void TForm_Jogos::ACT_SeguinteExecute()
 {
-    mostra(Jogos::seguinte(m_atual, m_menor, m_maior, Jogos::carregaJogo));
+    const auto carrega = [](int numero) {
+        return Jogos::carregaJogo(*TForm_Dados::instance(), numero);
+    };
+    mostra(Jogos::seguinte(m_atual, m_menor, m_maior, carrega));
 }
 
 void TForm_Jogos::ACT_AnteriorExecute()
 {
-    mostra(Jogos::anterior(m_atual, m_menor, m_maior, Jogos::carregaJogo));
+    const auto carrega = [](int numero) {
+        return Jogos::carregaJogo(*TForm_Dados::instance(), numero);
+    };
+    mostra(Jogos::anterior(m_atual, m_menor, m_maior, carrega));
 }
 
 void TForm_Jogos::ACT_IncluirExecute()
@@ -312,7 +318,7 @@ void TForm_Jogos::ACT_ExcluirExecute()
             QString::fromUtf8("Confirma a exclusão deste jogo?\rTodos as apostas e participantes "
                               "serão excluídos."))) {
         WaitCursor wait;
-        Jogos::exclui(numeroMostrado());
+        Jogos::exclui(*TForm_Dados::instance(), numeroMostrado());
     }
     releLimites();
     HabilitaAcoes();
@@ -326,7 +332,7 @@ void TForm_Jogos::EliminaApostas()
             QString::fromUtf8("Confirma a exclusão das apostas?\rEsta opção irá excluir as "
                               "apostas marcadas no Filtro."))) {
         WaitCursor wait;
-        Jogos::eliminaApostasMarcadas(numeroMostrado());
+        Jogos::eliminaApostasMarcadas(*TForm_Dados::instance(), numeroMostrado());
     }
     HabilitaAcoes();
     mostra(m_atual);
@@ -334,7 +340,7 @@ void TForm_Jogos::EliminaApostas()
 
 void TForm_Jogos::ACT_ApostasExecute()
 {
-    const Jogos::Jogo jogo = Jogos::jogoCarregado();
+    const Jogos::Jogo jogo = Jogos::jogoCarregado(*TForm_Dados::instance());
     JogoAtual::set(numeroMostrado(), jogo.tipoJogo);
     RowSet& apostas = *TForm_Dados::instance()->SDS_Apostas;
     apostas.setParam(QStringLiteral("P_NR_JOGO"), jogo.numero);
@@ -347,13 +353,13 @@ void TForm_Jogos::ACT_ApostasExecute()
         window.exec();
     }
     apostas.close();
-    Jogos::atualizaTotais(m_atual);
+    Jogos::atualizaTotais(*TForm_Dados::instance(), m_atual);
     mostra(m_atual);
 }
 
 void TForm_Jogos::ACT_ParticipantesExecute()
 {
-    const int numero = Jogos::jogoCarregado().numero;
+    const int numero = Jogos::jogoCarregado(*TForm_Dados::instance()).numero;
     RowSet& participantes = *TForm_Dados::instance()->SDS_Particip;
     participantes.setParam(QStringLiteral("P_NR_JOGO"), numero);
     participantes.open();
@@ -362,7 +368,7 @@ void TForm_Jogos::ACT_ParticipantesExecute()
         window.exec();
     }
     participantes.close();
-    Jogos::atualizaTotais(m_atual);
+    Jogos::atualizaTotais(*TForm_Dados::instance(), m_atual);
     mostra(m_atual);
 }
 

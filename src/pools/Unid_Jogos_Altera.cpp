@@ -1,5 +1,6 @@
 #include "pools/Unid_Jogos_Altera.h"
 
+#include "data/Unid_Dados.h"
 #include "gui/hints.h"
 #include "gui/pool_widgets.h"
 #include "pools/pools.h"
@@ -45,7 +46,8 @@ TForm_Jogos_Altera::TForm_Jogos_Altera(int numero, QWidget* parent)
 
 void TForm_Jogos_Altera::BIB_SalvarClick()
 {
-    Jogos::altera(m_numero, LED_ADescricao->text(), DTP_AData_Jogo->date(),
-                  LED_AConc_Inicial->text(), LED_AConc_Final->text(), LED_AObserv->text());
+    Jogos::altera(*TForm_Dados::instance(), m_numero, LED_ADescricao->text(),
+                  DTP_AData_Jogo->date(), LED_AConc_Inicial->text(), LED_AConc_Final->text(),
+                  LED_AObserv->text());
     accept();
 }

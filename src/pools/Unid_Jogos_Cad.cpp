@@ -1,5 +1,6 @@
 #include "pools/Unid_Jogos_Cad.h"
 
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/hints.h"
 #include "gui/pool_widgets.h"
@@ -82,6 +83,6 @@ void TForm_Jogos_Cad::BIB_SalvarClick()
     jogo.concursoInicial = LED_Conc_Inicial->text();
     jogo.concursoFinal = LED_Conc_Final->text();
     jogo.observ = LED_Observ->text();
-    Jogos::inclui(jogo);
+    Jogos::inclui(*TForm_Dados::instance(), jogo);
     accept();
 }

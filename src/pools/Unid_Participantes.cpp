@@ -113,19 +113,19 @@ void TForm_Participantes::BIB_ExcluirClick()
                                   QString::fromUtf8("Confirma a exclusão do Participante?\rEsta "
                                                     "opção irá excluir apenas este registro.")))
         return;
-    Participantes::exclui(participacaoAtual());
+    Participantes::exclui(*TForm_Dados::instance(), participacaoAtual());
     releLista();
 }
 
 void TForm_Participantes::releLista()
 {
-    Jogos::atualizaTotais(m_jogo);
+    Jogos::atualizaTotais(*TForm_Dados::instance(), m_jogo);
     participantes().refresh();
 }
 
 void TForm_Participantes::calculaPremios()
 {
-    m_premios = Participantes::premios(m_jogo, participantes());
+    m_premios = Participantes::premios(*TForm_Dados::instance(), m_jogo, participantes());
     const QStringList totais = Participantes::textosTotais(m_premios);
     LAB_Resto->setText(totais[0]);
     LAB_Pago->setText(totais[1]);

@@ -1,6 +1,7 @@
 #include "pools/Unid_Participantes_Altera.h"
 
 #include "common/message_service.h"
+#include "data/Unid_Dados.h"
 #include "gui/pool_widgets.h"
 #include "pools/participants.h"
 
@@ -38,6 +39,7 @@ void TForm_Participantes_Altera::BIB_SalvarClick()
         LED_Quant_Cotas->setFocus();
         return;
     }
-    Participantes::altera(m_participacao, *cotas, CKB_Pagamento->isChecked());
+    Participantes::altera(*TForm_Dados::instance(), m_participacao, *cotas,
+                          CKB_Pagamento->isChecked());
     accept();
 }

@@ -1,6 +1,7 @@
 #include "pools/Unid_Participantes_Cad.h"
 
 #include "common/message_service.h"
+#include "data/Unid_Dados.h"
 #include "gui/pool_widgets.h"
 #include "pools/participants.h"
 
@@ -47,7 +48,7 @@ TForm_Participantes_Cad::TForm_Participantes_Cad(int jogo, QWidget* parent)
 
 void TForm_Participantes_Cad::FormCreate()
 {
-    const QStringList items = Participantes::jogadoresOferecidos(m_jogo);
+    const QStringList items = Participantes::jogadoresOferecidos(*TForm_Dados::instance(), m_jogo);
     CBX_Participantes->addItems(items);
     PAN_Particip_Cad->setEnabled(!items.isEmpty());
     if (items.isEmpty()) {
@@ -72,7 +73,8 @@ void TForm_Participantes_Cad::BIB_SalvarClick()
         LED_Quant_Cotas->setFocus();
         return;
     }
-    Participantes::inclui(m_jogo, Participantes::jogadorDoItem(CBX_Participantes->currentText()),
-                          *cotas, CKB_Pagamento->isChecked());
+    Participantes::inclui(*TForm_Dados::instance(), m_jogo,
+                          Participantes::jogadorDoItem(CBX_Participantes->currentText()), *cotas,
+                          CKB_Pagamento->isChecked());
     accept();
 }

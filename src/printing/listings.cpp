@@ -182,7 +182,8 @@ std::optional<ResultsCounts> countDraws(const ResultsSelection& selection)
 
 std::optional<QList<ContestDraw>> statisticsDraws(const ResultsSelection& selection)
 {
-    return readResultDraws(selection.statisticsDraws(), selection.first > 0 ? selection.first : 1,
+    return readResultDraws(dados, selection.statisticsDraws(),
+                           selection.first > 0 ? selection.first : 1,
                            selection.last > 0 ? selection.last : 999999);
 }
 

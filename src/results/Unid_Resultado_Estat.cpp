@@ -1,5 +1,6 @@
 #include "results/Unid_Resultado_Estat.h"
 
+#include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
@@ -303,7 +304,8 @@ void TForm_Resultado_Estat::BIB_ConsultarClick()
     const StatisticsDraws draws =
         megaSena ? StatisticsDraws::MegaSena : static_cast<StatisticsDraws>(duplaSena());
     const std::optional<QList<ContestDraw>> read =
-        readResultDraws(draws, CKB_Intervalo->isChecked(), LED_Inicio->text(), LED_Final->text());
+        readResultDraws(*TForm_Dados::instance(), draws, CKB_Intervalo->isChecked(),
+                        LED_Inicio->text(), LED_Final->text());
     if (!read)
         return;
     const ResultsCounts counts = countDrawNumbers(*read);
@@ -335,7 +337,7 @@ void TForm_Resultado_Estat::BIB_ConsultarClick()
 void openNumberHistory(QWidget* parent, int number, bool megaSena)
 {
     const StatisticsDraws draws = megaSena ? StatisticsDraws::MegaSena : StatisticsDraws::Ambos;
-    const auto read = readResultDraws(draws, 1, 999999);
+    const auto read = readResultDraws(*TForm_Dados::instance(), draws, 1, 999999);
     if (!read)
         return;
     NumberHistoryDialog history(

@@ -1,6 +1,7 @@
 #include "results/Unid_Resultado_Importa.h"
 
 #include "common/message_service.h"
+#include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
 #include "gui/keep_alive.h"
@@ -182,7 +183,7 @@ void TForm_Resultado_Importa::BIB_ImportarClick()
     {
         const WindowsBusy busy(this);
         result = ResultImport::importOperatorPage(
-            page, CKB_Estatistica->isChecked(),
+            *TForm_Dados::instance(), page, CKB_Estatistica->isChecked(),
             [this, keepAlive = keepWindowsAlive()](int position, int total) {
                 showProgress(position, total, keepAlive);
             });

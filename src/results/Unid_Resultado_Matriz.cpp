@@ -1,5 +1,6 @@
 #include "results/Unid_Resultado_Matriz.h"
 
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
@@ -61,7 +62,8 @@ QRadioButton* radio(const char* name, const QString& caption, const QString& hin
 
 } // namespace
 
-TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent)
+TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent)
+    : QDialog(parent), m_navigator(*TForm_Dados::instance())
 {
     setObjectName(QStringLiteral("TForm_Resultado_Matriz"));
     setWindowTitle(QLatin1String(CaptionDuplaSena));
@@ -422,7 +424,9 @@ void TForm_Resultado_Matriz::AtualizaViaCEF()
     // gives way to the other, whose new contests are then shown.
     int index = m_lotteries->checkedId();
     const auto lastContest = [](int item) {
-        return readLastContest(item == 1 ? Lottery::MegaSena : Lottery::DuplaSena).value_or(0);
+        return readLastContest(*TForm_Dados::instance(),
+                               item == 1 ? Lottery::MegaSena : Lottery::DuplaSena)
+            .value_or(0);
     };
     if (lastContest(index) == 0 && lastContest(1 - index) > 0)
         index = 1 - index;

@@ -1,5 +1,6 @@
 #include "results/result_entry_window.h"
 
+#include "data/Unid_Dados.h"
 #include "gui/accessibility.h"
 #include "gui/money_edit.h"
 #include "gui/pool_widgets.h"
@@ -183,7 +184,7 @@ void ResultEntryWindow::BIB_SalvarClick()
         contest.draws[i].numbers = m_grids[i].marks.numbers();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SaveOutcome outcome = saveContest(contest);
+    const SaveOutcome outcome = saveContest(*TForm_Dados::instance(), contest);
     QApplication::restoreOverrideCursor();
     switch (outcome) {
     case SaveOutcome::Saved:

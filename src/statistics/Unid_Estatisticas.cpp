@@ -1,5 +1,6 @@
 #include "statistics/Unid_Estatisticas.h"
 
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/accessibility.h"
 #include "gui/keep_alive.h"
@@ -119,7 +120,7 @@ void TForm_Estatisticas::BIB_GraficoClick()
     const int size = m_tabelas->checkedId() + 1;
     const bool megaSena = m_loteria->checkedId() == MegaSena;
     const int lottery = megaSena ? Lottery::MegaSena : Lottery::DuplaSena;
-    const auto ranking = Frequencias::topCombinations(size, lottery, 30);
+    const auto ranking = Frequencias::topCombinations(*TForm_Dados::instance(), size, lottery, 30);
     if (!ranking)
         return;
     const BarChart chart = Frequencias::combinationsChart(size, *ranking);
@@ -155,16 +156,17 @@ bool TForm_Estatisticas::buildTable(int size, int lottery)
     // A table without rows of the lottery has nothing to reset: it is built, ticked or not.
     bool recreate = CKB_Recria->isChecked();
     if (!recreate) {
-        const std::optional<bool> built = Frequencias::hasRows(size, lottery);
+        const std::optional<bool> built =
+            Frequencias::hasRows(*TForm_Dados::instance(), size, lottery);
         if (!built)
             return false;
         recreate = !*built;
     }
     if (recreate)
         return Frequencias::recreateTable(
-            size, lottery, [this](const QString& text) { showProgress(text, Repaint::Throttled); },
-            m_keepAlive);
-    return Frequencias::resetTable(size, lottery, m_keepAlive);
+            *TForm_Dados::instance(), size, lottery,
+            [this](const QString& text) { showProgress(text, Repaint::Throttled); }, m_keepAlive);
+    return Frequencias::resetTable(*TForm_Dados::instance(), size, lottery, m_keepAlive);
 }
 
 void TForm_Estatisticas::BIB_ProcessaClick()
@@ -173,7 +175,7 @@ void TForm_Estatisticas::BIB_ProcessaClick()
     const int lottery =
         m_loteria->checkedId() == DuplaSena ? Lottery::DuplaSena : Lottery::MegaSena;
     const int size = m_tabelas->checkedId() + 1;
-    const int highest = Frequencias::maiorConcurso(lottery);
+    const int highest = Frequencias::maiorConcurso(*TForm_Dados::instance(), lottery);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool done = highest >= 0;
     {
@@ -183,7 +185,8 @@ void TForm_Estatisticas::BIB_ProcessaClick()
             done = buildTable(size, lottery);
         } else if (done) {
             showProgress(QString::fromUtf8("AGUARDE! Atualizando Estatísticas..."));
-            done = recountFrequencies(size, highest, lottery, m_keepAlive);
+            done =
+                recountFrequencies(*TForm_Dados::instance(), size, highest, lottery, m_keepAlive);
         }
     }
     // After a failure the last progress text stays, to show where the run stopped.

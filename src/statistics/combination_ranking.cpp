@@ -15,14 +15,15 @@ const char* const SizeName[] = {"Dezena", "Duque", "Terno", "Quadra"};
 
 } // namespace
 
-std::optional<QList<RankedCombination>> topCombinations(int size, int lottery, int limit)
+std::optional<QList<RankedCombination>> topCombinations(TForm_Dados& dados, int size, int lottery,
+                                                        int limit)
 {
     QStringList columns;
     for (int i = 1; i <= size; ++i)
         columns << QStringLiteral("D%1").arg(i);
     const QString numbers = columns.join(QStringLiteral(", "));
     const std::vector<int> codes = Lottery(lottery).drawCodes();
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    SqlQuery& query = dados.SQQ_Aux;
     query.close();
     query.setSql({QStringLiteral("SELECT %1, SUM(QUANT)").arg(numbers),
                   QStringLiteral("FROM ") + tableName(size),

@@ -119,7 +119,7 @@ void TestProgramsMeet::accentedTextRoundTripsOnTheServer()
     const QString fastPathName = QString::fromUtf8("CONCEIÇÃO Nº 1");
     Jogadores::Jogador jogador;
     jogador.nome = typed;
-    QVERIFY(Jogadores::grava(0, jogador));
+    QVERIFY(Jogadores::grava(*TForm_Dados::instance(), 0, jogador));
     {
         Fb::Transaction transaction(dados.fastPath());
         QVERIFY(dados.fastPath().utf8Texts());

@@ -241,9 +241,10 @@ void generateAllBets(int pool, int numbers)
 {
     std::vector<int> dezenas(std::size_t(numbers), 0);
     std::iota(dezenas.begin(), dezenas.end(), 1);
-    QVERIFY(Geracao::executa(pool, QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
-        Geracao::todasCombinacoes(dezenas, nullptr, grava, {});
-    }));
+    QVERIFY(Geracao::executa(*TForm_Dados::instance(), pool, QStringLiteral("2,00"),
+                             [&](const Geracao::Grava& grava) {
+                                 Geracao::todasCombinacoes(dezenas, nullptr, grava, {});
+                             }));
 }
 
 // The checking rows of every pool and the best results of a pool's bets, summed up.
@@ -277,7 +278,7 @@ void TestFaultKills::recountKilledMidwayCountsAllOrNothing()
     FaultFolder folder;
     folder.open();
     ResultsHistory::insert(ResultsHistory::load(60));
-    QVERIFY(Frequencias::recreateTable(3, 60, [](const QString&) {}));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 3, 60, [](const QString&) {}));
     const QStringList recount = triplesRecount(folder);
     QVERIFY(recount.size() > 10000);
     const QStringList action{"recontagem", "3", "60"};
@@ -294,7 +295,8 @@ void TestFaultKills::recountKilledMidwayCountsAllOrNothing()
                                 .arg(counted.size())
                                 .arg(recount.size())));
         if (!counted.isEmpty())
-            QVERIFY(Frequencias::resetTable(3, 60)); // counted in full: start again from zero
+            QVERIFY(Frequencias::resetTable(*TForm_Dados::instance(), 3,
+                                            60)); // counted in full: start again from zero
     }
     QVERIFY2(killedMidway > 0, "every run ended before its kill: nothing was tested");
 
@@ -324,8 +326,8 @@ void TestFaultKills::poolDeletionKilledMidwayDeletesAllOrNothing()
     const int pool = newPool(folder);
     const QString betFile = folder.filePath("apostas.txt");
     writeAllBets(betFile);
-    const auto imported =
-        Apostas::importa(betFile, QString::number(pool), 60, QStringLiteral("2,00"), {});
+    const auto imported = Apostas::importa(*TForm_Dados::instance(), betFile, QString::number(pool),
+                                           60, QStringLiteral("2,00"), {});
     QVERIFY(imported && imported->importadas == AllBets);
     folder.execute("INSERT INTO TAB_210 (NOME, CPF, SEXO) VALUES ('JOGADOR', '', 'M')");
     folder.execute("INSERT INTO TAB_230 (FK_TAB_220_NUR, FK_TAB_210_NUR, QTD_COTAS, IND_PAGTO) "
@@ -360,7 +362,7 @@ void TestFaultKills::generationKilledMidwayStoresAllOrNothing()
     FaultFolder folder;
     const int pool = newPool(folder);
     // Bets of an earlier run stay whatever happens to the next one.
-    QCOMPARE(Geracao::executa(pool, QStringLiteral("2,00"),
+    QCOMPARE(Geracao::executa(*TForm_Dados::instance(), pool, QStringLiteral("2,00"),
                               [](const Geracao::Grava& grava) {
                                   Geracao::matriz09({1, 2, 3, 4, 5, 6, 7, 8, 9}, grava);
                               }),
@@ -383,7 +385,7 @@ void TestFaultKills::checkingKilledMidwayKeepsOneWholeChecking()
     ResultsHistory::insert(ResultsHistory::load(60));
     const int pool = newPool(folder);
     generateAllBets(pool, CheckedNumbers);
-    QVERIFY(Conferencia::confere(pool, 60, 1, 40));
+    QVERIFY(Conferencia::confere(*TForm_Dados::instance(), pool, 60, 1, 40));
     const QStringList previous = checkingState(folder, pool);
     const QStringList action{"confere", QString::number(pool), "60", "1", "120"};
 

@@ -1,5 +1,6 @@
 // The windows of players, pools, participants and bets, driven through their controls on a
 // real embedded database.
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "gui/pool_widgets.h"
@@ -84,7 +85,7 @@ int poolWithPrize(PoolsDatabase& db, qint64 betCents, qint64 prizeCents, const S
     for (int i = 0; i < participants.size(); ++i)
         db.addParticipant(pool, db.addPlayer(QStringLiteral("JOGADOR %1").arg(i + 1)),
                           participants[i].first, participants[i].second);
-    Jogos::atualizaTotais(pool);
+    Jogos::atualizaTotais(*TForm_Dados::instance(), pool);
     RowSet& participantes = *db.dados().SDS_Particip;
     participantes.setParam("P_NR_JOGO", pool);
     participantes.open();
