@@ -7,9 +7,9 @@
 #include "data/firebird_client.h"
 #include "data/lottery.h"
 #include "pools/Unid_Apostas.h"
-#include "pools/bets.h"
+#include "pools/apostas.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "bench_support.h"
 #include "data/Unid_Dados.h"
 #include "results/results_charts.h"
-#include "statistics/chart_panel.h"
+#include "statistics/chart_drawing.h"
 #include "support/results_history.h"
 
 #include <QApplication>

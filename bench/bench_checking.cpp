@@ -9,7 +9,7 @@
 #include "data/lottery.h"
 #include "pools/conferencia.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "support/results_history.h"
 
 #include <QCoreApplication>

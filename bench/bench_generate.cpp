@@ -4,13 +4,13 @@
 // name=value line each.
 #include "bench_support.h"
 #include "bets/Unid_Apostas_Cad.h"
-#include "bets/filters.h"
+#include "bets/filtros.h"
 #include "bets/number_grid.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/lottery.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "support/test_support.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "data/lottery.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -106,7 +106,7 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
                     (menor ? QString::fromUtf8(" - mínimo") : QString::fromUtf8(" - máximo")));
                 (*edit)->setMaxLength(3);
                 (*edit)->setFixedWidth(40);
-                PoolWidgets::soNumero(*edit);
+                WidgetKit::soNumero(*edit);
                 grid->addWidget(*edit, row, menor ? 1 : 2);
             }
         }
@@ -133,7 +133,7 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
     caixas.insert(caixas.end(), colunas.begin(), colunas.end());
     Accessibility::gridIsOneTabStop(this, caixas);
 
-    RDG_Loteria = PoolWidgets::radioGroup(
+    RDG_Loteria = WidgetKit::radioGroup(
         PAN_Filtros, QStringLiteral("RDG_Loteria"), QStringLiteral(" Tipo &Loteria "),
         {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_loteria);
     m_loteria->button(0)->setChecked(true);
@@ -147,10 +147,10 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
     EDT_Jogo->setObjectName(QStringLiteral("EDT_Jogo"));
     EDT_Jogo->setAccessibleName(QString::fromUtf8("Número do Jogo"));
     EDT_Jogo->setMaxLength(6);
-    PoolWidgets::soNumero(EDT_Jogo);
+    WidgetKit::soNumero(EDT_Jogo);
     EDT_Jogo->hide();
-    BIB_Aplicar = PoolWidgets::pushButton(PAN_Filtros, QStringLiteral("BIB_Aplicar"),
-                                          QStringLiteral("Aplicar"));
+    BIB_Aplicar = WidgetKit::pushButton(PAN_Filtros, QStringLiteral("BIB_Aplicar"),
+                                        QStringLiteral("Aplicar"));
     Hints::set(BIB_Aplicar,
                QStringLiteral("Aplicar|Aplicar filtro em um jogo ou eliminar apostas duplicadas."));
     BIB_Aplicar->hide();
@@ -162,7 +162,7 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
     grid->addLayout(manutencao, 11, 0, 1, 11);
 
     BIB_Simular =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Simular"), QStringLiteral("&Simular"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Simular"), QStringLiteral("&Simular"));
     Hints::set(BIB_Simular, QString::fromUtf8("Simular|Quantas combinações e quantos sorteios "
                                               "passados os filtros da tela aprovariam."));
     BIB_Simular->setAccessibleName(QStringLiteral("Simular"));
@@ -179,8 +179,8 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
     layout->addWidget(PAN_Filtros);
     layout->addWidget(BIB_Simular, 0, Qt::AlignLeft);
     layout->addWidget(MEM_Simulacao);
-    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
-                                                 BIB_Salvar, QStringLiteral("Salvar")));
+    layout->addLayout(WidgetKit::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
+                                               BIB_Salvar, QStringLiteral("Salvar")));
     BIB_Salvar->setObjectName(QStringLiteral("BIB_Salvar"));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Filtros::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -5,7 +5,7 @@
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/typed_money.h"
-#include "pools/conversions.h"
+#include "pools/conversoes.h"
 #include "pools/gravador_apostas.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
 #pragma once
-#include "bets/filters.h"
+#include "bets/filtros.h"
 #include "data/lottery.h"
 #include "data/money.h"
 #include "pools/guarantee.h"

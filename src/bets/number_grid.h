@@ -1,4 +1,6 @@
 #pragma once
+#include "data/lottery.h"
+
 #include <QAbstractButton>
 #include <QFrame>
 
@@ -53,5 +55,5 @@ signals:
     void clicada(int numero);
 
 private:
-    std::array<CelulaDezena*, 60> m_celulas{};
+    std::array<CelulaDezena*, Lottery::MaxNumber> m_celulas{};
 };

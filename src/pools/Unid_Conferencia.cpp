@@ -6,7 +6,7 @@
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
 #include "gui/keep_alive.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
 #include "pools/conferencia.h"
 #include "pools/jogo_atual.h"
@@ -63,18 +63,17 @@ TForm_Conferencia::TForm_Conferencia(QWidget* parent) : QDialog(parent)
     auto* campos = new QWidget(this);
     m_concursos = new QFormLayout(campos);
     LED_Conc_Inicial =
-        PoolWidgets::labelledEdit(campos, m_concursos, QStringLiteral("LED_Conc_Inicial"),
-                                  QStringLiteral("Concurso Inicial:"), 6);
-    LED_Conc_Final =
-        PoolWidgets::labelledEdit(campos, m_concursos, QStringLiteral("LED_Conc_Final"),
-                                  QStringLiteral("Concurso Final:"), 6);
-    PoolWidgets::soNumero(LED_Conc_Inicial);
-    PoolWidgets::soNumero(LED_Conc_Final);
+        WidgetKit::labelledEdit(campos, m_concursos, QStringLiteral("LED_Conc_Inicial"),
+                                QStringLiteral("Concurso Inicial:"), 6);
+    LED_Conc_Final = WidgetKit::labelledEdit(campos, m_concursos, QStringLiteral("LED_Conc_Final"),
+                                             QStringLiteral("Concurso Final:"), 6);
+    WidgetKit::soNumero(LED_Conc_Inicial);
+    WidgetKit::soNumero(LED_Conc_Final);
 
     PAN_Terno = painel(this, QStringLiteral("PAN_Terno"), QStringLiteral("# Ternos"));
     PAN_Quadra = painel(this, QStringLiteral("PAN_Quadra"), QStringLiteral("# Quadras"));
     PAN_Quina = painel(this, QStringLiteral("PAN_Quina"), QStringLiteral("# Quinas"));
-    PAN_Sena = PoolWidgets::pushButton(this, QStringLiteral("PAN_Sena"), QStringLiteral("# Senas"));
+    PAN_Sena = WidgetKit::pushButton(this, QStringLiteral("PAN_Sena"), QStringLiteral("# Senas"));
     PAN_Sena->setAccessibleName(QStringLiteral("# Senas"));
     PAN_Sena->setMinimumSize(110, 28);
     connect(PAN_Sena, &QPushButton::clicked, this, &TForm_Conferencia::PAN_SenaClick);
@@ -94,17 +93,19 @@ TForm_Conferencia::TForm_Conferencia(QWidget* parent) : QDialog(parent)
                                          MDP_Audio->source().toLocalFile());
     });
 
-    BIB_Cancelar =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Cancelar"), QStringLiteral("Cancelar"));
-    BIB_Conferir = new QPushButton(QStringLiteral("Conferir"), this);
-    BIB_Conferir->setObjectName(QStringLiteral("BIB_Conferir"));
+    WidgetKit::addButtons(
+        this,
+        {{&BIB_Cancelar, "BIB_Cancelar", QStringLiteral("Cancelar"), {}, [this] { reject(); }},
+         {&BIB_Conferir,
+          "BIB_Conferir",
+          QStringLiteral("Conferir"),
+          {},
+          [this] { BIB_ConferirClick(); }},
+         {&BIB_Browse, "BIB_Browse", QStringLiteral("Verificar"), {}, [this] {
+              BIB_BrowseClick();
+          }}});
     BIB_Conferir->setDefault(true);
-    BIB_Browse =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Browse"), QStringLiteral("Verificar"));
     BIB_Browse->hide();
-    connect(BIB_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BIB_Conferir, &QPushButton::clicked, this, &TForm_Conferencia::BIB_ConferirClick);
-    connect(BIB_Browse, &QPushButton::clicked, this, &TForm_Conferencia::BIB_BrowseClick);
 
     STB_Conferencia = new QStatusBar(this);
     STB_Conferencia->setObjectName(QStringLiteral("STB_Conferencia"));

@@ -2,8 +2,8 @@
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
-#include "gui/pool_widgets.h"
-#include "pools/participants.h"
+#include "gui/widget_kit.h"
+#include "pools/participantes.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -17,15 +17,15 @@ TForm_Participantes_Altera::TForm_Participantes_Altera(int participacao, QWidget
     setObjectName(QStringLiteral("TForm_Participantes_Altera"));
     setWindowTitle(QString::fromUtf8(".: Alterar Participação :."));
     auto* form = new QFormLayout;
-    LED_Quant_Cotas = PoolWidgets::labelledEdit(this, form, QStringLiteral("LED_Quant_Cotas"),
-                                                QStringLiteral("Quantidade Cotas:"), 4);
+    LED_Quant_Cotas = WidgetKit::labelledEdit(this, form, QStringLiteral("LED_Quant_Cotas"),
+                                              QStringLiteral("Quantidade Cotas:"), 4);
     CKB_Pagamento = new QCheckBox(QStringLiteral("Pagamento: OK"), this);
     CKB_Pagamento->setObjectName(QStringLiteral("CKB_Pagamento"));
     form->addRow(CKB_Pagamento);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
-                                                 BIB_Salvar, QStringLiteral("Salvar")));
+    layout->addLayout(WidgetKit::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
+                                               BIB_Salvar, QStringLiteral("Salvar")));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Participantes_Altera::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

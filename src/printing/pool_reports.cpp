@@ -3,7 +3,7 @@
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "pools/participants.h"
+#include "pools/participantes.h"
 #include "printing/print_resources.h"
 #include "printing/slips.h"
 

@@ -5,7 +5,7 @@
 #include "data/lottery.h"
 #include "data/typed_money.h"
 #include "results/result_import.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 #include "results/results_navigation.h"
 
 #include <optional>

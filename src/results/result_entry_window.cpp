@@ -3,8 +3,8 @@
 #include "data/Unid_Dados.h"
 #include "gui/accessibility.h"
 #include "gui/money_edit.h"
-#include "gui/pool_widgets.h"
-#include "results/results_number_cell.h"
+#include "gui/widget_kit.h"
+#include "results/number_cell.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,7 +57,7 @@ ResultEntryWindow::ResultEntryWindow(int lottery, const QString& caption, QWidge
 QLineEdit* ResultEntryWindow::labelledEdit(const char* name, const QString& caption)
 {
     QLabel* label = nullptr;
-    QLineEdit* edit = PoolWidgets::captionedEdit(this, QLatin1String(name), caption, label);
+    QLineEdit* edit = WidgetKit::captionedEdit(this, QLatin1String(name), caption, label);
     edit->setAccessibleName(QString(caption).remove(QLatin1Char(':')));
     edit->setProperty("label", QVariant::fromValue<QObject*>(label));
     m_edits.push_back(edit);

@@ -4,7 +4,7 @@
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 
 namespace {
 

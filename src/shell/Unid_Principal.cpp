@@ -6,7 +6,7 @@
 #include "gui/accessibility.h"
 #include "gui/hints.h"
 #include "gui/window_openers.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 #include "results/results_navigation.h"
 #include "shell/Unid_Ajuda.h"
 #include "shell/Unid_Sobre.h"

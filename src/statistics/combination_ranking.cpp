@@ -5,7 +5,7 @@
 #include "data/shared_routines.h"
 #include "statistics/frequency_tables.h"
 
-namespace Frequencias {
+namespace CombinationRanking {
 
 namespace {
 
@@ -26,7 +26,7 @@ std::optional<QList<RankedCombination>> topCombinations(TForm_Dados& dados, int 
     SqlQuery& query = dados.SQQ_Aux;
     query.close();
     query.setSql({QStringLiteral("SELECT %1, SUM(QUANT)").arg(numbers),
-                  QStringLiteral("FROM ") + tableName(size),
+                  QStringLiteral("FROM ") + Frequencias::tableName(size),
                   QStringLiteral("WHERE ( SORTEIO = :P_SRT1 OR SORTEIO = :P_SRT2 )"),
                   QStringLiteral("GROUP BY ") + numbers,
                   QStringLiteral("ORDER BY %1 DESC, %2").arg(size + 1).arg(numbers),
@@ -70,4 +70,4 @@ BarChart combinationsChart(int size, const QList<RankedCombination>& ranking)
     return chart;
 }
 
-} // namespace Frequencias
+} // namespace CombinationRanking

@@ -8,7 +8,7 @@
 class TForm_Dados;
 
 // The most drawn combinations of a frequency table, for its chart.
-namespace Frequencias {
+namespace CombinationRanking {
 
 struct RankedCombination
 {
@@ -25,4 +25,4 @@ std::optional<QList<RankedCombination>> topCombinations(TForm_Dados& dados, int 
 // The ranking as horizontal bars, the most drawn at the top.
 BarChart combinationsChart(int size, const QList<RankedCombination>& ranking);
 
-} // namespace Frequencias
+} // namespace CombinationRanking

@@ -6,9 +6,10 @@
 #include <optional>
 #include <vector>
 
+class TForm_Dados;
+
 namespace Fb {
 class Database;
-class TForm_Dados;
 } // namespace Fb
 
 // The frequency tables: TAB_110 (numbers), TAB_120 (pairs), TAB_130 (triples) and TAB_140

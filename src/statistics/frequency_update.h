@@ -2,9 +2,10 @@
 #include <functional>
 #include <vector>
 
+class TForm_Dados;
+
 namespace Fb {
 class Transaction;
-class TForm_Dados;
 } // namespace Fb
 
 // Adds the draws of contests first..last to a frequency table: every row whose combination a

@@ -1,6 +1,6 @@
 // The filter routines: the rows of TAB_310, and the test of a bet against the active filters,
 // in memory and through the rows.
-#include "bets/filters.h"
+#include "bets/filtros.h"
 #include "data/Unid_Dados.h"
 #include "pools_fixture.h"
 

@@ -1,8 +1,8 @@
 // Producing bets: the wheels, the combinations, random bets, bets from a text and from the
 // frequency tables, and the storing of a run in one transaction.
+#include "bets/estatistica.h"
 #include "bets/geracao.h"
-#include "bets/statistics_generation.h"
-#include "bets/text_generation.h"
+#include "bets/texto_apostas.h"
 #include "data/Unid_Dados.h"
 #include "pools_fixture.h"
 #include "statistics/frequency_tables.h"

@@ -10,7 +10,7 @@
 #include "data/firebird_client.h"
 #include "data/schema.h"
 #include "data/sql_query.h"
-#include "pools/players.h"
+#include "pools/jogadores.h"
 #include "support/test_support.h"
 
 #include <QTest>

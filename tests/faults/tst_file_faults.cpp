@@ -3,7 +3,7 @@
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "results/result_import.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 #include "results/results_navigation.h"
 #include "results/results_statistics.h"
 #include "statistics/frequency_tables.h"

@@ -10,7 +10,7 @@
 
 #include "common/config_file.h"
 #include "gui/window_openers.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "shell/Unid_Principal.h"

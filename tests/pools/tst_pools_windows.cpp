@@ -3,7 +3,7 @@
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "gui/widget_message_service.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Apostas_Altera.h"
@@ -17,7 +17,7 @@
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "pools_fixture.h"
 
 #include <QAccessible>
@@ -66,7 +66,7 @@ QStringList shownColumn(const RowSet& rows, int column)
 int gridColumn(QTableView* grid, const QString& field)
 {
     for (int column = 0; column < grid->model()->columnCount(); ++column)
-        if (PoolWidgets::fieldAt(grid, column) == field)
+        if (WidgetKit::fieldAt(grid, column) == field)
             return column;
     return -1;
 }

@@ -1,6 +1,6 @@
 // The reports of a pool: pages in memory, and their files read back.
 #include "data/Unid_Dados.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "printing/pool_reports.h"
 #include "printing/report_document.h"
 #include "printing_fixture.h"

@@ -3,7 +3,7 @@
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "gui/widget_message_service.h"
-#include "pools/bets.h"
+#include "pools/apostas.h"
 #include "printing/slips.h"
 #include "results/Unid_Resultado_Importa.h"
 #include "results/Unid_Resultado_Internet.h"

@@ -1,6 +1,6 @@
 // Moving through stored results and deleting the last contest, on a real embedded database.
 #include "data/Unid_Dados.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 #include "results/results_navigation.h"
 #include "results_fixture.h"
 

@@ -3,7 +3,7 @@
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "statistics/Unid_Estatisticas.h"
-#include "statistics/chart_panel.h"
+#include "statistics/chart_drawing.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "statistics_fixture.h"

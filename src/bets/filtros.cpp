@@ -1,4 +1,4 @@
-#include "bets/filters.h"
+#include "bets/filtros.h"
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
@@ -55,7 +55,7 @@ constexpr Filtros::Mascara lineMask(int line)
 constexpr Filtros::Mascara columnMask(int column)
 {
     Filtros::Mascara mask = 0;
-    for (int d = column + 1; d <= 60; d += 10)
+    for (int d = column + 1; d <= Lottery::MaxNumber; d += 10)
         mask |= bit(d);
     return mask;
 }

@@ -1,8 +1,8 @@
-#include "pools/participants.h"
+#include "pools/participantes.h"
 
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
-#include "pools/conversions.h"
+#include "pools/conversoes.h"
 
 namespace {
 

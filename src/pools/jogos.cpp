@@ -1,8 +1,8 @@
-#include "pools/pools.h"
+#include "pools/jogos.h"
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
-#include "pools/conversions.h"
+#include "pools/conversoes.h"
 
 namespace {
 

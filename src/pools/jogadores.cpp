@@ -1,4 +1,4 @@
-#include "pools/players.h"
+#include "pools/jogadores.h"
 
 #include "data/Unid_Dados.h"
 #include "data/row_set.h"

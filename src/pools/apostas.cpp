@@ -1,4 +1,4 @@
-#include "pools/bets.h"
+#include "pools/apostas.h"
 
 #include "common/message_service.h"
 #include "common/replacing_file.h"
@@ -7,7 +7,7 @@
 #include "data/firebird_client.h"
 #include "data/lottery.h"
 #include "data/typed_money.h"
-#include "pools/conversions.h"
+#include "pools/conversoes.h"
 #include "pools/gravador_apostas.h"
 
 #include <QDir>

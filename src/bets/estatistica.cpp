@@ -1,4 +1,4 @@
-#include "bets/statistics_generation.h"
+#include "bets/estatistica.h"
 
 #include "data/Unid_Dados.h"
 
