@@ -6,14 +6,14 @@
 // the dead rows. Prints the figures, then one name=value line each.
 #include "bench_support.h"
 #include "bets/Unid_Apostas_Cad.h"
-#include "bets/filters.h"
+#include "bets/filtros.h"
 #include "bets/geracao.h"
 #include "bets/number_grid.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/lottery.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "support/killed_run.h"
 #include "support/test_support.h"
 
@@ -42,8 +42,8 @@ int newPool(const char* description)
     novo.descricao = QString::fromLatin1(description);
     novo.tipoJogo = Lottery::MegaSena;
     novo.data = QDate(2010, 1, 1);
-    require(Jogos::inclui(novo), "novo bolão");
-    return Jogos::maiorJogo();
+    require(Jogos::inclui(*TForm_Dados::instance(), novo), "novo bolão");
+    return Jogos::maiorJogo(*TForm_Dados::instance());
 }
 
 int betsOf(TForm_Dados& dados, int pool)
@@ -113,7 +113,7 @@ int generateUntilKilled(const QString& programFolder, int pool)
     std::iota(numbers.begin(), numbers.end(), 1);
     bool saidHalf = false;
     const auto stored =
-        Geracao::executa(pool, QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
+        Geracao::executa(dados, pool, QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
             Geracao::todasCombinacoes(numbers, nullptr, grava, [&](int done, int) {
                 if (!saidHalf && done >= Bets / 2) {
                     saidHalf = true;
@@ -168,8 +168,8 @@ int main(int argc, char** argv)
     const QString none = QStringLiteral("0000000000");
     for (const auto& [code, min, max] :
          {std::array<int, 3>{1, 1, 20}, {2, 20, 60}, {4, 1, 3}, {16, 2, 6}, {64, 1, 3}})
-        require(Filtros::IncluiFiltro(60, code, min, QStringLiteral("60"), QStringLiteral("S"),
-                                      none, max),
+        require(Filtros::IncluiFiltro(*TForm_Dados::instance(), 60, code, min, QStringLiteral("60"),
+                                      QStringLiteral("S"), none, max),
                 "filtro");
     const int filteredPool = newPool("COMBINATORIA 30 FILTRADA");
     const double filteredSeconds = generate(filteredPool, true);

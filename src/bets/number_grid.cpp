@@ -133,7 +133,7 @@ CartelaDezenas::CartelaDezenas(QWidget* parent) : QFrame(parent)
     grid->setSpacing(2);
     std::vector<std::vector<QWidget*>> linhas(6);
     std::vector<QWidget*> celulas;
-    for (int numero = 1; numero <= 60; ++numero) {
+    for (int numero = 1; numero <= Lottery::MaxNumber; ++numero) {
         auto* celula = new CelulaDezena(numero, this);
         m_celulas[std::size_t(numero - 1)] = celula;
         grid->addWidget(celula, (numero - 1) / 10, (numero - 1) % 10);

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/lottery.h"
 #include "gui/accessibility.h"
 
 #include <QAbstractButton>
@@ -61,5 +62,5 @@ signals:
     void clicada(int numero);
 
 private:
-    std::array<CelulaDezena*, 60> m_celulas{};
+    std::array<CelulaDezena*, Lottery::MaxNumber> m_celulas{};
 };

@@ -1,6 +1,6 @@
 #include "pools/Unid_Garantia.h"
 
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -79,7 +79,7 @@ TForm_Garantia::TForm_Garantia(const Guarantee::Table& table, QWidget* parent) :
     TBL_Garantia->setCurrentCell(0, 0);
 
     BIB_Fechar =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Fechar"), QStringLiteral("&Fechar"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Fechar"), QStringLiteral("&Fechar"));
     BIB_Fechar->setAccessibleName(QStringLiteral("Fechar"));
     BIB_Fechar->setDefault(true); // the window only shows: Enter closes it
     connect(BIB_Fechar, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,7 +1,7 @@
 #include "results/Unid_Resultado_DSCad.h"
 
 #include "data/lottery.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -7,7 +7,7 @@
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "gui/hints.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "gui/window_size.h"
 #include "results/web_results.h"
 #include "shell/startup.h"
@@ -54,7 +54,7 @@ QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
                         const QString& name, const QString& caption, int columnSpan = 1)
 {
     QLabel* label = nullptr;
-    QLineEdit* edit = PoolWidgets::captionedEdit(parent, name, caption, label);
+    QLineEdit* edit = WidgetKit::captionedEdit(parent, name, caption, label);
     Hints::acceptConfigurationText(edit);
     grid->addWidget(label, row, column, 1, columnSpan);
     grid->addWidget(edit, row + 1, column, 1, columnSpan);

@@ -3,10 +3,11 @@
 #include "bets/Unid_Apostas_Cad.h"
 #include "bets/Unid_Apostas_Texto.h"
 #include "bets/Unid_Filtros.h"
-#include "bets/filters.h"
+#include "bets/filtros.h"
 #include "bets/geracao.h"
 #include "bets/number_grid.h"
-#include "bets/text_generation.h"
+#include "bets/texto_apostas.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/window_openers.h"
 #include "pools/Unid_Apostas.h"
@@ -281,7 +282,8 @@ void TestBetsWindows::randomBetsAllRejected()
     PoolsDatabase db;
     const int pool = db.addPool(60);
     JogoAtual::set(pool, Lottery::MegaSena);
-    QVERIFY(Filtros::IncluiFiltro(60, 1, 61, "60", "S", "0000000000", 99));
+    QVERIFY(
+        Filtros::IncluiFiltro(*TForm_Dados::instance(), 60, 1, 61, "60", "S", "0000000000", 99));
     Cad window;
     window.escolheOpcao(Cad::Aleatorios);
     window.LED_Apostas->setText("3");
@@ -534,7 +536,8 @@ void TestBetsWindows::failedSaveLeavesTheRows()
 {
     PoolsDatabase db;
     for (int code : Filtros::Codigos)
-        QVERIFY(Filtros::IncluiFiltro(26, code, 1, "26", "N", "0000000000", 2));
+        QVERIFY(Filtros::IncluiFiltro(*TForm_Dados::instance(), 26, code, 1, "26", "N",
+                                      "0000000000", 2));
     db.executeAsOwner({"CREATE TRIGGER T_RECUSA FOR TAB_310 BEFORE UPDATE AS BEGIN IF "
                        "(NEW.COD_FILTRO = 256) THEN NEW.PARM_MIN = 1 / 0; END"});
     TForm_Filtros window;
@@ -595,8 +598,9 @@ void TestBetsWindows::aplicarMarksRejectedBets()
     window.BIB_AplicarClick(); // no filter row: nothing marked
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240 WHERE CONF_ACERTO = -99"), 0);
 
-    QVERIFY(Filtros::IncluiFiltro(60, 64, 1, "60", "S", "0000000000", 2));
-    QVERIFY(Filtros::IncluiFiltro(26, 1, 50, "26", "S", "0000000000", 60));
+    QVERIFY(Filtros::IncluiFiltro(*TForm_Dados::instance(), 60, 64, 1, "60", "S", "0000000000", 2));
+    QVERIFY(
+        Filtros::IncluiFiltro(*TForm_Dados::instance(), 26, 1, 50, "26", "S", "0000000000", 60));
     TForm_Filtros mega;
     mega.show();
     mega.escolheLoteria(1);

@@ -3,9 +3,9 @@
 #include "bets/geracao.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "pools/bets.h"
+#include "pools/apostas.h"
 #include "pools/conferencia.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "support/killed_run.h"
@@ -244,9 +244,10 @@ void generateAllBets(int pool, int numbers)
 {
     std::vector<int> dezenas(std::size_t(numbers), 0);
     std::iota(dezenas.begin(), dezenas.end(), 1);
-    QVERIFY(Geracao::executa(pool, QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
-        Geracao::todasCombinacoes(dezenas, nullptr, grava, {});
-    }));
+    QVERIFY(Geracao::executa(*TForm_Dados::instance(), pool, QStringLiteral("2,00"),
+                             [&](const Geracao::Grava& grava) {
+                                 Geracao::todasCombinacoes(dezenas, nullptr, grava, {});
+                             }));
 }
 
 // The checking rows of every pool and the best results of a pool's bets, summed up.
@@ -283,7 +284,7 @@ void TestFaultKills::recountKilledMidwayCountsAllOrNothing()
     FaultFolder folder;
     folder.open();
     ResultsHistory::insert(ResultsHistory::load(60));
-    QVERIFY(Frequencias::recreateTable(3, 60, [](const QString&) {}));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 3, 60, [](const QString&) {}));
     const QStringList recount = triplesRecount(folder);
     QVERIFY(recount.size() > 10000);
     const QStringList action{"recontagem", "3", "60"};
@@ -300,7 +301,8 @@ void TestFaultKills::recountKilledMidwayCountsAllOrNothing()
                                 .arg(counted.size())
                                 .arg(recount.size())));
         if (!counted.isEmpty())
-            QVERIFY(Frequencias::resetTable(3, 60)); // counted in full: start again from zero
+            QVERIFY(Frequencias::resetTable(*TForm_Dados::instance(), 3,
+                                            60)); // counted in full: start again from zero
     }
     QVERIFY2(killedMidway > 0, "every run ended before its kill: nothing was tested");
 
@@ -330,8 +332,8 @@ void TestFaultKills::poolDeletionKilledMidwayDeletesAllOrNothing()
     const int pool = newPool(folder);
     const QString betFile = folder.filePath("apostas.txt");
     writeAllBets(betFile);
-    const auto imported =
-        Apostas::importa(betFile, QString::number(pool), 60, QStringLiteral("2,00"), {});
+    const auto imported = Apostas::importa(*TForm_Dados::instance(), betFile, QString::number(pool),
+                                           60, QStringLiteral("2,00"), {});
     QVERIFY(imported && imported->importadas == AllBets);
     folder.execute("INSERT INTO TAB_210 (NOME, CPF, SEXO) VALUES ('JOGADOR', '', 'M')");
     folder.execute("INSERT INTO TAB_230 (FK_TAB_220_NUR, FK_TAB_210_NUR, QTD_COTAS, IND_PAGTO) "
@@ -366,7 +368,7 @@ void TestFaultKills::generationKilledMidwayStoresAllOrNothing()
     FaultFolder folder;
     const int pool = newPool(folder);
     // Bets of an earlier run stay whatever happens to the next one.
-    QCOMPARE(Geracao::executa(pool, QStringLiteral("2,00"),
+    QCOMPARE(Geracao::executa(*TForm_Dados::instance(), pool, QStringLiteral("2,00"),
                               [](const Geracao::Grava& grava) {
                                   Geracao::matriz09({1, 2, 3, 4, 5, 6, 7, 8, 9}, grava);
                               }),
@@ -427,15 +429,17 @@ void TestFaultKills::checkingKilledMidwayKeepsOneWholeChecking()
         generateAllBets(pool, CheckedNumbers);
     } else {
         Geracao::Aleatorio::fixaSemente(11);
-        QVERIFY(Geracao::executa(pool, QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
-            Geracao::Aleatorio aleatorio;
-            Geracao::aleatorias(randomBets, 60, nullptr, aleatorio, grava, {});
-        }));
+        QVERIFY(Geracao::executa(*TForm_Dados::instance(), pool, QStringLiteral("2,00"),
+                                 [&](const Geracao::Grava& grava) {
+                                     Geracao::Aleatorio aleatorio;
+                                     Geracao::aleatorias(randomBets, 60, nullptr, aleatorio, grava,
+                                                         {});
+                                 }));
         Geracao::Aleatorio::fixaSemente(std::nullopt);
     }
     if (final == 0)
         final = folder.count("SELECT MAX(CONCURSO) FROM TAB_100 WHERE SORTEIO = 60");
-    QVERIFY(Conferencia::confere(pool, 60, 1, previousFinal));
+    QVERIFY(Conferencia::confere(*TForm_Dados::instance(), pool, 60, 1, previousFinal));
     const QStringList previous = checkingState(folder, pool);
     const QStringList action{"confere", QString::number(pool), "60", "1", QString::number(final)};
 

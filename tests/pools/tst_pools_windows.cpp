@@ -1,8 +1,9 @@
 // The windows of players, pools, participants and bets, driven through their controls on a
 // real embedded database.
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "gui/widget_message_service.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Apostas_Altera.h"
@@ -16,7 +17,7 @@
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "pools_fixture.h"
 
 #include <QAccessible>
@@ -66,7 +67,7 @@ QStringList shownColumn(const RowSet& rows, int column)
 int gridColumn(QTableView* grid, const QString& field)
 {
     for (int column = 0; column < grid->model()->columnCount(); ++column)
-        if (PoolWidgets::fieldAt(grid, column) == field)
+        if (WidgetKit::fieldAt(grid, column) == field)
             return column;
     return -1;
 }
@@ -85,7 +86,7 @@ int poolWithPrize(PoolsDatabase& db, qint64 betCents, qint64 prizeCents, const S
     for (int i = 0; i < participants.size(); ++i)
         db.addParticipant(pool, db.addPlayer(QStringLiteral("JOGADOR %1").arg(i + 1)),
                           participants[i].first, participants[i].second);
-    Jogos::atualizaTotais(pool);
+    Jogos::atualizaTotais(*TForm_Dados::instance(), pool);
     RowSet& participantes = *db.dados().SDS_Particip;
     participantes.setParam("P_NR_JOGO", pool);
     participantes.open();

@@ -1,4 +1,4 @@
-#include "results/results_number_cell.h"
+#include "results/number_cell.h"
 
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
