@@ -550,6 +550,9 @@ void TForm_Apostas_Cad::processaAleatorias()
     if (gravadas)
         BIB_Processa->setEnabled(false);
     RDG_Opcoes->setEnabled(true);
+    // A bet the filters reject is not replaced: say how many of the attempts were stored.
+    if (gravadas && CKB_Filtro->isChecked())
+        mostraMensagem(QStringLiteral("Total de Apostas Geradas: ") + ZerosEsquerda(*gravadas, 4));
 }
 
 void TForm_Apostas_Cad::processaTexto()

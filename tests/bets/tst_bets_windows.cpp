@@ -290,7 +290,7 @@ void TestBetsWindows::randomBetsAllRejected()
     window.LED_ApostasExit();
     window.CKB_Filtro->setChecked(true);
     window.BIB_ProcessaClick();
-    QCOMPARE(window.LAB_Mensagem->text(), "Gerando aposta: 0012 de 0012");
+    QCOMPARE(window.LAB_Mensagem->text(), "Total de Apostas Geradas: 0000");
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), 0);
     QVERIFY(!window.BIB_Processa->isEnabled());
     QVERIFY(window.BIB_Sair->isEnabled() && window.RDG_Opcoes->isEnabled());
@@ -299,6 +299,7 @@ void TestBetsWindows::randomBetsAllRejected()
     window.CKB_Filtro->setChecked(false);
     window.LED_ApostasExit();
     window.BIB_ProcessaClick();
+    QCOMPARE(window.LAB_Mensagem->text(), "Gerando aposta: 0012 de 0012");
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), 12);
     QCOMPARE(db.rows("SELECT DISTINCT VAL_APOSTA FROM TAB_240"), QStringList{"1.00"});
 }
