@@ -822,7 +822,9 @@ void TestPoolsWindows::betsWindowShowsTheFirstRowsBeforeReadingTheKeys()
         QVERIFY(apostas.money(row - 1, "VAL_APOSTA").cents() <=
                 apostas.money(row, "VAL_APOSTA").cents());
     QCOMPARE(QString::number(window.apostaAtual()), bets[1200]);
-    QCOMPARE(grid->currentIndex().row(), 1999);
+    QCOMPARE(
+        grid->model()->index(grid->currentIndex().row(), gridColumn(grid, "VAL_APOSTA")).data(),
+        QVariant("7,00"));
     apostas.close();
 }
 
