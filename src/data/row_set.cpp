@@ -6,6 +6,7 @@
 #include "data/sql_query.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -25,9 +26,9 @@ namespace {
 constexpr int CachedPages = 16;
 // The longest page a reader walking the list in order gets.
 constexpr int LongestPage = 1024;
-// Rows counted and keys read by one step of the background reading, in pages: a few tens of
-// milliseconds each.
-constexpr int CountPagesPerStep = 400;
+// Rows counted and keys read by one step of the background reading, in pages: a few
+// milliseconds each, so that the window paints and answers between them.
+constexpr int CountPagesPerStep = 120;
 constexpr int KeyPagesPerStep = 64;
 // Key ranges tried, each eight times wider, for a page before a known key.
 constexpr int KeyRangeAttempts = 4;
@@ -119,6 +120,12 @@ void RowSet::setSql(const QStringList& lines)
     m_lines = lines;
     const ParsedStatement parsed = ParsedStatement::parse(m_lines.join(QLatin1Char('\n')));
     m_sqlText = parsed.text;
+    // Without a closing order by columns (nothing after them), for counting.
+    static const QRegularExpression closingOrder(
+        QStringLiteral(
+            "\\s+ORDER\\s+BY\\s+[\\w.]+(\\s+(ASC|DESC))?(\\s*,\\s*[\\w.]+(\\s+(ASC|DESC))?)*\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    m_unorderedSqlText = QString(m_sqlText).remove(closingOrder);
     m_parameters = parsed.parameters;
     m_paramValues = QList<QVariant>(m_parameters.size());
     m_paramError.clear();
@@ -278,17 +285,25 @@ void RowSet::countRows()
 
 void RowSet::countMoreRows(int limit)
 {
-    // The engine counts the rows after the last key counted, in key order, and gives the key
-    // they end at: nothing but two numbers comes back.
-    const QString rows = limit > 0 ? QStringLiteral(" ROWS %1").arg(limit) : QString();
+    // The engine counts the rows after the last key counted and gives the key they end at:
+    // nothing but two numbers comes back. A step counts the next rows in key order; the rest is
+    // counted in any order, which spares the engine the walk along the key.
     qint64 counted = 0;
     qint64 highest = UnknownKey;
-    if (!selectWithin(QStringLiteral("SELECT COUNT(*), MAX(%1) FROM (%2) K").arg(column(0)),
-                      column(0), QStringLiteral("WHERE %1 > ?%2").arg(column(0), rows),
-                      {m_countedUpTo}, [&](const Fb::Statement& s) {
-                          counted = s.intAt(0);
-                          highest = s.isNull(1) ? UnknownKey : s.intAt(1);
-                      })) {
+    const auto keep = [&](const Fb::Statement& s) {
+        counted = s.intAt(0);
+        highest = s.isNull(1) ? UnknownKey : s.intAt(1);
+    };
+    const QString after = QStringLiteral("WHERE %1 > ?").arg(column(0));
+    const bool read =
+        limit > 0
+            ? selectWithin(QStringLiteral("SELECT COUNT(*), MAX(%1) FROM (%2) K").arg(column(0)),
+                           m_sqlText, column(0), after + QStringLiteral(" ROWS %1").arg(limit),
+                           {m_countedUpTo}, keep)
+            : selectWithin(QStringLiteral("%1"), m_unorderedSqlText,
+                           QStringLiteral("COUNT(*), MAX(%1)").arg(column(0)), after,
+                           {m_countedUpTo}, keep);
+    if (!read) {
         // The rows read stay the list.
         m_counted = true;
         stopKeyReading();
@@ -403,11 +418,11 @@ bool RowSet::refresh()
 bool RowSet::select(const QString& what, const QString& condition, const QVariantList& extra,
                     const std::function<void(const Fb::Statement&)>& row) const
 {
-    return selectWithin(QStringLiteral("%1"), what, condition, extra, row);
+    return selectWithin(QStringLiteral("%1"), m_sqlText, what, condition, extra, row);
 }
 
-bool RowSet::selectWithin(const QString& outer, const QString& what, const QString& condition,
-                          const QVariantList& extra,
+bool RowSet::selectWithin(const QString& outer, const QString& statementText, const QString& what,
+                          const QString& condition, const QVariantList& extra,
                           const std::function<void(const Fb::Statement&)>& row) const
 {
     try {
@@ -419,7 +434,7 @@ bool RowSet::selectWithin(const QString& outer, const QString& what, const QStri
         Fb::Statement statement(
             transaction,
             outer.arg(QStringLiteral("SELECT %1 FROM (%2) R (%3) %4")
-                          .arg(what, m_sqlText, names.join(QLatin1Char(',')), condition)));
+                          .arg(what, statementText, names.join(QLatin1Char(',')), condition)));
         int parameter = 0;
         for (const QVariant& value : m_paramValues)
             statement.set(parameter++, value);
@@ -861,23 +876,26 @@ bool RowSet::refreshRow(qint64 key)
     if (!select(QStringLiteral("*"), QStringLiteral("WHERE %1 = ?").arg(column(0)), {key},
                 [&](const Fb::Statement& s) { found.emplace_back(key, readRow(s)); }))
         return false;
-    countRows();
     int row = -1;
     if (!m_keysPending || storedIndexOf(key) >= 0) {
+        // A row read already changes or leaves in place, counted or not.
         row = rowOfKey(key);
-    } else if (!found.empty()) {
-        row = rowOfUnreadKey(key);
-        if (row < 0) {
-            // A row new to the list belongs at its place in the statement's order.
-            completeKeys();
-            row = rowOfKey(key);
-        }
     } else {
-        // Gone before its key was read: it stood after the rows whose keys are below it, at a
-        // place no page read since.
-        const int below = rowsBelow(key);
-        if (below >= 0 && below < int(m_keys.size()) && !keyKnown(below))
-            row = below;
+        countRows();
+        if (!found.empty()) {
+            row = rowOfUnreadKey(key);
+            if (row < 0) {
+                // A row new to the list belongs at its place in the statement's order.
+                completeKeys();
+                row = rowOfKey(key);
+            }
+        } else {
+            // Gone before its key was read: it stood after the rows whose keys are below it,
+            // at a place no page read since.
+            const int below = rowsBelow(key);
+            if (below >= 0 && below < int(m_keys.size()) && !keyKnown(below))
+                row = below;
+        }
     }
     const int stored = row < 0 ? -1 : m_order[row];
     if (found.empty()) {

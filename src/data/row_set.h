@@ -151,9 +151,10 @@ private:
     // failure is shown and gives false. `what` and `condition` name columns by column().
     bool select(const QString& what, const QString& condition, const QVariantList& extra,
                 const std::function<void(const Fb::Statement&)>& row) const;
-    // The same, the wrapped statement put inside `outer` at its %1.
-    bool selectWithin(const QString& outer, const QString& what, const QString& condition,
-                      const QVariantList& extra,
+    // The same with the statement's text given, the wrapped statement put inside `outer` at
+    // its %1.
+    bool selectWithin(const QString& outer, const QString& statementText, const QString& what,
+                      const QString& condition, const QVariantList& extra,
                       const std::function<void(const Fb::Statement&)>& row) const;
     // Every column of the current row of a statement, in the types Qt's driver gives.
     Row readRow(const Fb::Statement& statement) const;
@@ -183,6 +184,7 @@ private:
     // Set by a parameter name the statement does not have; the next open shows it.
     QString m_paramError;
     QString m_sqlText;
+    QString m_unorderedSqlText;
     QHash<QString, QString> m_formats;
     QHash<QString, QString> m_titles;
     QStringList m_columns;
