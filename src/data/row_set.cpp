@@ -31,7 +31,7 @@ constexpr int LongestPage = 1024;
 constexpr int CountPagesPerStep = 120;
 constexpr int KeyPagesPerStep = 64;
 // Key ranges tried, each eight times wider, for a page before a known key.
-constexpr int KeyRangeAttempts = 4;
+constexpr int KeyRangeAttempts = 3;
 
 // One column through the client API in the type Qt's driver gives for it (nulls included),
 // so that a row set holds one type per column whichever way its rows came.
@@ -503,7 +503,13 @@ void RowSet::readPage(int viewRow) const
         m_cache.insert(key, Row(m_columns.size()));
     }
     const auto keep = [this](const Fb::Statement& s) { m_cache.insert(s.intAt(0), readRow(s)); };
-    if (ascending)
+    if (ascending && m_keyReading == KeyReading::InBackground && m_sortKeys.empty())
+        // The statement gives its rows in key order and the list shows them so: the page is the
+        // rows from its first key on. (The engine walks the key only from a lower bound.)
+        select(QStringLiteral("*"),
+               QStringLiteral("WHERE %1 >= ? ROWS %2").arg(column(0)).arg(last - first),
+               {m_keys[m_order[first]]}, keep);
+    else if (ascending)
         // Keys in order: one range; the rows of the list between them are the page.
         select(QStringLiteral("*"), QStringLiteral("WHERE %1 BETWEEN ? AND ?").arg(column(0)),
                {m_keys[m_order[first]], m_keys[m_order[last - 1]]}, keep);
@@ -545,9 +551,14 @@ void RowSet::readUnkeyedPage(int first, int last) const
         for (int attempt = 0; attempt < KeyRangeAttempts && upper != UnknownKey && !done;
              ++attempt, span *= 8) {
             read.clear();
-            if (!select(QStringLiteral("*"), QStringLiteral("WHERE %1 >= ? AND %1 < ?").arg(key),
-                        {upper - span, upper}, keep))
+            // A lower bound only, which the engine walks the key from; keys are distinct
+            // integers, so no more than `span` rows lie below `upper`.
+            if (!select(QStringLiteral("*"),
+                        QStringLiteral("WHERE %1 >= ? ROWS %2").arg(key).arg(span), {upper - span},
+                        keep))
                 break;
+            while (!read.empty() && read.back().first >= upper)
+                read.pop_back();
             done = int(read.size()) >= end - first || int(read.size()) >= end;
             at = end - int(read.size());
         }
