@@ -29,7 +29,7 @@ constexpr int LongestPage = 1024;
 // Rows counted and keys read by one step of the background reading, in pages: a few
 // milliseconds each, so that the window paints and answers between them.
 constexpr int CountPagesPerStep = 120;
-constexpr int KeyPagesPerStep = 64;
+constexpr int KeyPagesPerStep = 32;
 // Key ranges tried, each eight times wider, for a page before a known key.
 constexpr int KeyRangeAttempts = 3;
 
