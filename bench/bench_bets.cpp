@@ -241,8 +241,7 @@ int main(int argc, char** argv)
     grid->setCurrentIndex(grid->model()->index(lines / 2, 0));
     const int changed = window->apostaAtual();
     const double refreshSeconds = seconds([&] {
-        require(Apostas::alteraValor(*TForm_Dados::instance(), changed, Money::fromCents(150)),
-                "alterar");
+        require(Apostas::alteraValor(dados, changed, Money::fromCents(150)), "alterar");
         window->atualizaLista(TForm_Apostas::Alteracao::Aposta, changed);
         QApplication::processEvents();
     });
@@ -257,7 +256,7 @@ int main(int argc, char** argv)
     grid->setCurrentIndex(grid->model()->index(70, 0));
     const int early = window->apostaAtual();
     const double earlyRefreshSeconds = seconds([&] {
-        require(Apostas::alteraValor(early, Money::fromCents(175)), "alterar");
+        require(Apostas::alteraValor(dados, early, Money::fromCents(175)), "alterar");
         window->atualizaLista(TForm_Apostas::Alteracao::Aposta, early);
         QApplication::processEvents();
     });
