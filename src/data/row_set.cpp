@@ -240,15 +240,28 @@ bool RowSet::openKeys()
 
 bool RowSet::openFirstPage()
 {
-    if (!readColumns())
+    // The statement itself, prepared once for its columns and its first rows; its cursor
+    // closes after them.
+    try {
+        Fb::Transaction transaction(m_owner.fastPath());
+        Fb::Statement statement(transaction, m_sqlText);
+        for (int c = 0; c < statement.columnCount(); ++c) {
+            m_columns << statement.columnName(c).simplified();
+            m_columnTypes << driverType(statement, c);
+        }
+        int parameter = 0;
+        for (const QVariant& value : m_paramValues)
+            statement.set(parameter++, value);
+        statement.execute();
+        while (int(m_keys.size()) < m_fetchSize && statement.fetch()) {
+            const qint64 key = statement.intAt(0);
+            m_keys.push_back(key);
+            m_cache.insert(key, readRow(statement));
+        }
+    } catch (const Fb::Error& error) {
+        MessageService::error(m_owner.explainedError(error.message()));
         return false;
-    if (!select(QStringLiteral("*"), QStringLiteral("ROWS %1").arg(m_fetchSize), {},
-                [this](const Fb::Statement& s) {
-                    const qint64 key = s.intAt(0);
-                    m_keys.push_back(key);
-                    m_cache.insert(key, readRow(s));
-                }))
-        return false;
+    }
     m_keysRead = int(m_keys.size());
     // A short first page is the whole list.
     m_keysPending = m_keysRead == m_fetchSize;
