@@ -1,7 +1,8 @@
 // Speed of a pool of 593,775 bets (every combination of 30 numbers) in a fresh embedded
 // database: the import of its bet file against the plainest client-API insert loop of the same
-// bets, the bets window's first rows, its last row, a sort by value and one bet changed in the
-// sorted list. Prints the figures, then one name=value line each so runs can be compared.
+// bets; the bets window's first rows, its last row, a sort by value and one bet changed in the
+// sorted list, each beside the plain client-API read of what it needs. Prints the figures, then
+// one name=value line each so runs can be compared.
 #include "bench_support.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
@@ -16,11 +17,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 using Bench::peakRssMb;
 using Bench::require;
@@ -41,6 +44,53 @@ void everyBet(const std::function<void(const int*)>& bet)
                     for (d[4] = d[3] + 1; d[4] <= Numbers; ++d[4])
                         for (d[5] = d[4] + 1; d[5] <= Numbers; ++d[5])
                             bet(d);
+}
+
+// Seconds from its start until a widget is first painted.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget* widget) : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+        m_clock.start();
+    }
+    // Processes events until the paint; its time.
+    double seconds()
+    {
+        while (m_seconds < 0)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return m_seconds;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint && m_seconds < 0)
+            m_seconds = double(m_clock.nsecsElapsed()) / 1e9;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    QElapsedTimer m_clock;
+    double m_seconds = -1;
+};
+
+// Seconds of the plainest client-API read of a statement's rows, every column touched.
+double plainRead(TForm_Dados& dados, const QString& sql, int pool)
+{
+    return seconds([&] {
+        Fb::Transaction transaction(dados.fastPath());
+        Fb::Statement select(transaction, sql);
+        select.setInt(0, pool);
+        select.execute();
+        qint64 sum = 0;
+        while (select.fetch())
+            for (int c = 0; c < select.columnCount(); ++c)
+                sum += select.isNull(c) ? 0 : select.intAt(c);
+        require(sum != 0, "leitura simples");
+    });
 }
 
 // Every bet, one line each; returns the line count.
@@ -107,56 +157,91 @@ int main(int argc, char** argv)
     require(imported && imported->importadas == lines, "importação");
     std::printf("Importação: %d apostas em %.2f s\n", lines, importSeconds);
 
-    // The pools window's way into the bets window, up to the first rows on screen.
+    // The floors: the plain client-API reads of what each step needs at least.
+    const QString betColumns = QStringLiteral(
+        "PK_TAB_240_NUR, D1, D2, D3, D4, D5, D6, VAL_APOSTA, CONF_CONC, CONF_ACERTO, CONF_PREMIO");
+    const double firstPageFloor = plainRead(
+        dados,
+        QStringLiteral("SELECT FIRST 140 %1 FROM TAB_240 WHERE FK_TAB_220_NUR = ? ORDER BY 1")
+            .arg(betColumns),
+        pool);
+    const double countFloor = plainRead(
+        dados, QStringLiteral("SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = ?"), pool);
+    const double sortFloor = plainRead(
+        dados,
+        QStringLiteral(
+            "SELECT PK_TAB_240_NUR, VAL_APOSTA FROM TAB_240 WHERE FK_TAB_220_NUR = ? ORDER BY 1"),
+        pool);
+    const double keysFloor = plainRead(
+        dados,
+        QStringLiteral("SELECT PK_TAB_240_NUR FROM TAB_240 WHERE FK_TAB_220_NUR = ? ORDER BY 1"),
+        pool);
+
+    // The pools window's way into the bets window, up to the first rows painted.
     JogoAtual::set(pool, Lottery::MegaSena);
     RowSet& apostas = *dados.SDS_Apostas;
-    TForm_Apostas* window = nullptr;
-    const double firstRowsSeconds = seconds([&] {
+    const auto openWindow = [&] {
+        TForm_Apostas* window = nullptr;
+        const double built = seconds([&] { window = new TForm_Apostas; });
+        FirstPaint painted(window->DBG_Apostas->viewport());
         apostas.setParam(QStringLiteral("P_NR_JOGO"), pool);
         apostas.setParam(QStringLiteral("P_NR_APOSTA"), 1);
         apostas.sortBy({});
-        require(apostas.open(), "abrir apostas");
-        window = new TForm_Apostas;
+        require(apostas.open(RowSet::KeyReading::InBackground), "abrir apostas");
         window->show();
-        QApplication::processEvents();
-    });
+        return std::make_pair(window, built + painted.seconds());
+    };
+    TForm_Apostas* window = nullptr;
+    double firstRowsSeconds = 0;
+    std::tie(window, firstRowsSeconds) = openWindow();
     QTableView* grid = window->DBG_Apostas;
+    std::printf("Janela de apostas: primeiras linhas em %.3f s (leitura simples: %.3f s)\n",
+                firstRowsSeconds, firstPageFloor);
+    // Then the count and the keys, between the events.
+    const double keysSeconds = seconds([&] {
+        while (!apostas.keysComplete())
+            QApplication::processEvents();
+    });
     require(grid->model()->rowCount() == lines, "todas as linhas contadas");
-    std::printf("Janela de apostas: %d linhas, primeiras em %.3f s\n", grid->model()->rowCount(),
-                firstRowsSeconds);
-    window->close();
+    std::printf("Chaves lidas entre os eventos em %.2f s depois (leitura simples: %.2f s)\n",
+                keysSeconds, keysFloor);
     delete window;
     apostas.close();
 
-    // Opening the window again and going to its last bet (Ctrl+End), up to the row painted.
-    const double lastRowSeconds = seconds([&] {
-        require(apostas.open(), "abrir apostas");
-        window = new TForm_Apostas;
-        window->show();
-        QApplication::processEvents();
-        window->DBG_Apostas->setFocus();
-        QTest::keyClick(window->DBG_Apostas, Qt::Key_End, Qt::ControlModifier);
-        QApplication::processEvents();
-    });
+    // Opening the window again and going to its last bet (Ctrl+End) as soon as the first rows
+    // show, before the rows are counted, up to the last row painted.
+    double againSeconds = 0;
+    std::tie(window, againSeconds) = openWindow();
     grid = window->DBG_Apostas;
+    require(!apostas.rowsCounted(), "contagem depois das primeiras linhas");
+    grid->setFocus();
+    const double lastRowSeconds = seconds([&] {
+        FirstPaint painted(grid->viewport());
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        painted.seconds();
+    });
     require(grid->currentIndex().row() == lines - 1 &&
                 grid->model()->index(lines - 1, 6).data().toString() == QStringLiteral("30"),
             "última aposta");
-    std::printf("Janela de apostas até a última: %.3f s\n", lastRowSeconds);
+    // The scroll bar spans the whole list and stands at its end.
+    QScrollBar* scrollBar = grid->verticalScrollBar();
+    require(scrollBar->maximum() >= lines - 100 && scrollBar->value() == scrollBar->maximum(),
+            "barra de rolagem");
+    std::printf("Até a última aposta: %.3f s (contagem simples: %.3f s)\n", lastRowSeconds,
+                countFloor);
 
     const double sortSeconds = seconds([&] {
         window->DBG_ApostasTitleClick(apostas.fieldIndex(QStringLiteral("VAL_APOSTA")));
         QApplication::processEvents();
     });
-    require(apostas.rowCount() == lines, "ordenar");
-    std::printf("Ordenar por valor: %.2f s\n", sortSeconds);
+    require(apostas.rowCount() == lines && apostas.keysComplete(), "ordenar");
+    std::printf("Ordenar por valor: %.2f s (leitura simples: %.2f s)\n", sortSeconds, sortFloor);
 
     // One bet in the middle of the sorted list gets a new value, shown where it now belongs.
     grid->setCurrentIndex(grid->model()->index(lines / 2, 0));
     const int changed = window->apostaAtual();
     const double refreshSeconds = seconds([&] {
-        require(Apostas::alteraValor(*TForm_Dados::instance(), changed, Money::fromCents(150)),
-                "alterar");
+        require(Apostas::alteraValor(dados, changed, Money::fromCents(150)), "alterar");
         window->atualizaLista(TForm_Apostas::Alteracao::Aposta, changed);
         QApplication::processEvents();
     });
@@ -165,13 +250,36 @@ int main(int argc, char** argv)
     delete window;
     apostas.close();
 
+    // One bet changed as soon as the window shows, before its keys are read.
+    std::tie(window, againSeconds) = openWindow();
+    grid = window->DBG_Apostas;
+    grid->setCurrentIndex(grid->model()->index(70, 0));
+    const int early = window->apostaAtual();
+    const double earlyRefreshSeconds = seconds([&] {
+        require(Apostas::alteraValor(dados, early, Money::fromCents(175)), "alterar");
+        window->atualizaLista(TForm_Apostas::Alteracao::Aposta, early);
+        QApplication::processEvents();
+    });
+    require(window->apostaAtual() == early && grid->currentIndex().row() == 70 &&
+                grid->model()->index(70, 7).data().toString() == QStringLiteral("1,75"),
+            "alterada antes das chaves");
+    std::printf("Alterar uma aposta antes das chaves: %.3f s\n", earlyRefreshSeconds);
+    delete window;
+    apostas.close();
+
     std::printf("bets_import_s=%.2f\n", importSeconds);
     std::printf("bets_import_ceiling_s=%.2f\n", ceilingSeconds);
     std::printf("bets_import_ratio_vs_ceiling=%.2f\n", importSeconds / ceilingSeconds);
     std::printf("bets_first_rows_s=%.3f\n", firstRowsSeconds);
+    std::printf("bets_first_rows_floor_s=%.3f\n", firstPageFloor);
+    std::printf("bets_keys_background_s=%.2f\n", keysSeconds);
+    std::printf("bets_keys_floor_s=%.2f\n", keysFloor);
     std::printf("bets_goto_last_s=%.3f\n", lastRowSeconds);
+    std::printf("bets_count_floor_s=%.3f\n", countFloor);
     std::printf("bets_sort_s=%.2f\n", sortSeconds);
+    std::printf("bets_sort_floor_s=%.2f\n", sortFloor);
     std::printf("bets_refresh_after_edit_s=%.3f\n", refreshSeconds);
+    std::printf("bets_refresh_before_keys_s=%.3f\n", earlyRefreshSeconds);
     std::printf("peak_rss_mb=%.0f\n", peakRssMb());
     return 0;
 }

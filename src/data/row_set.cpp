@@ -6,9 +6,11 @@
 #include "data/sql_query.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <numeric>
@@ -24,6 +26,12 @@ namespace {
 constexpr int CachedPages = 16;
 // The longest page a reader walking the list in order gets.
 constexpr int LongestPage = 1024;
+// Rows counted and keys read by one step of the background reading, in pages: a few
+// milliseconds each, so that the window paints and answers between them.
+constexpr int CountPagesPerStep = 120;
+constexpr int KeyPagesPerStep = 32;
+// Key ranges tried, each eight times wider, for a page before a known key.
+constexpr int KeyRangeAttempts = 3;
 
 // One column through the client API in the type Qt's driver gives for it (nulls included),
 // so that a row set holds one type per column whichever way its rows came.
@@ -112,6 +120,12 @@ void RowSet::setSql(const QStringList& lines)
     m_lines = lines;
     const ParsedStatement parsed = ParsedStatement::parse(m_lines.join(QLatin1Char('\n')));
     m_sqlText = parsed.text;
+    // Without a closing order by columns (nothing after them), for counting.
+    static const QRegularExpression closingOrder(
+        QStringLiteral(
+            "\\s+ORDER\\s+BY\\s+[\\w.]+(\\s+(ASC|DESC))?(\\s*,\\s*[\\w.]+(\\s+(ASC|DESC))?)*\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    m_unorderedSqlText = QString(m_sqlText).remove(closingOrder);
     m_parameters = parsed.parameters;
     m_paramValues = QList<QVariant>(m_parameters.size());
     m_paramError.clear();
@@ -134,9 +148,10 @@ void RowSet::setDisplayFormat(const QString& column, const QString& format)
     m_formats.insert(column.toUpper(), format);
 }
 
-bool RowSet::open()
+bool RowSet::open(KeyReading keyReading)
 {
     close();
+    m_keyReading = keyReading;
     // A parameter name the statement does not have would leave its own parameter null and
     // the grid silently empty.
     if (!m_paramError.isEmpty()) {
@@ -146,7 +161,9 @@ bool RowSet::open()
     if (!m_owner.ensureConnected())
         return false;
     beginResetModel();
-    const bool read = lazy() ? openKeys() : openRows();
+    const bool read = !lazy()                                  ? openRows()
+                      : keyReading == KeyReading::InBackground ? openFirstPage()
+                                                               : openKeys();
     m_order.resize(m_keys.size());
     std::iota(m_order.begin(), m_order.end(), 0);
     m_active = read;
@@ -155,6 +172,8 @@ bool RowSet::open()
         close();
         return false;
     }
+    if (m_keysPending)
+        m_keyTimer.start(0, this);
     if (!m_sortColumns.isEmpty())
         sortBy(m_sortColumns, m_sortOrder);
     return true;
@@ -195,9 +214,8 @@ bool RowSet::openRows()
     return true;
 }
 
-bool RowSet::openKeys()
+bool RowSet::readColumns()
 {
-    // The columns come from the statement prepared, not run: it runs once, for the keys.
     try {
         Fb::Transaction transaction(m_owner.fastPath());
         const Fb::Statement statement(transaction, m_sqlText);
@@ -209,8 +227,172 @@ bool RowSet::openKeys()
         MessageService::error(m_owner.explainedError(error.message()));
         return false;
     }
-    return select(column(0), QString(), {},
-                  [this](const Fb::Statement& s) { m_keys.push_back(s.intAt(0)); });
+    return true;
+}
+
+bool RowSet::openKeys()
+{
+    // The columns come from the statement prepared, not run: it runs once, for the keys.
+    return readColumns() && select(column(0), QString(), {}, [this](const Fb::Statement& s) {
+               m_keys.push_back(s.intAt(0));
+           });
+}
+
+bool RowSet::openFirstPage()
+{
+    // The statement itself, prepared once for its columns and its first rows; its cursor
+    // closes after them.
+    try {
+        Fb::Transaction transaction(m_owner.fastPath());
+        Fb::Statement statement(transaction, m_sqlText);
+        for (int c = 0; c < statement.columnCount(); ++c) {
+            m_columns << statement.columnName(c).simplified();
+            m_columnTypes << driverType(statement, c);
+        }
+        int parameter = 0;
+        for (const QVariant& value : m_paramValues)
+            statement.set(parameter++, value);
+        statement.execute();
+        while (int(m_keys.size()) < m_fetchSize && statement.fetch()) {
+            const qint64 key = statement.intAt(0);
+            m_keys.push_back(key);
+            m_cache.insert(key, readRow(statement));
+        }
+    } catch (const Fb::Error& error) {
+        MessageService::error(m_owner.explainedError(error.message()));
+        return false;
+    }
+    m_keysRead = int(m_keys.size());
+    // A short first page is the whole list.
+    m_keysPending = m_keysRead == m_fetchSize;
+    m_counted = !m_keysPending;
+    m_rowsCounted = 0;
+    if (m_keysPending)
+        m_countedUpTo = m_keys.back();
+    return true;
+}
+
+void RowSet::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_keyTimer.timerId())
+        readKeysStep();
+    else
+        QAbstractTableModel::timerEvent(event);
+}
+
+void RowSet::readKeysStep()
+{
+    if (!m_keysPending)
+        stopKeyReading();
+    else if (!m_counted)
+        countMoreRows(CountPagesPerStep * m_fetchSize);
+    else
+        readMoreKeys(KeyPagesPerStep * m_fetchSize);
+}
+
+void RowSet::countRows()
+{
+    if (!m_counted)
+        countMoreRows(0);
+}
+
+void RowSet::countMoreRows(int limit)
+{
+    // The engine counts the rows after the last key counted and gives the key they end at:
+    // nothing but two numbers comes back. A step counts the next rows in key order; the rest is
+    // counted in any order, which spares the engine the walk along the key.
+    qint64 counted = 0;
+    qint64 highest = UnknownKey;
+    const auto keep = [&](const Fb::Statement& s) {
+        counted = s.intAt(0);
+        highest = s.isNull(1) ? UnknownKey : s.intAt(1);
+    };
+    const QString after = QStringLiteral("WHERE %1 > ?").arg(column(0));
+    const bool read =
+        limit > 0
+            ? selectWithin(QStringLiteral("SELECT COUNT(*), MAX(%1) FROM (%2) K").arg(column(0)),
+                           m_sqlText, column(0), after + QStringLiteral(" ROWS %1").arg(limit),
+                           {m_countedUpTo}, keep)
+            : selectWithin(QStringLiteral("%1"), m_unorderedSqlText,
+                           QStringLiteral("COUNT(*), MAX(%1)").arg(column(0)), after,
+                           {m_countedUpTo}, keep);
+    if (!read) {
+        // The rows read stay the list.
+        m_counted = true;
+        stopKeyReading();
+        return;
+    }
+    m_rowsCounted += counted;
+    if (highest != UnknownKey)
+        m_countedUpTo = highest;
+    if (limit > 0 && counted == limit)
+        return;
+    m_counted = true;
+    m_highestKey = m_countedUpTo;
+    if (m_rowsCounted == 0)
+        return;
+    // Counting ends before anything changes the list: the rows held are the first page.
+    const int held = int(m_keys.size());
+    const int all = held + int(m_rowsCounted);
+    beginInsertRows({}, held, all - 1);
+    m_keys.resize(std::size_t(all), UnknownKey);
+    m_order.resize(std::size_t(all));
+    std::iota(m_order.begin() + held, m_order.end(), held);
+    endInsertRows();
+}
+
+void RowSet::readMoreKeys(int limit)
+{
+    // The statement gives its rows in key order: the next keys are those above the last read.
+    QString condition;
+    QVariantList after;
+    if (m_keysRead > 0) {
+        condition = QStringLiteral("WHERE %1 > ?").arg(column(0));
+        after << m_keys[std::size_t(m_keysRead - 1)];
+    }
+    if (limit > 0)
+        condition += QStringLiteral(" ROWS %1").arg(limit);
+    std::vector<qint64> keys;
+    if (!select(column(0), condition, after,
+                [&keys](const Fb::Statement& s) { keys.push_back(s.intAt(0)); })) {
+        stopKeyReading();
+        return;
+    }
+    const int held = int(m_keys.size());
+    const int fitting = std::min(int(keys.size()), held - m_keysRead);
+    std::copy(keys.begin(), keys.begin() + fitting, m_keys.begin() + m_keysRead);
+    // Rows beyond the count joined the list since it was counted.
+    if (fitting < int(keys.size())) {
+        beginInsertRows({}, held, held + int(keys.size()) - fitting - 1);
+        m_keys.insert(m_keys.end(), keys.begin() + fitting, keys.end());
+        m_order.resize(m_keys.size());
+        std::iota(m_order.begin() + held, m_order.end(), held);
+        endInsertRows();
+    }
+    m_keysRead += int(keys.size());
+    if (limit > 0 && int(keys.size()) == limit)
+        return;
+    // The end of the list: rows counted but gone since leave it.
+    if (m_keysRead < int(m_keys.size())) {
+        beginRemoveRows({}, m_keysRead, int(m_keys.size()) - 1);
+        m_keys.resize(std::size_t(m_keysRead));
+        m_order.resize(std::size_t(m_keysRead));
+        endRemoveRows();
+    }
+    m_keysPending = false;
+    stopKeyReading();
+}
+
+void RowSet::completeKeys()
+{
+    countRows();
+    if (m_keysPending)
+        readMoreKeys(0);
+}
+
+void RowSet::stopKeyReading()
+{
+    m_keyTimer.stop();
 }
 
 void RowSet::close()
@@ -228,6 +410,14 @@ void RowSet::close()
     m_columns.clear();
     m_columnTypes.clear();
     m_active = false;
+    stopKeyReading();
+    m_counted = true;
+    m_highestKey = UnknownKey;
+    m_countedUpTo = UnknownKey;
+    m_rowsCounted = 0;
+    m_keysRead = 0;
+    m_keysPending = false;
+    m_unkeyedFailed = false;
     endResetModel();
     if (large)
         releaseFreedMemory();
@@ -235,11 +425,18 @@ void RowSet::close()
 
 bool RowSet::refresh()
 {
-    return open();
+    return open(m_keyReading);
 }
 
 bool RowSet::select(const QString& what, const QString& condition, const QVariantList& extra,
                     const std::function<void(const Fb::Statement&)>& row) const
+{
+    return selectWithin(QStringLiteral("%1"), m_sqlText, what, condition, extra, row);
+}
+
+bool RowSet::selectWithin(const QString& outer, const QString& statementText, const QString& what,
+                          const QString& condition, const QVariantList& extra,
+                          const std::function<void(const Fb::Statement&)>& row) const
 {
     try {
         Fb::Transaction transaction(m_owner.fastPath());
@@ -247,9 +444,10 @@ bool RowSet::select(const QString& what, const QString& condition, const QVarian
         QStringList names;
         for (int c = 0; c < m_columns.size(); ++c)
             names << column(c);
-        Fb::Statement statement(transaction,
-                                QStringLiteral("SELECT %1 FROM (%2) R (%3) %4")
-                                    .arg(what, m_sqlText, names.join(QLatin1Char(',')), condition));
+        Fb::Statement statement(
+            transaction,
+            outer.arg(QStringLiteral("SELECT %1 FROM (%2) R (%3) %4")
+                          .arg(what, statementText, names.join(QLatin1Char(',')), condition)));
         int parameter = 0;
         for (const QVariant& value : m_paramValues)
             statement.set(parameter++, value);
@@ -281,6 +479,17 @@ RowSet::Row RowSet::readRow(const Fb::Statement& statement) const
 
 void RowSet::readPage(int viewRow) const
 {
+    if (m_keysPending) {
+        const int first = viewRow - viewRow % m_fetchSize;
+        const int last = std::min(first + m_fetchSize, int(m_order.size()));
+        for (int r = first; r < last; ++r)
+            if (!keyKnown(m_order[r])) {
+                readUnkeyedPage(first, last);
+                return;
+            }
+        // Keys known: the page as one key range, not longer, since the keys after it may not be.
+        m_nextPage = -1;
+    }
     // A reader walking the list in order (a report) gets longer and longer pages.
     const bool following = viewRow == m_nextPage;
     m_pageRows = following ? std::min(m_pageRows * 2, LongestPage) : m_fetchSize;
@@ -307,7 +516,13 @@ void RowSet::readPage(int viewRow) const
         m_cache.insert(key, Row(m_columns.size()));
     }
     const auto keep = [this](const Fb::Statement& s) { m_cache.insert(s.intAt(0), readRow(s)); };
-    if (ascending)
+    if (ascending && m_keyReading == KeyReading::InBackground && m_sortKeys.empty())
+        // The statement gives its rows in key order and the list shows them so: the page is the
+        // rows from its first key on. (The engine walks the key only from a lower bound.)
+        select(QStringLiteral("*"),
+               QStringLiteral("WHERE %1 >= ? ROWS %2").arg(column(0)).arg(last - first),
+               {m_keys[m_order[first]]}, keep);
+    else if (ascending)
         // Keys in order: one range; the rows of the list between them are the page.
         select(QStringLiteral("*"), QStringLiteral("WHERE %1 BETWEEN ? AND ?").arg(column(0)),
                {m_keys[m_order[first]], m_keys[m_order[last - 1]]}, keep);
@@ -315,6 +530,90 @@ void RowSet::readPage(int viewRow) const
         select(QStringLiteral("*"),
                QStringLiteral("WHERE %1 IN (%2)").arg(column(0), markers.join(QLatin1Char(','))),
                keys, keep);
+}
+
+void RowSet::readUnkeyedPage(int first, int last) const
+{
+    if (m_unkeyedFailed)
+        return;
+    // While keys are read in the background the order is the statement's: a row's index is
+    // its position.
+    const int rows = last - first;
+    std::vector<std::pair<qint64, Row>> read;
+    const auto keep = [&](const Fb::Statement& s) { read.emplace_back(s.intAt(0), readRow(s)); };
+    const QString key = column(0);
+    int at = first;
+    bool done = false;
+    if (first == 0) {
+        done = select(QStringLiteral("*"), QStringLiteral("ROWS %1").arg(rows), {}, keep);
+    } else if (keyKnown(first - 1)) {
+        done =
+            select(QStringLiteral("*"), QStringLiteral("WHERE %1 > ? ROWS %2").arg(key).arg(rows),
+                   {m_keys[std::size_t(first - 1)]}, keep);
+    } else {
+        // Before a known key or the end of the list: the rows of a range of keys just below
+        // the key after the last unknown one (or the highest counted), wider and wider until
+        // it holds the page (a pool's keys are mostly dense).
+        int end = last;
+        while (keyKnown(end - 1))
+            --end;
+        const qint64 upper = end < int(m_keys.size())     ? m_keys[std::size_t(end)]
+                             : m_highestKey != UnknownKey ? m_highestKey + 1
+                                                          : UnknownKey;
+        qint64 span = 2 * rows;
+        for (int attempt = 0; attempt < KeyRangeAttempts && upper != UnknownKey && !done;
+             ++attempt, span *= 8) {
+            read.clear();
+            // A lower bound only, which the engine walks the key from; keys are distinct
+            // integers, so no more than `span` rows lie below `upper`.
+            if (!select(QStringLiteral("*"),
+                        QStringLiteral("WHERE %1 >= ? ROWS %2").arg(key).arg(span), {upper - span},
+                        keep))
+                break;
+            while (!read.empty() && read.back().first >= upper)
+                read.pop_back();
+            done = int(read.size()) >= end - first || int(read.size()) >= end;
+            at = end - int(read.size());
+        }
+        if (!done) {
+            // Far from every key known: by position, the engine stepping over the rows before.
+            read.clear();
+            at = first;
+            done = select(QStringLiteral("*"),
+                          QStringLiteral("ROWS %1 TO %2").arg(first + 1).arg(last), {}, keep);
+        }
+    }
+    if (!done) {
+        m_unkeyedFailed = true;
+        return;
+    }
+    if (m_cache.size() + rows > std::max(CachedPages * m_fetchSize, 2 * LongestPage))
+        m_cache.clear();
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const int row = at + int(i);
+        if (row < 0 || row >= int(m_keys.size()))
+            continue;
+        m_keys[std::size_t(row)] = read[i].first;
+        if (row >= first && row < last)
+            m_cache.insert(read[i].first, std::move(read[i].second));
+    }
+}
+
+int RowSet::rowsBelow(qint64 key) const
+{
+    qint64 below = -1;
+    select(QStringLiteral("COUNT(*)"), QStringLiteral("WHERE %1 < ?").arg(column(0)), {key},
+           [&below](const Fb::Statement& s) { below = s.intAt(0); });
+    return int(below);
+}
+
+int RowSet::rowOfUnreadKey(qint64 key) const
+{
+    const int row = rowsBelow(key);
+    if (row < 0 || row >= int(m_keys.size()))
+        return -1;
+    storedRow(row, row);
+    return m_keys[std::size_t(row)] == key ? row : -1;
 }
 
 const RowSet::Row* RowSet::storedRow(int stored, int viewRow) const
@@ -357,7 +656,12 @@ Money RowSet::money(int row, const QString& column) const
 
 qint64 RowSet::keyAt(int row) const
 {
-    return row < 0 || row >= int(m_order.size()) ? 0 : m_keys[m_order[row]];
+    if (row < 0 || row >= int(m_order.size()))
+        return 0;
+    const int stored = m_order[row];
+    if (!keyKnown(stored))
+        storedRow(stored, row);
+    return keyKnown(stored) ? m_keys[stored] : 0;
 }
 
 int RowSet::storedIndexOf(qint64 key) const
@@ -370,7 +674,7 @@ int RowSet::rowOfKey(qint64 key) const
 {
     const int stored = storedIndexOf(key);
     if (stored < 0)
-        return -1;
+        return m_keysPending ? rowOfUnreadKey(key) : -1;
     const auto found = std::find(m_order.begin(), m_order.end(), stored);
     return found == m_order.end() ? -1 : int(found - m_order.begin());
 }
@@ -390,6 +694,13 @@ void RowSet::SortKey::set(int stored, const QVariant& value)
 
 bool RowSet::readSortKeys(const std::vector<int>& stored)
 {
+    // Sorting reads every row's key with its sort columns: the keys still unread come with
+    // them, by position.
+    const bool readingKeys = m_keysPending && stored.empty();
+    if (readingKeys) {
+        stopKeyReading();
+        countRows();
+    }
     const std::size_t rows = m_keys.size();
     for (SortKey& key : m_sortKeys) {
         key.nulls.resize(rows);
@@ -427,17 +738,37 @@ bool RowSet::readSortKeys(const std::vector<int>& stored)
     }
     // Rows come in read order, mostly: the key is checked and looked up when it differs.
     int next = 0;
-    return select(columns.join(QStringLiteral(", ")), condition, keys, [&](const Fb::Statement& s) {
-        const qint64 key = s.intAt(0);
-        int row =
-            stored.empty() && next < int(rows) && m_keys[next] == key ? next : storedIndexOf(key);
-        next = row + 1;
-        if (row < 0)
-            return;
-        for (std::size_t k = 0; k < m_sortKeys.size(); ++k)
-            m_sortKeys[k].set(
-                row, driverValue(s, int(k) + 1, m_columnTypes.value(m_sortKeys[k].column)));
-    });
+    const bool read =
+        select(columns.join(QStringLiteral(", ")), condition, keys, [&](const Fb::Statement& s) {
+            const qint64 key = s.intAt(0);
+            if (readingKeys) {
+                // Rows beyond the count joined since it was taken: the next refresh shows them.
+                if (next >= int(rows))
+                    return;
+                m_keys[std::size_t(next)] = key;
+            }
+            int row = stored.empty() && next < int(rows) && m_keys[next] == key
+                          ? next
+                          : storedIndexOf(key);
+            next = row + 1;
+            if (row < 0)
+                return;
+            for (std::size_t k = 0; k < m_sortKeys.size(); ++k)
+                m_sortKeys[k].set(
+                    row, driverValue(s, int(k) + 1, m_columnTypes.value(m_sortKeys[k].column)));
+        });
+    if (readingKeys && read) {
+        // Rows counted but gone since leave the list.
+        if (next < int(rows)) {
+            beginRemoveRows({}, next, int(rows) - 1);
+            m_keys.resize(std::size_t(next));
+            m_order.resize(std::size_t(next));
+            endRemoveRows();
+        }
+        m_keysRead = next;
+        m_keysPending = false;
+    }
+    return read;
 }
 
 int RowSet::compare(int a, int b) const
@@ -569,13 +900,40 @@ bool RowSet::refreshRow(qint64 key)
     if (!select(QStringLiteral("*"), QStringLiteral("WHERE %1 = ?").arg(column(0)), {key},
                 [&](const Fb::Statement& s) { found.emplace_back(key, readRow(s)); }))
         return false;
-    const int stored = storedIndexOf(key);
-    const int row = stored < 0 ? -1 : rowOfKey(key);
+    int row = -1;
+    if (!m_keysPending || storedIndexOf(key) >= 0) {
+        // A row read already changes or leaves in place, counted or not.
+        row = rowOfKey(key);
+    } else {
+        countRows();
+        if (!found.empty()) {
+            row = rowOfUnreadKey(key);
+            if (row < 0) {
+                // A row new to the list belongs at its place in the statement's order.
+                completeKeys();
+                row = rowOfKey(key);
+            }
+        } else {
+            // Gone before its key was read: it stood after the rows whose keys are below it,
+            // at a place no page read since.
+            const int below = rowsBelow(key);
+            if (below >= 0 && below < int(m_keys.size()) && !keyKnown(below))
+                row = below;
+        }
+    }
+    const int stored = row < 0 ? -1 : m_order[row];
     if (found.empty()) {
         if (row >= 0) {
             beginRemoveRows({}, row, row);
             m_order.erase(m_order.begin() + row);
             m_cache.remove(key);
+            if (m_keysPending) {
+                // Indexes are positions while keys are read: the rows after it move up.
+                m_keys.erase(m_keys.begin() + stored);
+                std::iota(m_order.begin() + row, m_order.end(), row);
+                if (stored < m_keysRead)
+                    --m_keysRead;
+            }
             endRemoveRows();
         }
         return true;
@@ -614,7 +972,13 @@ bool RowSet::refreshNewRows()
     // An empty list has no position or selection to keep.
     if (m_keys.empty())
         return refresh();
-    const qint64 highest = *std::max_element(m_keys.begin(), m_keys.end());
+    // Rows not counted yet are counted with the new ones.
+    if (!m_counted) {
+        countRows();
+        return true;
+    }
+    // Keys unread are below the highest counted.
+    const qint64 highest = std::max(m_highestKey, *std::max_element(m_keys.begin(), m_keys.end()));
     std::vector<std::pair<qint64, Row>> rows;
     const QString condition = QStringLiteral("WHERE %1 > ?").arg(column(0));
     bool read = false;

@@ -2,11 +2,13 @@
 #include "data/money.h"
 
 #include <QAbstractTableModel>
+#include <QBasicTimer>
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 class TForm_Dados;
@@ -22,10 +24,22 @@ class Statement;
 // row count is known at once; the other values are read a page of `fetchSize` rows at a time
 // when a row is first shown, and only the pages last used stay in memory. Any other row set
 // reads every row when it opens.
+//
+// A row set with a fetch size whose statement gives its rows in key order can also open with
+// its first page only (`KeyReading::InBackground`), for a grid over a list of any length: the
+// rows are counted and their keys read afterwards, a step at a time between the events, while
+// the rows shown are read by key range or by position.
 class RowSet : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // When an open of a set with a fetch size reads the keys of the rows.
+    enum class KeyReading
+    {
+        AtOpen,       // every key, before the open returns
+        InBackground, // the first page at once; the count and the keys between the events
+    };
+
     RowSet(TForm_Dados& owner, QString name, QStringList lines, int fetchSize = 0);
     ~RowSet() override;
 
@@ -40,11 +54,21 @@ public:
     // The caption a grid shows over a column; the column name when none is set.
     void setColumnTitle(const QString& column, const QString& title);
 
-    bool open();
+    bool open(KeyReading keyReading = KeyReading::AtOpen);
     // Forgets every row and gives their memory back.
     void close();
-    // Runs the statement again; the in-memory order stays.
+    // Runs the statement again, reading the keys as the last open did; the in-memory order
+    // stays.
     bool refresh();
+    // Rows read at a time by a set with a fetch size; from the next open.
+    void setFetchSize(int rows) { m_fetchSize = rows; }
+    // Whether every row is counted and every key held: false while an open with
+    // `KeyReading::InBackground` still reads them.
+    bool rowsCounted() const { return m_counted; }
+    bool keysComplete() const { return !m_keysPending; }
+    // Counts the rows now when the background reading has not counted them yet (before the
+    // cursor goes to the last row).
+    void countRows();
     // Reads again the row of one key: its new values stay at its place in the order (the row
     // moves when a sort column changed); a row gone from the statement leaves the list, a
     // new one joins it. Views keep their current row and selection on the same rows.
@@ -78,6 +102,9 @@ public:
     // A value as the row set keeps it: texts without the blanks that pad fixed-length columns.
     static QVariant storedValue(const QVariant& value);
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     using Row = QList<QVariant>;
     // One typed value per stored row of a sort column: numbers (amounts and dates included)
@@ -97,6 +124,26 @@ private:
     // one (the keys through the client API); false after the failure was shown.
     bool openRows();
     bool openKeys();
+    bool openFirstPage();
+    // The names and types of the statement's columns, from the statement prepared.
+    bool readColumns();
+    // One step of the background reading: the count first, then the keys.
+    void readKeysStep();
+    // Counts `limit` more rows, or all the others with 0; the count done, the rows join.
+    void countMoreRows(int limit);
+    // The keys after those the background reading holds: `limit` of them, or all with 0.
+    void readMoreKeys(int limit);
+    void completeKeys();
+    void stopKeyReading();
+    bool keyKnown(int stored) const { return m_keys[std::size_t(stored)] != UnknownKey; }
+    // A page whose keys are not all known yet, read after the key before it, before the key
+    // after it, or by position.
+    void readUnkeyedPage(int first, int last) const;
+    // The row of a key the background reading has not reached: the count of the keys below it
+    // (the statement gives its rows in key order), checked against the page read there.
+    int rowOfUnreadKey(qint64 key) const;
+    // The rows of the statement whose keys are below a key; -1 after a failure.
+    int rowsBelow(qint64 key) const;
     // A column of the statement inside select(), by position.
     static QString column(int index);
     // Runs the statement, wrapped as "SELECT <what> FROM (statement) R <condition>", on the
@@ -104,6 +151,11 @@ private:
     // failure is shown and gives false. `what` and `condition` name columns by column().
     bool select(const QString& what, const QString& condition, const QVariantList& extra,
                 const std::function<void(const Fb::Statement&)>& row) const;
+    // The same with the statement's text given, the wrapped statement put inside `outer` at
+    // its %1.
+    bool selectWithin(const QString& outer, const QString& statementText, const QString& what,
+                      const QString& condition, const QVariantList& extra,
+                      const std::function<void(const Fb::Statement&)>& row) const;
     // Every column of the current row of a statement, in the types Qt's driver gives.
     Row readRow(const Fb::Statement& statement) const;
     // The values of a stored row: read already, or read now with its page.
@@ -120,6 +172,9 @@ private:
     // column, not only the key and the sort columns.
     void addRows(const std::vector<std::pair<qint64, Row>>& rows, bool complete);
 
+    // The key of a row counted but not read yet.
+    static constexpr qint64 UnknownKey = std::numeric_limits<qint64>::min();
+
     TForm_Dados& m_owner;
     QString m_name;
     QStringList m_lines;
@@ -129,12 +184,15 @@ private:
     // Set by a parameter name the statement does not have; the next open shows it.
     QString m_paramError;
     QString m_sqlText;
+    QString m_unorderedSqlText;
     QHash<QString, QString> m_formats;
     QHash<QString, QString> m_titles;
     QStringList m_columns;
     QList<QMetaType> m_columnTypes;
-    // The key of every stored row, in read order; rows are known by their index here.
-    std::vector<qint64> m_keys;
+    // The key of every stored row, in read order; rows are known by their index here. While
+    // keys are read in the background a row's index is its position in the statement, and the
+    // pages read fill in the keys of the rows they hold.
+    mutable std::vector<qint64> m_keys;
     // The values of every stored row (a set without fetch size).
     std::vector<Row> m_rows;
     // The pages read last, by key (a set with a fetch size).
@@ -148,4 +206,18 @@ private:
     QStringList m_sortColumns;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::vector<SortKey> m_sortKeys;
+    KeyReading m_keyReading = KeyReading::AtOpen;
+    // The background reading: whether the rows are counted (and the highest key then), the
+    // rows counted after the first page so far and the key they end at, how many leading keys
+    // it read, whether keys are still unknown, and its step timer.
+    bool m_counted = true;
+    qint64 m_highestKey = UnknownKey;
+    qint64 m_rowsCounted = 0;
+    qint64 m_countedUpTo = UnknownKey;
+    int m_keysRead = 0;
+    bool m_keysPending = false;
+    QBasicTimer m_keyTimer;
+    // Set when a page could not be read by position: the failure is shown once, not at every
+    // repaint.
+    mutable bool m_unkeyedFailed = false;
 };

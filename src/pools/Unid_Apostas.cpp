@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -54,6 +55,7 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     DBG_Apostas->setMinimumSize(WidgetKit::gridWidth(DBG_Apostas), 400);
     connect(DBG_Apostas->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TForm_Apostas::DBG_ApostasTitleClick);
+    DBG_Apostas->installEventFilter(this);
 
     BIB_Incluir =
         WidgetKit::pushButton(this, QStringLiteral("BIB_Incluir"), QStringLiteral("&Incluir"));
@@ -94,6 +96,19 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     layout->addWidget(PGB_Garantia);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool TForm_Apostas::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl+End and Page Down go by the whole list, also before the background reading has
+    // counted it.
+    if (watched == DBG_Apostas && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_End && key->modifiers().testFlag(Qt::ControlModifier)) ||
+            key->key() == Qt::Key_PageDown)
+            apostas().countRows();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int TForm_Apostas::apostaAtual() const
@@ -162,6 +177,8 @@ void TForm_Apostas::atualizaLista(Alteracao alteracao, int aposta)
         const int linha = WidgetKit::currentRow(DBG_Apostas);
         const int atual = apostaAtual();
         lista.refresh();
+        // The current bet may lie past the first page.
+        lista.countRows();
         const int achada = lista.rowOfKey(atual);
         const int linhas = DBG_Apostas->model()->rowCount();
         if (linhas > 0)

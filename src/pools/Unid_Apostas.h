@@ -5,8 +5,9 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 
-// The bets of the current pool (SDS_Apostas, opened by the pools window): every bet counted
-// from the open, its values read a page at a time as the grid shows them.
+// The bets of the current pool (SDS_Apostas, opened by the pools window): the first page shown
+// at once, every bet counted and its key read between the events afterwards, its values read a
+// page at a time as the grid shows them.
 class TForm_Apostas : public QDialog
 {
     Q_OBJECT
@@ -46,4 +47,7 @@ public:
 
     // The bet of the grid's current row; 0 when the list is empty.
     int apostaAtual() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -209,7 +209,7 @@ void TForm_Conferencia::BIB_ConferirClick()
         cancelada = !contagem && execucao.requested();
     }
     apostas.setParam(QStringLiteral("P_NR_JOGO"), JogoAtual::numero());
-    apostas.open();
+    apostas.open(RowSet::KeyReading::InBackground);
     QApplication::restoreOverrideCursor();
     if (cancelada) {
         PGB_Conferencia->setValue(0);

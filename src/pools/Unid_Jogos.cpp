@@ -360,9 +360,10 @@ void TForm_Jogos::ACT_ApostasExecute()
     RowSet& apostas = *TForm_Dados::instance()->SDS_Apostas;
     apostas.setParam(QStringLiteral("P_NR_JOGO"), jogo.numero);
     apostas.setParam(QStringLiteral("P_NR_APOSTA"), 1);
-    // The statement orders by bet number already; no in-memory order keeps the list lazy.
+    // The statement orders by bet number already; no in-memory order keeps the list lazy, its
+    // first page shown before the others are counted.
     apostas.sortBy({});
-    apostas.open();
+    apostas.open(RowSet::KeyReading::InBackground);
     {
         TForm_Apostas window(this);
         window.exec();

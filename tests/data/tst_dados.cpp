@@ -45,6 +45,8 @@ private slots:
     void overlongConnectionValueIsRefusedNamingTheField();
     void rowSetReportsAnUnknownParameter();
     void lazyRowSetRunsItsStatementOnce();
+    void backgroundKeysShowTheFirstPageAndReachEveryRow();
+    void backgroundKeysSortChangeDeleteAndAdd();
 
 private:
     struct Connected
@@ -56,7 +58,54 @@ private:
     static std::unique_ptr<Connected> connect();
     // A pool of the lottery through the data module's own insert, for contests 1 to 2.
     static bool addPool(TForm_Dados& d, int lottery);
+    // Pools 1 and 2 with bets whose keys interleave and leave a gap: pool 1's keys are 1 in 2
+    // for its first 2,000 bets, then 11,000 keys of pool 2, then 1,000 in a row. Pool 1's
+    // bets are returned by key; each bet's D6 and value follow from its key.
+    static std::vector<qint64> addSparseBets(TForm_Dados& d);
+    // SDS_Apostas over pool 1 with pages of ten rows, opened with its keys in the background.
+    static void openInBackground(RowSet& bets);
 };
+
+std::vector<qint64> TestDados::addSparseBets(TForm_Dados& d)
+{
+    addPool(d, 60);
+    addPool(d, 60);
+    Fb::Transaction transaction(d.fastPath());
+    Fb::Statement insert(transaction, "INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, D5, "
+                                      "D6, VAL_APOSTA) VALUES (?, 1, 2, 3, 4, 5, ?, ?)");
+    const auto add = [&](int pool, int count) {
+        for (int i = 0; i < count; ++i) {
+            insert.setInt(0, pool);
+            insert.setInt(1, 6 + i % 50);
+            insert.setMoney(2, Money::fromCents(100 + (i * 37) % 1000));
+            insert.execute();
+        }
+    };
+    for (int i = 0; i < 2000; ++i) {
+        add(1, 1);
+        add(2, 1);
+    }
+    add(2, 11000);
+    add(1, 1000);
+    transaction.commit();
+    std::vector<qint64> keys;
+    Fb::Transaction reading(d.fastPath());
+    Fb::Statement select(reading,
+                         "SELECT PK_TAB_240_NUR FROM TAB_240 WHERE FK_TAB_220_NUR = 1 ORDER BY 1");
+    select.execute();
+    while (select.fetch())
+        keys.push_back(select.intAt(0));
+    return keys;
+}
+
+void TestDados::openInBackground(RowSet& bets)
+{
+    bets.setFetchSize(10);
+    bets.setParam("P_NR_JOGO", 1);
+    bets.setParam("P_NR_APOSTA", 0);
+    bets.sortBy({});
+    QVERIFY(bets.open(RowSet::KeyReading::InBackground));
+}
 
 bool TestDados::addPool(TForm_Dados& d, int lottery)
 {
@@ -839,6 +888,109 @@ void TestDados::lazyRowSetRunsItsStatementOnce()
     QCOMPARE(bets.value(0, "D6").typeId(), int(QMetaType::Int));
     QCOMPARE(bets.value(0, "VAL_APOSTA").typeId(), int(QMetaType::Double));
     QVERIFY(c->messages.messages.isEmpty());
+}
+
+void TestDados::backgroundKeysShowTheFirstPageAndReachEveryRow()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    const std::vector<qint64> keys = addSparseBets(d);
+    QCOMPARE(int(keys.size()), 3000);
+    RowSet& bets = *d.SDS_Apostas;
+    openInBackground(bets);
+    // The first page only: not counted, no key past it.
+    QCOMPARE(bets.rowCount(), 10);
+    QVERIFY(!bets.rowsCounted());
+    QVERIFY(!bets.keysComplete());
+    QCOMPARE(bets.keyAt(9), keys[9]);
+    bets.countRows();
+    QCOMPARE(bets.rowCount(), 3000);
+    QVERIFY(!bets.keysComplete());
+    // Rows far from every key read: the end, pages before it, pages after the gap in the keys,
+    // before it, and by position in the middle; each row is the statement's at its place.
+    for (int row : {2999, 2985, 2005, 1995, 1500, 11, 2500})
+        QCOMPARE(bets.value(row, "PK_TAB_240_NUR").toLongLong(), keys[std::size_t(row)]);
+    QCOMPARE(bets.rowOfKey(keys[2200]), 2200);
+    // A key of the other pool, between two of this one.
+    QCOMPARE(bets.rowOfKey(keys[1500] + 1), -1);
+    QVERIFY(!bets.keysComplete());
+    // The keys come between the events, in steps.
+    int steps = 0;
+    while (!bets.keysComplete() && steps < 1000) {
+        QCoreApplication::processEvents();
+        ++steps;
+    }
+    QVERIFY(bets.keysComplete());
+    QVERIFY(steps > 2);
+    QCOMPARE(bets.rowCount(), 3000);
+    for (int row = 0; row < 3000; ++row)
+        QCOMPARE(bets.keyAt(row), keys[std::size_t(row)]);
+    QCOMPARE(bets.value(2999, "D6").toInt(), 6 + 999 % 50);
+    QVERIFY(c->messages.messages.isEmpty());
+    bets.close();
+}
+
+void TestDados::backgroundKeysSortChangeDeleteAndAdd()
+{
+    auto c = connect();
+    TForm_Dados& d = *c->dados;
+    std::vector<qint64> keys = addSparseBets(d);
+    RowSet& bets = *d.SDS_Apostas;
+
+    // A sort before the count reads every row: the order holds across every page.
+    openInBackground(bets);
+    bets.sortBy({"VAL_APOSTA"}, Qt::DescendingOrder);
+    QVERIFY(bets.keysComplete());
+    QCOMPARE(bets.rowCount(), 3000);
+    for (int row = 1; row < 3000; ++row)
+        QVERIFY(bets.money(row - 1, "VAL_APOSTA").cents() >= bets.money(row, "VAL_APOSTA").cents());
+    QCOMPARE(bets.money(0, "VAL_APOSTA"), Money::fromCents(1099));
+
+    // Changed before its key is read: the row keeps its place and shows its new value.
+    openInBackground(bets);
+    bets.countRows();
+    const qint64 changed = bets.keyAt(2500);
+    QCOMPARE(changed, keys[2500]);
+    d.SQQ_Aux.setSql({"UPDATE TAB_240 SET VAL_APOSTA = 12.34 WHERE PK_TAB_240_NUR = :P"});
+    d.SQQ_Aux.setParam(0, changed);
+    QVERIFY(d.SQQ_Aux.execSql());
+    QVERIFY(bets.refreshRow(changed));
+    QCOMPARE(bets.rowOfKey(changed), 2500);
+    QCOMPARE(bets.money(2500, "VAL_APOSTA"), Money::fromCents(1234));
+    QVERIFY(!bets.keysComplete());
+
+    // Deleted: the rows after it move up, also those whose keys are still unread.
+    d.SQQ_Aux.setSql({"DELETE FROM TAB_240 WHERE PK_TAB_240_NUR = :P"});
+    d.SQQ_Aux.setParam(0, keys[1000]);
+    QVERIFY(d.SQQ_Aux.execSql());
+    QVERIFY(bets.refreshRow(keys[1000]));
+    keys.erase(keys.begin() + 1000);
+    QCOMPARE(bets.rowCount(), 2999);
+    for (int row : {999, 1000, 2499, 2998})
+        QCOMPARE(bets.keyAt(row), keys[std::size_t(row)]);
+
+    // Added: after the others, as the statement orders them.
+    {
+        Fb::Transaction transaction(d.fastPath());
+        Fb::Statement insert(transaction, "INSERT INTO TAB_240 (FK_TAB_220_NUR, D1, D2, D3, D4, "
+                                          "D5, D6, VAL_APOSTA) VALUES (1, 1, 2, 3, 4, 5, 60, 9)");
+        insert.execute();
+        transaction.commit();
+    }
+    QVERIFY(bets.refreshNewRows());
+    QCOMPARE(bets.rowCount(), 3000);
+    QCOMPARE(bets.value(2999, "D6").toInt(), 60);
+    keys.push_back(bets.keyAt(2999));
+    QVERIFY(keys.back() > keys[keys.size() - 2]);
+
+    while (!bets.keysComplete())
+        QCoreApplication::processEvents();
+    QCOMPARE(bets.rowCount(), 3000);
+    for (int row = 0; row < 3000; ++row)
+        QCOMPARE(bets.keyAt(row), keys[std::size_t(row)]);
+    QCOMPARE(bets.money(2500 - 1, "VAL_APOSTA"), Money::fromCents(1234));
+    QVERIFY(c->messages.messages.isEmpty());
+    bets.close();
 }
 
 QTEST_GUILESS_MAIN(TestDados)

@@ -137,6 +137,7 @@ private slots:
     void cancelDuringImportKeepsThePoolsBets();
     void betsGridKnowsEveryRowAndReachesTheLast();
     void betsListKeepsOrderAndPlaceAfterActions();
+    void betsWindowShowsTheFirstRowsBeforeReadingTheKeys();
     void betColumnsShowLargeAmountsWhole();
     void poolFieldsAreReadOnlyAndReadable();
     void emptyDatesShowBlank();
@@ -820,6 +821,75 @@ void TestPoolsWindows::betsListKeepsOrderAndPlaceAfterActions()
     QCOMPARE(bets.currentRow(), 252);
     QVERIFY(bets.sortedByValue());
     QCOMPARE(bets.grid()->model()->index(0, gridColumn(bets.grid(), "D1")).data(), QVariant("51"));
+}
+
+void TestPoolsWindows::betsWindowShowsTheFirstRowsBeforeReadingTheKeys()
+{
+    PoolsDatabase db;
+    const int pool = db.addPool(60);
+    db.addBets(pool, 2000);
+    const QStringList bets = db.rows("SELECT PK_TAB_240_NUR FROM TAB_240 ORDER BY 1");
+    RowSet& apostas = *db.dados().SDS_Apostas;
+    apostas.setFetchSize(10);
+    JogoAtual::set(pool, Lottery::MegaSena);
+    apostas.setParam("P_NR_JOGO", pool);
+    apostas.setParam("P_NR_APOSTA", 1);
+    apostas.sortBy({});
+    QVERIFY(apostas.open(RowSet::KeyReading::InBackground));
+    TForm_Apostas window;
+    window.show();
+    QTableView* grid = window.DBG_Apostas;
+    const auto shownBet = [grid](int row) {
+        return grid->model()->index(row, 0).data().toString();
+    };
+    // The first page shows before the rows are counted.
+    QVERIFY(!apostas.rowsCounted());
+    QCOMPARE(grid->model()->rowCount(), 10);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->model()->index(0, gridColumn(grid, "D6")).data().toString(), "06");
+
+    // Ctrl+End goes to the true last bet at once; the reader hears every row.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->currentIndex().row(), 1999);
+    QCOMPARE(shownBet(1999), bets.last());
+    QCOMPARE(QAccessible::queryAccessibleInterface(grid)->tableInterface()->rowCount(), 2000);
+    QVERIFY(!apostas.keysComplete());
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    const int above = grid->currentIndex().row();
+    QVERIFY(above < 1999);
+    QCOMPARE(shownBet(above), bets[above]);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    const int below = grid->currentIndex().row();
+    QVERIFY(below > 0);
+    QCOMPARE(shownBet(below), bets[below]);
+
+    // A bet changed in the middle keeps its row and shows its new value.
+    grid->setCurrentIndex(grid->model()->index(1200, 0));
+    QCOMPARE(QString::number(window.apostaAtual()), bets[1200]);
+    whenModal<TForm_Apostas_Altera>([](TForm_Apostas_Altera* dialog) {
+        QTest::keyClicks(dialog->LED_Valor, "7");
+        dialog->BIB_Salvar->click();
+    });
+    window.BIB_AlterarClick();
+    QCOMPARE(grid->currentIndex().row(), 1200);
+    QCOMPARE(QString::number(window.apostaAtual()), bets[1200]);
+    QCOMPARE(grid->model()->index(1200, gridColumn(grid, "VAL_APOSTA")).data(), QVariant("7,00"));
+
+    // Sorted by value: in order across every page, the cursor on its bet.
+    window.DBG_ApostasTitleClick(gridColumn(grid, "VAL_APOSTA"));
+    QVERIFY(apostas.keysComplete());
+    QCOMPARE(apostas.rowCount(), 2000);
+    for (int row = 1; row < 2000; ++row)
+        QVERIFY(apostas.money(row - 1, "VAL_APOSTA").cents() <=
+                apostas.money(row, "VAL_APOSTA").cents());
+    QCOMPARE(QString::number(window.apostaAtual()), bets[1200]);
+    QCOMPARE(
+        grid->model()->index(grid->currentIndex().row(), gridColumn(grid, "VAL_APOSTA")).data(),
+        QVariant("7,00"));
+    apostas.close();
 }
 
 void TestPoolsWindows::betColumnsShowLargeAmountsWhole()
