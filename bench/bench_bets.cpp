@@ -7,9 +7,9 @@
 #include "data/firebird_client.h"
 #include "data/lottery.h"
 #include "pools/Unid_Apostas.h"
-#include "pools/bets.h"
+#include "pools/apostas.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -74,10 +74,10 @@ int main(int argc, char** argv)
     novo.descricao = QStringLiteral("TODAS AS DEZENAS DE 01 A 30");
     novo.tipoJogo = Lottery::MegaSena;
     novo.data = QDate(2010, 1, 1);
-    require(Jogos::inclui(novo), "bolão de referência");
-    const int ceilingPool = Jogos::maiorJogo();
-    require(Jogos::inclui(novo), "novo bolão");
-    const int pool = Jogos::maiorJogo();
+    require(Jogos::inclui(*TForm_Dados::instance(), novo), "bolão de referência");
+    const int ceilingPool = Jogos::maiorJogo(*TForm_Dados::instance());
+    require(Jogos::inclui(*TForm_Dados::instance(), novo), "novo bolão");
+    const int pool = Jogos::maiorJogo(*TForm_Dados::instance());
 
     const QString betFile = QDir(folder.path()).filePath(QStringLiteral("apostas.txt"));
     const int lines = writeBetFile(betFile);
@@ -101,8 +101,8 @@ int main(int argc, char** argv)
     std::printf("Laço simples da API: %d apostas em %.2f s\n", lines, ceilingSeconds);
     std::optional<Apostas::Resultado> imported;
     const double importSeconds = seconds([&] {
-        imported = Apostas::importa(betFile, QString::number(pool), Lottery::MegaSena,
-                                    QStringLiteral("2,00"), {});
+        imported = Apostas::importa(*TForm_Dados::instance(), betFile, QString::number(pool),
+                                    Lottery::MegaSena, QStringLiteral("2,00"), {});
     });
     require(imported && imported->importadas == lines, "importação");
     std::printf("Importação: %d apostas em %.2f s\n", lines, importSeconds);
@@ -155,7 +155,8 @@ int main(int argc, char** argv)
     grid->setCurrentIndex(grid->model()->index(lines / 2, 0));
     const int changed = window->apostaAtual();
     const double refreshSeconds = seconds([&] {
-        require(Apostas::alteraValor(changed, Money::fromCents(150)), "alterar");
+        require(Apostas::alteraValor(*TForm_Dados::instance(), changed, Money::fromCents(150)),
+                "alterar");
         window->atualizaLista(TForm_Apostas::Alteracao::Aposta, changed);
         QApplication::processEvents();
     });

@@ -3,8 +3,9 @@
 // screen. The floor is the same draws read by the query alone, in the same run. Prints one
 // name=value line per figure.
 #include "bench_support.h"
+#include "data/Unid_Dados.h"
 #include "results/results_charts.h"
-#include "statistics/chart_panel.h"
+#include "statistics/chart_drawing.h"
 #include "support/results_history.h"
 
 #include <QApplication>
@@ -44,7 +45,8 @@ int main(int argc, char** argv)
 
     int read = 0;
     const double floorSeconds = median([&] {
-        const auto draws = readResultDraws(StatisticsDraws::MegaSena, 1, 999999);
+        const auto draws =
+            readResultDraws(*TForm_Dados::instance(), StatisticsDraws::MegaSena, 1, 999999);
         require(draws.has_value(), "leitura dos sorteios");
         read = int(draws->size());
     });
@@ -52,7 +54,8 @@ int main(int argc, char** argv)
 
     int bars = 0;
     const double chartSeconds = median([&] {
-        const auto draws = readResultDraws(StatisticsDraws::MegaSena, 1, 999999);
+        const auto draws =
+            readResultDraws(*TForm_Dados::instance(), StatisticsDraws::MegaSena, 1, 999999);
         require(draws.has_value(), "leitura dos sorteios");
         const ResultsCharts::NumberSeries series = ResultsCharts::numberSeries(*draws, 60);
         bars = 0;

@@ -9,7 +9,7 @@
 #include "data/lottery.h"
 #include "pools/conferencia.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "support/results_history.h"
 
 #include <QCoreApplication>
@@ -31,8 +31,8 @@ int novoJogo(int tipoJogo)
     novo.descricao = QStringLiteral("CONFERENCIA");
     novo.tipoJogo = tipoJogo;
     novo.data = QDate(2010, 1, 1);
-    require(Jogos::inclui(novo), "novo bolão");
-    return Jogos::maiorJogo();
+    require(Jogos::inclui(*TForm_Dados::instance(), novo), "novo bolão");
+    return Jogos::maiorJogo(*TForm_Dados::instance());
 }
 
 // Stores the bets in one transaction; `proxima` fills the next one and says whether there was one.
@@ -147,8 +147,10 @@ int main(int argc, char** argv)
     std::optional<Conferencia::Contagem> linhas;
     double todasSeconds = 0;
     const double todasCpu = cpuSeconds([&] {
-        todasSeconds = seconds(
-            [&] { linhas = Conferencia::confere(todas, Lottery::DuplaSena, concurso, concurso); });
+        todasSeconds = seconds([&] {
+            linhas = Conferencia::confere(*TForm_Dados::instance(), todas, Lottery::DuplaSena,
+                                          concurso, concurso);
+        });
     });
     require(linhas.has_value(), "conferência de 593.775 apostas");
     const qint64 acertos = contagem(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_250"));
@@ -211,8 +213,10 @@ int main(int argc, char** argv)
         return true;
     });
     const int ultimo = megaSena.back().contest;
-    const double megaSeconds = seconds(
-        [&] { linhas = Conferencia::confere(jogoMega, Lottery::MegaSena, ultimo - 99, ultimo); });
+    const double megaSeconds = seconds([&] {
+        linhas = Conferencia::confere(*TForm_Dados::instance(), jogoMega, Lottery::MegaSena,
+                                      ultimo - 99, ultimo);
+    });
     require(linhas.has_value(), "conferência de 4.999 apostas");
     std::printf("Mega-Sena, 4999 apostas, concursos %d a %d: %d ternos, %d quadras em %.2f s\n",
                 ultimo - 99, ultimo, (*linhas)[3], (*linhas)[4], megaSeconds);

@@ -109,7 +109,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < 2; ++i) {
         ceiling[i] = seconds([&] { plainInsertLoop(*ceilingDatabase, lotteries[i]); });
         ours[i] = seconds([&] {
-            require(Frequencias::recreateTable(4, lotteries[i], noProgress), "recriar TAB_140");
+            require(
+                Frequencias::recreateTable(*TForm_Dados::instance(), 4, lotteries[i], noProgress),
+                "recriar TAB_140");
         });
     }
     ceilingDatabase.reset();
@@ -120,15 +122,17 @@ int main(int argc, char** argv)
 
     for (int lottery : lotteries)
         for (int size = 1; size <= 3; ++size)
-            require(Frequencias::recreateTable(size, lottery, noProgress), "recriar tabela");
+            require(Frequencias::recreateTable(*TForm_Dados::instance(), size, lottery, noProgress),
+                    "recriar tabela");
 
     // "Atualizar Estatística" on every table of both lotteries: a recount from zero (the tables
     // just reset), then the same recount on tables already right, which writes nothing.
     const auto recountAll = [&] {
         for (int lottery : lotteries) {
-            const int highest = Frequencias::maiorConcurso(lottery);
+            const int highest = Frequencias::maiorConcurso(*TForm_Dados::instance(), lottery);
             for (int size = 1; size <= 4; ++size)
-                require(recountFrequencies(size, highest, lottery), "recontar");
+                require(recountFrequencies(*TForm_Dados::instance(), size, highest, lottery),
+                        "recontar");
         }
     };
     std::vector<double> recounts;
@@ -141,7 +145,8 @@ int main(int argc, char** argv)
         resets.push_back(seconds([&] {
             for (int lottery : lotteries)
                 for (int size = 1; size <= 4; ++size)
-                    require(Frequencias::resetTable(size, lottery), "zerar tabela");
+                    require(Frequencias::resetTable(*TForm_Dados::instance(), size, lottery),
+                            "zerar tabela");
         }));
         const qint64 writesBefore = pageWrites(dados);
         const double cpuBefore = Bench::cpuSeconds();
@@ -181,9 +186,10 @@ int main(int argc, char** argv)
     // The plain loop on the first contests, extrapolated per draw; the resets are the same.
     double literal = resetMedian;
     for (int lottery : lotteries) {
-        const int highest = Frequencias::maiorConcurso(lottery);
+        const int highest = Frequencias::maiorConcurso(*TForm_Dados::instance(), lottery);
         for (int size = 1; size <= 4; ++size) {
-            require(Frequencias::resetTable(size, lottery), "zerar tabela");
+            require(Frequencias::resetTable(*TForm_Dados::instance(), size, lottery),
+                    "zerar tabela");
             const double slice =
                 seconds([&] { literalFrequencyUpdate(size, 1, LiteralSlice, lottery); });
             literal += slice / LiteralSlice * highest;

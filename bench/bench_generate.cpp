@@ -1,24 +1,30 @@
 // Speed of "Análise Combinatória" of 30 numbers (593,775 bets) through the generator window,
 // without and with five active filters, against the plainest client-API loop storing the same
-// rows (one prepared insert, one transaction) in the same run. Prints the figures, then one
-// name=value line each.
+// rows (one prepared insert, one transaction) in the same run; and the same generation again
+// into a pool whose previous run was killed half way (the program's own process killed with
+// SIGKILL, its rows left dead in the file), and the first count of that pool's bets, which meets
+// the dead rows. Prints the figures, then one name=value line each.
 #include "bench_support.h"
 #include "bets/Unid_Apostas_Cad.h"
-#include "bets/filters.h"
+#include "bets/filtros.h"
+#include "bets/geracao.h"
 #include "bets/number_grid.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/lottery.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
+#include "support/killed_run.h"
 #include "support/test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <cstdio>
 #include <functional>
+#include <numeric>
 
 using Bench::cpuSeconds;
 using Bench::peakRssMb;
@@ -36,8 +42,8 @@ int newPool(const char* description)
     novo.descricao = QString::fromLatin1(description);
     novo.tipoJogo = Lottery::MegaSena;
     novo.data = QDate(2010, 1, 1);
-    require(Jogos::inclui(novo), "novo bolão");
-    return Jogos::maiorJogo();
+    require(Jogos::inclui(*TForm_Dados::instance(), novo), "novo bolão");
+    return Jogos::maiorJogo(*TForm_Dados::instance());
 }
 
 int betsOf(TForm_Dados& dados, int pool)
@@ -95,21 +101,47 @@ double ceiling(TForm_Dados& dados, int pool)
     });
 }
 
+// The child process of the killed run: generates every bet of the numbers into the pool of the
+// program folder, saying "metade" once half of them is stored in its transaction.
+constexpr const char* KilledRunOption = "--geracao-morta";
+
+int generateUntilKilled(const QString& programFolder, int pool)
+{
+    TForm_Dados dados(programFolder);
+    require(dados.create() == TForm_Dados::Startup::Connected, "conexão do processo morto");
+    std::vector<int> numbers(Numbers);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    bool saidHalf = false;
+    const auto stored =
+        Geracao::executa(dados, pool, QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
+            Geracao::todasCombinacoes(numbers, nullptr, grava, [&](int done, int) {
+                if (!saidHalf && done >= Bets / 2) {
+                    saidHalf = true;
+                    std::printf("metade\n");
+                    std::fflush(stdout);
+                }
+            });
+        });
+    return stored ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], KilledRunOption) == 0)
+        return generateUntilKilled(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     Bench::ProgramFolder folder;
     TForm_Dados& dados = folder.dados();
 
     // Page writes of each run: with forced writes each is one synchronous write, the figure
     // that tells the engine's share of the time from the program's.
-    qint64 writes = pageWrites(dados);
+    qint64 writes = pageWrites(folder.dados());
     const auto writesSince = [&] {
         const qint64 before = writes;
-        writes = pageWrites(dados);
+        writes = pageWrites(folder.dados());
         return writes - before;
     };
     const int ceilingPool = newPool("LACO SIMPLES");
@@ -136,8 +168,8 @@ int main(int argc, char** argv)
     const QString none = QStringLiteral("0000000000");
     for (const auto& [code, min, max] :
          {std::array<int, 3>{1, 1, 20}, {2, 20, 60}, {4, 1, 3}, {16, 2, 6}, {64, 1, 3}})
-        require(Filtros::IncluiFiltro(60, code, min, QStringLiteral("60"), QStringLiteral("S"),
-                                      none, max),
+        require(Filtros::IncluiFiltro(*TForm_Dados::instance(), 60, code, min, QStringLiteral("60"),
+                                      QStringLiteral("S"), none, max),
                 "filtro");
     const int filteredPool = newPool("COMBINATORIA 30 FILTRADA");
     const double filteredSeconds = generate(filteredPool, true);
@@ -145,6 +177,35 @@ int main(int argc, char** argv)
     require(kept > 0 && kept < Bets, "filtros");
     std::printf("Com cinco filtros: %d de %d apostas gravadas em %.2f s\n", kept, Bets,
                 filteredSeconds);
+
+    // A generation killed half way, then the same generation into the same pool.
+    const int killedPool = newPool("COMBINATORIA 30 APOS QUEDA");
+    folder.disconnect();
+    QElapsedTimer killedClock;
+    killedClock.start();
+    const KilledRun killed = KilledRun::killAt(
+        QCoreApplication::applicationFilePath(),
+        {QString::fromLatin1(KilledRunOption), folder.path(), QString::number(killedPool)},
+        "metade", 0);
+    require(killed.sawMarker && killed.killed, "geração morta na metade");
+    const double killedSeconds = killedClock.elapsed() / 1000.0;
+    folder.connect();
+    writesSince();
+    double afterKillSeconds = 0;
+    const double afterKillCpu = cpuSeconds([&] { afterKillSeconds = generate(killedPool, false); });
+    const qint64 afterKillWrites = writesSince();
+    // The first statement that reads the pool's bets meets the dead half and has the engine
+    // take it out; the same count over a pool without dead rows is its floor.
+    const double cleanCountSeconds = seconds([&] { betsOf(folder.dados(), plainPool); });
+    int afterKillBets = 0;
+    const double afterKillCountSeconds =
+        seconds([&] { afterKillBets = betsOf(folder.dados(), killedPool); });
+    require(afterKillBets == Bets, "geração após a queda");
+    std::printf("Geração morta na metade após %.2f s; a mesma geração depois: %.2f s (%.2f s de "
+                "processador), %lld páginas gravadas; a primeira contagem das apostas depois: "
+                "%.2f s (sem apostas mortas: %.2f s)\n",
+                killedSeconds, afterKillSeconds, afterKillCpu,
+                static_cast<long long>(afterKillWrites), afterKillCountSeconds, cleanCountSeconds);
 
     std::printf("gen_c30_s=%.2f\n", plainSeconds);
     std::printf("gen_c30_filtered_s=%.2f\n", filteredSeconds);
@@ -154,6 +215,11 @@ int main(int argc, char** argv)
     std::printf("gen_ceiling_cpu_s=%.2f\n", ceilingCpu);
     std::printf("gen_c30_page_writes=%lld\n", static_cast<long long>(plainWrites));
     std::printf("gen_ceiling_page_writes=%lld\n", static_cast<long long>(ceilingWrites));
+    std::printf("after_kill_gen_s=%.2f\n", afterKillSeconds);
+    std::printf("after_kill_ratio=%.2f\n", afterKillSeconds / plainSeconds);
+    std::printf("after_kill_page_writes=%lld\n", static_cast<long long>(afterKillWrites));
+    std::printf("after_kill_first_count_s=%.2f\n", afterKillCountSeconds);
+    std::printf("clean_count_s=%.2f\n", cleanCountSeconds);
     std::printf("peak_rss_mb=%.0f\n", peakRssMb());
     return 0;
 }

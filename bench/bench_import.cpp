@@ -34,7 +34,8 @@ double importPage(const QString& folder, int lottery)
     file.close();
     QElapsedTimer timer;
     timer.start();
-    const ResultImport::PageImport result = ResultImport::importOperatorPage(page, true);
+    const ResultImport::PageImport result =
+        ResultImport::importOperatorPage(*TForm_Dados::instance(), page, true);
     const double seconds = timer.nsecsElapsed() / 1e9;
     require(result.outcome == ResultImport::PageImport::Outcome::Imported, "importação");
     require(result.stored == history.back().contest, "concursos importados");
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
     Bench::ProgramFolder folder;
     for (int lottery : {60, 26})
         for (int size = 1; size <= 4; ++size)
-            require(Frequencias::recreateTable(size, lottery, [](const QString&) {}),
+            require(Frequencias::recreateTable(*TForm_Dados::instance(), size, lottery,
+                                               [](const QString&) {}),
                     "recriar tabela");
 
     const double mega = importPage(folder.path(), 60);

@@ -77,6 +77,16 @@ Bench::ProgramFolder::ProgramFolder()
     prepareEmbeddedEngine(m_folder.path());
     require(ConfigFile(ConfigFile::pathIn(m_folder.path())).writeDefaults(), "ZEPHANO.CFG");
     createDatabase(QDir(m_folder.path()).filePath(QStringLiteral("dados/zephano.fdb")));
+    connect();
+}
+
+void Bench::ProgramFolder::disconnect()
+{
+    m_dados.reset();
+}
+
+void Bench::ProgramFolder::connect()
+{
     m_dados = std::make_unique<TForm_Dados>(m_folder.path());
     require(m_dados->create() == TForm_Dados::Startup::Connected, "conexão");
 }

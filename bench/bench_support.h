@@ -39,6 +39,10 @@ public:
     ~ProgramFolder();
     QString path() const { return m_folder.path(); }
     TForm_Dados& dados() { return *m_dados; }
+    // Lets the database go, so that another process can open it (an embedded database has one
+    // process at a time), and opens it again.
+    void disconnect();
+    void connect();
 
 private:
     QTemporaryDir m_folder;

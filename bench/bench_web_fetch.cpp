@@ -32,7 +32,9 @@ void emptyTables()
         transaction.commit();
     }
     for (int size = 1; size <= 4; ++size)
-        require(Frequencias::recreateTable(size, 26, [](const QString&) {}), "recriar tabela");
+        require(
+            Frequencias::recreateTable(*TForm_Dados::instance(), size, 26, [](const QString&) {}),
+            "recriar tabela");
 }
 
 int storedRows()
@@ -67,7 +69,7 @@ int main(int argc, char** argv)
     options.storing = [&clock, &received] { received = clock.nsecsElapsed() / 1e9; };
     clock.start();
     const double web = Bench::seconds([&options, last] {
-        const WebResults::Run run = WebResults::run(options);
+        const WebResults::Run run = WebResults::run(*TForm_Dados::instance(), options);
         require(run.outcome == WebResults::Run::Outcome::Stored && run.stored == last,
                 "busca no serviço");
     });
@@ -82,7 +84,8 @@ int main(int argc, char** argv)
     file.write(ImportFixtures::operatorPage(26, history));
     file.close();
     const double pageImport = Bench::seconds([&page, last] {
-        const ResultImport::PageImport result = ResultImport::importOperatorPage(page, true);
+        const ResultImport::PageImport result =
+            ResultImport::importOperatorPage(*TForm_Dados::instance(), page, true);
         require(result.outcome == ResultImport::PageImport::Outcome::Imported &&
                     result.stored == last,
                 "importação da página");

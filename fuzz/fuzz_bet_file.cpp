@@ -1,7 +1,7 @@
 // A whole bet file, as the import reads it: every line comes out bounded, without its line
 // end, and a bet is read from a line only when the line is not cut.
 #include "fuzz_support.h"
-#include "pools/bets.h"
+#include "pools/apostas.h"
 
 #include <QBuffer>
 

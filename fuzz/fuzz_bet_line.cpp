@@ -1,7 +1,7 @@
 // One line of a bet file, for both lotteries: a bet read from it is six ascending numbers
 // within the lottery, the same as its first twelve characters say.
 #include "fuzz_support.h"
-#include "pools/bets.h"
+#include "pools/apostas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

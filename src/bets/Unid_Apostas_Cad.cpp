@@ -1,15 +1,16 @@
 #include "bets/Unid_Apostas_Cad.h"
 
 #include "bets/Unid_Apostas_Texto.h"
+#include "bets/estatistica.h"
 #include "bets/number_grid.h"
-#include "bets/statistics_generation.h"
-#include "bets/text_generation.h"
+#include "bets/texto_apostas.h"
 #include "common/message_service.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "gui/hints.h"
 #include "gui/keep_alive.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "pools/jogo_atual.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -67,16 +67,12 @@ TForm_Apostas_Cad::TForm_Apostas_Cad(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm_Apostas_Cad"));
     setWindowTitle(QStringLiteral(".: Incluir Apostas de Um Jogo :."));
 
-    RDG_Opcoes = new QGroupBox(QString::fromUtf8(" Opções de Apostas "), this);
-    RDG_Opcoes->setObjectName(QStringLiteral("RDG_Opcoes"));
-    m_opcoes = new QButtonGroup(this);
-    auto* opcoes = new QVBoxLayout(RDG_Opcoes);
-    for (int item = 0; item < 9; ++item) {
-        auto* radio = new QRadioButton(QString::fromUtf8(Opcoes[item]), RDG_Opcoes);
-        radio->setObjectName(QStringLiteral("RDG_Opcoes_%1").arg(item));
-        m_opcoes->addButton(radio, item);
-        opcoes->addWidget(radio);
-    }
+    QStringList opcoes;
+    for (const char* opcao : Opcoes)
+        opcoes << QString::fromUtf8(opcao);
+    RDG_Opcoes =
+        WidgetKit::radioGroup(this, QStringLiteral("RDG_Opcoes"),
+                              QString::fromUtf8(" Opções de Apostas "), opcoes, m_opcoes, 1);
     m_opcoes->button(FacaVoceMesmo)->setChecked(true);
     connect(m_opcoes, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
@@ -84,14 +80,14 @@ TForm_Apostas_Cad::TForm_Apostas_Cad(QWidget* parent) : QDialog(parent)
     });
 
     auto* form = new QFormLayout;
-    LED_Apostas = PoolWidgets::labelledEdit(this, form, QStringLiteral("LED_Apostas"),
-                                            QStringLiteral("Apostas:"), 6);
+    LED_Apostas = WidgetKit::labelledEdit(this, form, QStringLiteral("LED_Apostas"),
+                                          QStringLiteral("Apostas:"), 6);
     Hints::set(LED_Apostas, QStringLiteral("Quantidade de Apostas"));
-    PoolWidgets::soNumero(LED_Apostas);
-    LED_Dezenas = PoolWidgets::labelledEdit(this, form, QStringLiteral("LED_Dezenas"),
-                                            QStringLiteral("Dezenas:"), 2);
+    WidgetKit::soNumero(LED_Apostas);
+    LED_Dezenas = WidgetKit::labelledEdit(this, form, QStringLiteral("LED_Dezenas"),
+                                          QStringLiteral("Dezenas:"), 2);
     Hints::set(LED_Dezenas, QStringLiteral("Dezenas a Combinar"));
-    PoolWidgets::soNumero(LED_Dezenas);
+    WidgetKit::soNumero(LED_Dezenas);
     CBX_Geracao = new QComboBox(this);
     CBX_Geracao->setObjectName(QStringLiteral("CBX_Geracao"));
     CBX_Geracao->addItems(
@@ -110,10 +106,10 @@ TForm_Apostas_Cad::TForm_Apostas_Cad(QWidget* parent) : QDialog(parent)
     LAB_Metodo->setObjectName(QStringLiteral("LAB_Metodo"));
     LAB_Metodo->setBuddy(CBX_Metodo);
     form->addRow(LAB_Metodo, CBX_Metodo);
-    LED_Valor = PoolWidgets::labelledEdit(this, form, QStringLiteral("LED_Valor"),
-                                          QStringLiteral("Valor Aposta:"), 6);
+    LED_Valor = WidgetKit::labelledEdit(this, form, QStringLiteral("LED_Valor"),
+                                        QStringLiteral("Valor Aposta:"), 6);
     Hints::set(LED_Valor, QString::fromUtf8("Valor Unitário da Aposta"));
-    PoolWidgets::soValores(LED_Valor);
+    WidgetKit::soValores(LED_Valor);
     LED_Valor->setText(QStringLiteral("1,00"));
     CKB_Filtro = new QCheckBox(QStringLiteral("Aplicar Filtro"), this);
     CKB_Filtro->setObjectName(QStringLiteral("CKB_Filtro"));
@@ -144,12 +140,12 @@ TForm_Apostas_Cad::TForm_Apostas_Cad(QWidget* parent) : QDialog(parent)
     EDT_Garantia->setReadOnly(true);
     EDT_Garantia->hide();
 
-    BIB_Novo = PoolWidgets::pushButton(this, QStringLiteral("BIB_Novo"), QStringLiteral("Novo"));
+    BIB_Novo = WidgetKit::pushButton(this, QStringLiteral("BIB_Novo"), QStringLiteral("Novo"));
     BIB_Cancelar =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Cancelar"), QStringLiteral("Cancelar"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Cancelar"), QStringLiteral("Cancelar"));
     BIB_Processa =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Processa"), QStringLiteral("Processa"));
-    BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("Sair"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Processa"), QStringLiteral("Processa"));
+    BIB_Sair = WidgetKit::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("Sair"));
     connect(BIB_Novo, &QPushButton::clicked, this, &TForm_Apostas_Cad::BIB_NovoClick);
     connect(BIB_Cancelar, &QPushButton::clicked, this, &TForm_Apostas_Cad::BIB_CancelarClick);
     connect(BIB_Processa, &QPushButton::clicked, this, &TForm_Apostas_Cad::BIB_ProcessaClick);
@@ -391,8 +387,8 @@ void TForm_Apostas_Cad::BIB_NovoClick()
             }
         } else if (CBX_Geracao->currentIndex() == Analitica) {
             const int sorteio = Lottery(tipoJogo()).drawCodes().front();
-            if (const auto dezenas =
-                    Estatistica::EscolheDezenas(CBX_Metodo->currentIndex(), sorteio))
+            if (const auto dezenas = Estatistica::EscolheDezenas(
+                    *TForm_Dados::instance(), CBX_Metodo->currentIndex(), sorteio))
                 for (int numero : *dezenas)
                     if (numero >= 1 && numero <= maiorDezena())
                         MarcarDezena(numero);
@@ -493,7 +489,7 @@ std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
     Ocupado ocupado;
     std::optional<Filtros::FilterSet> filtros;
     if (usaFiltros && CKB_Filtro->isChecked()) {
-        filtros = Filtros::FilterSet::load(tipoJogo());
+        filtros = Filtros::FilterSet::load(*TForm_Dados::instance(), tipoJogo());
         if (!filtros)
             return std::nullopt;
     }
@@ -504,8 +500,9 @@ std::optional<int> TForm_Apostas_Cad::gera(bool usaFiltros, const Run& run)
         const WindowsBusy busy(this, BIB_Cancelar);
         RunCancel execucao(BIB_Cancelar);
         m_execucao = &execucao;
-        gravadas = Geracao::executa(JogoAtual::numero(), LED_Valor->text(),
-                                    [&](const Geracao::Grava& grava) { run(grava, aplicados); });
+        gravadas =
+            Geracao::executa(*TForm_Dados::instance(), JogoAtual::numero(), LED_Valor->text(),
+                             [&](const Geracao::Grava& grava) { run(grava, aplicados); });
         m_execucao = nullptr;
         cancelada = !gravadas && execucao.requested();
     }
@@ -559,6 +556,8 @@ void TForm_Apostas_Cad::processaTexto()
 {
     RDG_Opcoes->setEnabled(false);
     BIB_Sair->setEnabled(false);
+    // The run's progress, then how many bets it stored (the filters may store none).
+    LAB_Mensagem->show();
     const std::optional<int> gravadas =
         gera(true, [&](const Geracao::Grava& grava, const Filtros::FilterSet* filtros) {
             Geracao::Aleatorio aleatorio;
@@ -571,7 +570,8 @@ void TForm_Apostas_Cad::processaTexto()
     BIB_Cancelar->setEnabled(false);
     BIB_Processa->setEnabled(false);
     RDG_Opcoes->setEnabled(true);
-    Q_UNUSED(gravadas);
+    if (gravadas)
+        mostraMensagem(QStringLiteral("Total de Apostas Geradas: ") + ZerosEsquerda(*gravadas, 4));
 }
 
 void TForm_Apostas_Cad::processaEstatistica(int tamanho)
@@ -582,8 +582,9 @@ void TForm_Apostas_Cad::processaEstatistica(int tamanho)
     const int pedidas = valorInteiro(LED_Apostas);
     const std::optional<int> gravadas =
         gera(true, [&](const Geracao::Grava& grava, const Filtros::FilterSet* filtros) {
-            Estatistica::GeraPorEstatistica(tamanho, CBX_Metodo->currentIndex(), sorteio, pedidas,
-                                            filtros, grava);
+            Estatistica::GeraPorEstatistica(*TForm_Dados::instance(), tamanho,
+                                            CBX_Metodo->currentIndex(), sorteio, pedidas, filtros,
+                                            grava);
         });
     if (gravadas)
         mostraMensagem(QStringLiteral("Total de Apostas Geradas: ") + ZerosEsquerda(*gravadas, 4));

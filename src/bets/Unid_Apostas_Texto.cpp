@@ -1,8 +1,8 @@
 #include "bets/Unid_Apostas_Texto.h"
 
 #include "bets/geracao.h"
-#include "bets/text_generation.h"
-#include "gui/pool_widgets.h"
+#include "bets/texto_apostas.h"
+#include "gui/widget_kit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,15 +122,15 @@ TForm_Apostas_Texto::TForm_Apostas_Texto(QWidget* parent) : QDialog(parent)
     LED_Numero = new QLineEdit(this);
     LED_Numero->setObjectName(QStringLiteral("LED_Numero"));
     LED_Numero->setMaxLength(12);
-    PoolWidgets::soNumero(LED_Numero);
+    WidgetKit::soNumero(LED_Numero);
     CKB_Numero = elemento(this, form, QStringLiteral("CKB_Numero"), QStringLiteral("Um Número:"),
                           LED_Numero);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MEM_Texto);
     layout->addLayout(form);
-    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("&Cancelar"),
-                                                 BIB_Salvar, QStringLiteral("&Salvar")));
+    layout->addLayout(WidgetKit::dialogButtons(this, BIB_Cancelar, QStringLiteral("&Cancelar"),
+                                               BIB_Salvar, QStringLiteral("&Salvar")));
     BIB_Salvar->setObjectName(QStringLiteral("BIB_Salvar"));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Apostas_Texto::BIB_SalvarClick);
     connect(MEM_Texto, &QPlainTextEdit::textChanged, this, &TForm_Apostas_Texto::MEM_TextoChange);

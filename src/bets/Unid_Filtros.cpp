@@ -2,10 +2,11 @@
 
 #include "bets/filter_preview.h"
 #include "bets/number_grid.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -105,7 +106,7 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
                     (menor ? QString::fromUtf8(" - mínimo") : QString::fromUtf8(" - máximo")));
                 (*edit)->setMaxLength(3);
                 (*edit)->setFixedWidth(40);
-                PoolWidgets::soNumero(*edit);
+                WidgetKit::soNumero(*edit);
                 grid->addWidget(*edit, row, menor ? 1 : 2);
             }
         }
@@ -132,7 +133,7 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
     caixas.insert(caixas.end(), colunas.begin(), colunas.end());
     Accessibility::gridIsOneTabStop(this, caixas);
 
-    RDG_Loteria = PoolWidgets::radioGroup(
+    RDG_Loteria = WidgetKit::radioGroup(
         PAN_Filtros, QStringLiteral("RDG_Loteria"), QStringLiteral(" Tipo &Loteria "),
         {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_loteria);
     m_loteria->button(0)->setChecked(true);
@@ -146,10 +147,10 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
     EDT_Jogo->setObjectName(QStringLiteral("EDT_Jogo"));
     EDT_Jogo->setAccessibleName(QString::fromUtf8("Número do Jogo"));
     EDT_Jogo->setMaxLength(6);
-    PoolWidgets::soNumero(EDT_Jogo);
+    WidgetKit::soNumero(EDT_Jogo);
     EDT_Jogo->hide();
-    BIB_Aplicar = PoolWidgets::pushButton(PAN_Filtros, QStringLiteral("BIB_Aplicar"),
-                                          QStringLiteral("Aplicar"));
+    BIB_Aplicar = WidgetKit::pushButton(PAN_Filtros, QStringLiteral("BIB_Aplicar"),
+                                        QStringLiteral("Aplicar"));
     Hints::set(BIB_Aplicar,
                QStringLiteral("Aplicar|Aplicar filtro em um jogo ou eliminar apostas duplicadas."));
     BIB_Aplicar->hide();
@@ -161,7 +162,7 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
     grid->addLayout(manutencao, 11, 0, 1, 11);
 
     BIB_Simular =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Simular"), QStringLiteral("&Simular"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Simular"), QStringLiteral("&Simular"));
     Hints::set(BIB_Simular, QString::fromUtf8("Simular|Quantas combinações e quantos sorteios "
                                               "passados os filtros da tela aprovariam."));
     BIB_Simular->setAccessibleName(QStringLiteral("Simular"));
@@ -178,8 +179,8 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
     layout->addWidget(PAN_Filtros);
     layout->addWidget(BIB_Simular, 0, Qt::AlignLeft);
     layout->addWidget(MEM_Simulacao);
-    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
-                                                 BIB_Salvar, QStringLiteral("Salvar")));
+    layout->addLayout(WidgetKit::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
+                                               BIB_Salvar, QStringLiteral("Salvar")));
     BIB_Salvar->setObjectName(QStringLiteral("BIB_Salvar"));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Filtros::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -193,7 +194,7 @@ TForm_Filtros::TForm_Filtros(QWidget* parent) : QDialog(parent)
 
 int TForm_Filtros::tipoLoteria() const
 {
-    return m_loteria->checkedId() * 34 + 26;
+    return m_loteria->checkedId() == 1 ? Lottery::MegaSena : Lottery::DuplaSena;
 }
 
 void TForm_Filtros::escolheLoteria(int item)
@@ -230,7 +231,8 @@ void TForm_Filtros::CarregaFiltros()
     Filtros::Definicao definicao;
     for (std::size_t i = 0; i < Filtros::Codigos.size(); ++i)
         definicao.filtros[i].codigo = Filtros::Codigos[i];
-    if (const std::optional<Filtros::Definicao> lida = Filtros::carrega(tipo))
+    if (const std::optional<Filtros::Definicao> lida =
+            Filtros::carrega(*TForm_Dados::instance(), tipo))
         definicao = *lida;
     m_inclui = !definicao.existe;
     for (std::size_t i = 0; i < definicao.filtros.size(); ++i) {
@@ -289,7 +291,7 @@ std::array<Filtros::Filtro, 9> TForm_Filtros::filtrosNaTela() const
 
 void TForm_Filtros::BIB_SalvarClick()
 {
-    if (Filtros::salva(tipoLoteria(), filtrosNaTela(), m_inclui))
+    if (Filtros::salva(*TForm_Dados::instance(), tipoLoteria(), filtrosNaTela(), m_inclui))
         accept();
 }
 
@@ -302,7 +304,7 @@ void TForm_Filtros::BIB_SimularClick()
             filters.add(filtro);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<std::vector<FilterPreview::Draw>> sorteios =
-        FilterPreview::storedDraws(tipo);
+        FilterPreview::storedDraws(*TForm_Dados::instance(), tipo);
     const int maior = Lottery(tipo).highestNumber();
     const std::int64_t aprovadas = FilterPreview::countPassing(filters, maior);
     QApplication::restoreOverrideCursor();
@@ -345,9 +347,10 @@ void TForm_Filtros::BIB_AplicarClick()
 {
     const int jogo = (QStringLiteral("000000") + EDT_Jogo->text().trimmed()).toInt();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<int> marcadas = BIB_Aplicar->text() == QLatin1String("Aplicar")
-                                            ? Filtros::marcaRejeitadas(jogo, tipoLoteria())
-                                            : Filtros::marcaRepetidas(jogo);
+    const std::optional<int> marcadas =
+        BIB_Aplicar->text() == QLatin1String("Aplicar")
+            ? Filtros::marcaRejeitadas(*TForm_Dados::instance(), jogo, tipoLoteria())
+            : Filtros::marcaRepetidas(*TForm_Dados::instance(), jogo);
     QApplication::restoreOverrideCursor();
     if (!marcadas)
         return;

@@ -1,5 +1,5 @@
 #pragma once
-#include "bets/filters.h"
+#include "bets/filtros.h"
 
 #include <QDialog>
 

@@ -92,10 +92,11 @@ FilterPreview::BackTest FilterPreview::backTest(const Filtros::FilterSet& filter
     return result;
 }
 
-std::optional<std::vector<FilterPreview::Draw>> FilterPreview::storedDraws(int lottery)
+std::optional<std::vector<FilterPreview::Draw>> FilterPreview::storedDraws(TForm_Dados& dados,
+                                                                           int lottery)
 {
     try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        Fb::Transaction transaction(dados.fastPath());
         Fb::Statement select(transaction,
                              QStringLiteral("SELECT CONCURSO, SORTEIO, D1, D2, D3, D4, D5, D6 "
                                             "FROM TAB_100 WHERE SORTEIO = ? OR SORTEIO = ? "

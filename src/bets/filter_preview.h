@@ -1,11 +1,12 @@
 #pragma once
-#include "bets/filters.h"
+#include "bets/filtros.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <optional>
 #include <vector>
+
+class TForm_Dados;
 
 // How a set of filters would fare: how many of all the lottery's combinations pass it, and
 // how many of the real past draws it would have let through. Read only.
@@ -44,6 +45,6 @@ BackTest backTest(const Filtros::FilterSet& filters, const std::vector<Draw>& dr
 
 // The lottery's stored draws (TAB_100; Dupla Sena both draws) in contest and draw order, read
 // in one statement. No value after a database failure (already shown in the error box).
-std::optional<std::vector<Draw>> storedDraws(int lottery);
+std::optional<std::vector<Draw>> storedDraws(TForm_Dados& dados, int lottery);
 
 } // namespace FilterPreview

@@ -5,9 +5,8 @@
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/typed_money.h"
-#include "pools/conversions.h"
+#include "pools/conversoes.h"
 #include "pools/gravador_apostas.h"
-#include "common/message_service.h"
 
 #include <QDateTime>
 
@@ -170,7 +169,7 @@ int Geracao::matriz27(const std::array<int, 27>& vinteSete, const Grava& grava)
     return 144;
 }
 
-std::optional<int> Geracao::executa(int jogo, const QString& valor,
+std::optional<int> Geracao::executa(TForm_Dados& dados, int jogo, const QString& valor,
                                     const std::function<void(const Grava&)>& gera)
 {
     const std::optional<Money> valorAposta = ValorAposta(valor);
@@ -179,7 +178,7 @@ std::optional<int> Geracao::executa(int jogo, const QString& valor,
         return std::nullopt;
     }
     try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        Fb::Transaction transaction(dados.fastPath());
         GravadorApostas gravador(transaction, jogo, *valorAposta);
         gera([&](const Aposta& aposta) { gravador.grava(aposta); });
         gravador.conclui();

@@ -1,5 +1,5 @@
 #pragma once
-#include "bets/filters.h"
+#include "bets/filtros.h"
 #include "data/lottery.h"
 #include "data/money.h"
 #include "pools/guarantee.h"
@@ -12,6 +12,8 @@
 #include <random>
 #include <stdexcept>
 #include <vector>
+
+class TForm_Dados;
 
 // The ways of producing bets for a pool, on numbers in memory: random bets, every combination
 // of chosen numbers, the two fixed wheels. Each produced bet is handed to a sink (after the
@@ -83,7 +85,7 @@ int matriz27(const std::array<int, 27>& vinteSete, const Grava& grava);
 // bets into the sink it receives. Returns the bets stored; no value, and nothing stored, when
 // the value does not convert, the database fails or the run fails (the reason was shown), or
 // when `gera` throws RunCancelled (nothing shown).
-std::optional<int> executa(int jogo, const QString& valor,
+std::optional<int> executa(TForm_Dados& dados, int jogo, const QString& valor,
                            const std::function<void(const Grava&)>& gera);
 
 } // namespace Geracao

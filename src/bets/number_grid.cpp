@@ -87,6 +87,7 @@ CelulaDezena::CelulaDezena(int numero, QWidget* parent) : QAbstractButton(parent
     setObjectName(QStringLiteral("PAN_Dez_%1").arg(100 + numero));
     setText(QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')));
     setFocusPolicy(Qt::StrongFocus);
+    Accessibility::readMarkableCells();
     atualizaNome();
 }
 
@@ -96,6 +97,7 @@ void CelulaDezena::setMarcada(bool marcada)
         return;
     m_marcada = marcada;
     atualizaNome();
+    Accessibility::markChanged(this);
     update();
 }
 
@@ -108,7 +110,7 @@ void CelulaDezena::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect box = rect().adjusted(0, 0, -1, -1);
-    QColor fundo = m_marcada ? QColor(Qt::red) : QColor(Qt::white);
+    QColor fundo = m_marcada ? markedColour() : QColor(Qt::white);
     if (!isEnabled())
         fundo = fundo.darker(115);
     painter.fillRect(box, fundo);
@@ -123,7 +125,7 @@ void CelulaDezena::paintEvent(QPaintEvent*)
 CartelaDezenas::CartelaDezenas(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("PAN_Cartela"));
-    setAccessibleName(QStringLiteral("Cartela de Apostas"));
+    Accessibility::namesGroup(this, QStringLiteral("Cartela de Apostas"));
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
     setAutoFillBackground(true);
@@ -131,7 +133,7 @@ CartelaDezenas::CartelaDezenas(QWidget* parent) : QFrame(parent)
     grid->setSpacing(2);
     std::vector<std::vector<QWidget*>> linhas(6);
     std::vector<QWidget*> celulas;
-    for (int numero = 1; numero <= 60; ++numero) {
+    for (int numero = 1; numero <= Lottery::MaxNumber; ++numero) {
         auto* celula = new CelulaDezena(numero, this);
         m_celulas[std::size_t(numero - 1)] = celula;
         grid->addWidget(celula, (numero - 1) / 10, (numero - 1) % 10);

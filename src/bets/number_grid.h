@@ -1,4 +1,7 @@
 #pragma once
+#include "data/lottery.h"
+#include "gui/accessibility.h"
+
 #include <QAbstractButton>
 #include <QFrame>
 
@@ -10,9 +13,9 @@
 void navegacaoPorSetas(QObject* owner, const std::vector<std::vector<QWidget*>>& linhas);
 
 // A number cell of the bet grid: white when free, red when marked. It takes the focus, and
-// Space, a click and the accessibility press action all report a click; its accessible name
-// says the number and whether it is marked.
-class CelulaDezena : public QAbstractButton
+// Space, a click and the accessibility toggle all report a click; it reads as a check box,
+// checked when marked, named by its number and whether it is marked.
+class CelulaDezena : public QAbstractButton, public Accessibility::MarkableCell
 {
     Q_OBJECT
 public:
@@ -21,6 +24,12 @@ public:
     bool marcada() const { return m_marcada; }
     void setMarcada(bool marcada);
     QSize sizeHint() const override { return {30, 24}; }
+    // The red of a marked cell, dark enough for its white number to read.
+    static QColor markedColour() { return QColor(0xD0, 0x00, 0x00); }
+
+    bool markable() const override { return true; }
+    bool marked() const override { return m_marcada; }
+    void markByUser() override { click(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,5 +62,5 @@ signals:
     void clicada(int numero);
 
 private:
-    std::array<CelulaDezena*, 60> m_celulas{};
+    std::array<CelulaDezena*, Lottery::MaxNumber> m_celulas{};
 };

@@ -13,6 +13,8 @@ class Lottery
 public:
     static constexpr int DuplaSena = 26;
     static constexpr int MegaSena = 60;
+    // The highest number of either lottery (Mega-Sena's): the size of a grid of all numbers.
+    static constexpr int MaxNumber = 60;
 
     constexpr explicit Lottery(int code) : m_code(code) {}
     // The lottery of a stored draw: draw code 60 is Mega-Sena, 1 and 2 are Dupla Sena.
@@ -24,7 +26,7 @@ public:
     constexpr int code() const { return m_code; }
     constexpr bool isMegaSena() const { return m_code == MegaSena; }
     // 60 for Mega-Sena, 50 for Dupla Sena.
-    constexpr int highestNumber() const { return isMegaSena() ? 60 : 50; }
+    constexpr int highestNumber() const { return isMegaSena() ? MaxNumber : 50; }
     // {60} for Mega-Sena, {1, 2} for Dupla Sena.
     std::vector<int> drawCodes() const;
     // "Dupla Sena" or "Mega Sena", as the windows and listings name it.

@@ -45,7 +45,11 @@ std::optional<Money> Money::fromText(const QString& text)
         return std::nullopt;
     if (fractionDigits == 1)
         fraction *= 10;
-    return Money(units * 100 + fraction);
+    // The rounding of a third decimal can carry past the largest amount.
+    const qint64 cents = units * 100 + fraction;
+    if (cents > MaxCents)
+        return std::nullopt;
+    return Money(cents);
 }
 
 Money Money::fromVariant(const QVariant& value)

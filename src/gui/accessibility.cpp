@@ -4,11 +4,19 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QWindow>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -93,11 +101,283 @@ private:
     }
 };
 
-QAccessibleInterface* choiceAccessible(const QString& className, QObject* object)
+// A date field reads as the user reads it, and empty when it shows no date. Qt's spin box
+// interface offers a number as its value, which a date has not (a reader hears 0).
+class DateAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit DateAccessible(QDateEdit* date) : QAccessibleWidget(date, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? shown() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State shownState = QAccessibleWidget::state();
+        shownState.editable = !date()->isReadOnly();
+        shownState.readOnly = date()->isReadOnly();
+        return shownState;
+    }
+
+    // The text as shown, read-only: typing goes through the keys.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    int cursorPosition() const override
+    {
+        return std::min(date()->findChild<QLineEdit*>()->cursorPosition(), characterCount());
+    }
+    void setCursorPosition(int position) override
+    {
+        date()->findChild<QLineEdit*>()->setCursorPosition(position);
+    }
+    void selection(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        return {};
+    }
+
+private:
+    QDateEdit* date() const { return static_cast<QDateEdit*>(widget()); }
+    // The date as shown ("dd/mm/aaaa" in the program), or the digits typed so far; a field
+    // showing its special text (at its lowest date) shows no date.
+    QString shown() const
+    {
+        const QDateEdit* field = date();
+        const QString text = field->text();
+        return !field->specialValueText().isEmpty() && text == field->specialValueText() ? QString()
+                                                                                         : text;
+    }
+};
+
+// A tab of a page control, to a reader.
+class TabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    TabAccessible(QTabBar* bar, int index) : m_bar(bar), m_index(index) {}
+
+    bool isValid() const override { return m_bar && m_index < m_bar->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_bar);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        const QString caption = m_bar->tabText(m_index);
+        if (t == QAccessible::Name)
+            return QString(caption).remove(QLatin1Char('&'));
+        if (t == QAccessible::Accelerator)
+            return QKeySequence::mnemonic(caption).toString(QKeySequence::NativeText);
+        if (t == QAccessible::Description)
+            return m_bar->tabToolTip(m_index);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect tab = m_bar->tabRect(m_index);
+        return QRect(m_bar->mapToGlobal(tab.topLeft()), tab.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State shown;
+        if (!isValid()) {
+            shown.invalid = true;
+            return shown;
+        }
+        shown.selectable = true;
+        shown.selected = m_index == m_bar->currentIndex();
+        shown.focusable = m_bar->focusPolicy() != Qt::NoFocus;
+        shown.focused = shown.selected && m_bar->hasFocus();
+        shown.disabled = !m_bar->isTabEnabled(m_index);
+        shown.invisible = !m_bar->isVisible() || !m_bar->isTabVisible(m_index);
+        return shown;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && isValid())
+            m_bar->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QTabBar> m_bar;
+    int m_index;
+};
+
+// Qt names a tab bar after its current tab, so a reader hears the page twice and never what
+// the bar is. Here its name is fixed (its own accessible name, else its page control's) and the
+// tabs are its children.
+class TabBarAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TabBarAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~TabBarAccessible() override
+    {
+        for (const auto& tab : m_tabs)
+            QAccessible::deleteAccessibleInterface(tab.second);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty() &&
+            widget()->parentWidget())
+            return widget()->parentWidget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return bar()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= bar()->count())
+            return nullptr;
+        const auto known = m_tabs.find(index);
+        if (known != m_tabs.end())
+            return QAccessible::accessibleInterface(known->second);
+        auto* tab = new TabAccessible(bar(), index);
+        m_tabs[index] = QAccessible::registerAccessibleInterface(tab);
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (const auto& tab : m_tabs)
+            if (QAccessible::accessibleInterface(tab.second) == child)
+                return tab.first;
+        return -1;
+    }
+
+private:
+    QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
+    mutable std::map<int, QAccessible::Id> m_tabs;
+};
+
+// What a progress display shows, read-only.
+class ProgressAccessible final : public QAccessibleWidget
+{
+public:
+    ProgressAccessible(QWidget* widget, std::function<QString()> shown)
+        : QAccessibleWidget(widget, QAccessible::ProgressBar), m_shown(std::move(shown))
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value || t == QAccessible::Description)
+            return m_shown();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    std::function<QString()> m_shown;
+};
+
+// The property of a panel made a named group.
+const char* const GroupProperty = "accessibleGroup";
+
+QAccessibleInterface* widgetAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("QComboBox"))
         if (auto* combo = qobject_cast<QComboBox*>(object))
             return new ChoiceAccessible(combo);
+    if (className == QLatin1String("QDateEdit"))
+        if (auto* date = qobject_cast<QDateEdit*>(object))
+            return new DateAccessible(date);
+    if (className == QLatin1String("QTabBar"))
+        if (auto* bar = qobject_cast<QTabBar*>(object))
+            return new TabBarAccessible(bar);
+    if (className == QLatin1String("QProgressBar"))
+        if (auto* bar = qobject_cast<QProgressBar*>(object)) {
+            // The bar's own value changes become changes of the text a reader hears.
+            QObject::connect(bar, &QProgressBar::valueChanged, bar,
+                             [bar] { Accessibility::progressChanged(bar); });
+            return Accessibility::progressInterface(bar, [bar] { return bar->text(); });
+        }
+    if (object && object->property(GroupProperty).toBool() &&
+        className == QLatin1String(object->metaObject()->className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+    return nullptr;
+}
+
+// A markable cell; a cell that is only shown reads as text.
+class MarkableCellAccessible final : public QAccessibleWidget
+{
+public:
+    MarkableCellAccessible(QWidget* widget, Accessibility::MarkableCell* cell)
+        : QAccessibleWidget(widget, QAccessible::CheckBox), m_cell(cell)
+    {
+    }
+
+    // A cell can be made markable after its interface was first asked for.
+    QAccessible::Role role() const override
+    {
+        return m_cell->markable() ? QAccessible::CheckBox : QAccessible::StaticText;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State shown = QAccessibleWidget::state();
+        if (m_cell->markable()) {
+            shown.checkable = true;
+            shown.checked = m_cell->marked();
+        }
+        return shown;
+    }
+    QStringList actionNames() const override
+    {
+        return m_cell->markable() ? QStringList{toggleAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override
+    {
+        if (m_cell->markable() && widget()->isEnabled() &&
+            (name == toggleAction() || name == pressAction()))
+            m_cell->markByUser();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    Accessibility::MarkableCell* m_cell;
+};
+
+QAccessibleInterface* markableCellAccessible(const QString&, QObject* object)
+{
+    if (auto* widget = qobject_cast<QWidget*>(object))
+        if (auto* cell = dynamic_cast<Accessibility::MarkableCell*>(widget))
+            return new MarkableCellAccessible(widget, cell);
     return nullptr;
 }
 
@@ -155,11 +435,56 @@ void Accessibility::showsData(QLabel* label, const QString& meaning)
     label->setAccessibleDescription(meaning);
 }
 
+void Accessibility::setDescription(QWidget* widget, const QString& text)
+{
+    if (widget->accessibleDescription() == text)
+        return;
+    widget->setAccessibleDescription(text);
+    QAccessibleEvent changed(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void Accessibility::namesGroup(QWidget* panel, const QString& name)
+{
+    panel->setProperty(GroupProperty, true);
+    panel->setAccessibleName(name);
+}
+
+void Accessibility::readMarkableCells()
+{
+    // Before anything asks for a cell's interface, which the accessibility layer then keeps.
+    static const bool installed = [] {
+        QAccessible::installFactory(markableCellAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void Accessibility::markChanged(QWidget* cell)
+{
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(cell, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface* Accessibility::progressInterface(QWidget* widget,
+                                                       std::function<QString()> shown)
+{
+    return new ProgressAccessible(widget, std::move(shown));
+}
+
+void Accessibility::progressChanged(QWidget* widget)
+{
+    QAccessibleEvent changed(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
 void Accessibility::install()
 {
     // Factories installed later are asked first: this one comes after the widgets' own.
     static const bool installed = [] {
-        QAccessible::installFactory(choiceAccessible);
+        QAccessible::installFactory(widgetAccessible);
         return true;
     }();
     Q_UNUSED(installed);

@@ -15,7 +15,8 @@ int WindowSize::captionWidth(const QWidget* window)
 
 int WindowSize::editWidth(const QLineEdit* edit, int characters)
 {
-    const int text = edit->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('X')));
+    // W, the widest capital: a name of wide letters shows whole too.
+    const int text = edit->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('W')));
     // The frame and the inner margins the style draws around the text.
     QStyleOptionFrame option;
     option.initFrom(edit);

@@ -13,7 +13,7 @@ constexpr int LongestEditShownWhole = 60;
 
 // The width a window needs to show its caption whole at the default font.
 int captionWidth(const QWidget* window);
-// The width an edit needs to show the given number of capitals of its font.
+// The width an edit needs to show the given number of its font's widest capitals.
 int editWidth(const QLineEdit* edit, int characters);
 // Makes the window at least as wide as its caption, and every edit of it whose limit is up to
 // LongestEditShownWhole characters wide enough for that many capitals. Call after the layout

@@ -3,13 +3,13 @@
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "gui/keep_alive.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "gui/window_openers.h"
 #include "pools/Unid_Apostas_Altera.h"
 #include "pools/Unid_Apostas_Importa.h"
 #include "pools/Unid_Conferencia.h"
 #include "pools/Unid_Garantia.h"
-#include "pools/bets.h"
+#include "pools/apostas.h"
 #include "pools/jogo_atual.h"
 
 #include <QApplication>
@@ -38,9 +38,9 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     DBG_Apostas->setAccessibleName(QStringLiteral("Apostas"));
     // The widest values the columns show whole: bet numbers and contests as the keys hold
     // them, amounts up to 999.999.999,99.
-    std::vector<PoolWidgets::Column> columns{{QStringLiteral("PK_TAB_240_NUR"),
-                                              QString::fromUtf8("Número"), 60, false,
-                                              QStringLiteral("9999999999")}};
+    std::vector<WidgetKit::Column> columns{{QStringLiteral("PK_TAB_240_NUR"),
+                                            QString::fromUtf8("Número"), 60, false,
+                                            QStringLiteral("9999999999")}};
     for (const char* number : {"D1", "D2", "D3", "D4", "D5", "D6"})
         columns.push_back({QString::fromLatin1(number), QString::fromLatin1(number), 40, true});
     columns.push_back({QStringLiteral("VAL_APOSTA"), QStringLiteral("Valor"), 50, false,
@@ -50,25 +50,25 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     columns.push_back({QStringLiteral("CONF_ACERTO"), QStringLiteral("Acerto"), 56});
     columns.push_back({QStringLiteral("CONF_PREMIO"), QString::fromUtf8("Prêmio"), 60, false,
                        QStringLiteral("999.999.999,99")});
-    PoolWidgets::showRowSet(DBG_Apostas, &apostas(), columns);
-    DBG_Apostas->setMinimumSize(PoolWidgets::gridWidth(DBG_Apostas), 400);
+    WidgetKit::showRowSet(DBG_Apostas, &apostas(), columns);
+    DBG_Apostas->setMinimumSize(WidgetKit::gridWidth(DBG_Apostas), 400);
     connect(DBG_Apostas->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TForm_Apostas::DBG_ApostasTitleClick);
 
     BIB_Incluir =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Incluir"), QStringLiteral("&Incluir"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Incluir"), QStringLiteral("&Incluir"));
     BIB_Excluir =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Excluir"), QStringLiteral("&Excluir"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Excluir"), QStringLiteral("&Excluir"));
     BIB_Alterar =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Alterar"), QStringLiteral("&Alterar"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Alterar"), QStringLiteral("&Alterar"));
     BIB_Importar =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Importar"), QStringLiteral("Impor&tar"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Importar"), QStringLiteral("Impor&tar"));
     BIB_Conferir =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Conferir"), QStringLiteral("&Conferir"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Conferir"), QStringLiteral("&Conferir"));
     BIB_Garantia =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Garantia"), QStringLiteral("&Garantia"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Garantia"), QStringLiteral("&Garantia"));
     BIB_Garantia->setAccessibleName(QStringLiteral("Garantia"));
-    BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
+    BIB_Sair = WidgetKit::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
     // Enter (on the list too) changes the current bet; it never deletes one.
     BIB_Alterar->setDefault(true);
     connect(BIB_Incluir, &QPushButton::clicked, this, &TForm_Apostas::BIB_IncluirClick);
@@ -98,13 +98,13 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
 
 int TForm_Apostas::apostaAtual() const
 {
-    return int(apostas().keyAt(PoolWidgets::currentRow(DBG_Apostas)));
+    return int(apostas().keyAt(WidgetKit::currentRow(DBG_Apostas)));
 }
 
 void TForm_Apostas::DBG_ApostasTitleClick(int column)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    apostas().sortBy(Apostas::ordem(PoolWidgets::fieldAt(DBG_Apostas, column)));
+    apostas().sortBy(Apostas::ordem(WidgetKit::fieldAt(DBG_Apostas, column)));
     QApplication::restoreOverrideCursor();
 }
 
@@ -122,7 +122,7 @@ void TForm_Apostas::BIB_ExcluirClick()
                                  QString::fromUtf8("Confirma a exclusão deste Registro?\rEsta "
                                                    "opção irá excluir apenas esta aposta.")) &&
         aposta != 0)
-        Apostas::exclui(aposta);
+        Apostas::exclui(*TForm_Dados::instance(), aposta);
     atualizaLista(Alteracao::Aposta, aposta);
 }
 
@@ -159,7 +159,7 @@ void TForm_Apostas::atualizaLista(Alteracao alteracao, int aposta)
         break;
     case Alteracao::Todas: {
         // A re-read starts the list again: the current bet, or the same place when it is gone.
-        const int linha = PoolWidgets::currentRow(DBG_Apostas);
+        const int linha = WidgetKit::currentRow(DBG_Apostas);
         const int atual = apostaAtual();
         lista.refresh();
         const int achada = lista.rowOfKey(atual);
@@ -186,7 +186,8 @@ void TForm_Apostas::BIB_ConferirClick()
 
 void TForm_Apostas::BIB_GarantiaClick()
 {
-    const std::optional<std::vector<std::uint64_t>> bets = Guarantee::poolBets(JogoAtual::numero());
+    const std::optional<std::vector<std::uint64_t>> bets =
+        Guarantee::poolBets(*TForm_Dados::instance(), JogoAtual::numero());
     if (!bets)
         return;
     // A short count shows no progress; a long one shows it from half a second on.

@@ -1,10 +1,11 @@
 #include "pools/Unid_Apostas_Altera.h"
 
 #include "common/message_service.h"
+#include "data/Unid_Dados.h"
 #include "data/typed_money.h"
-#include "gui/pool_widgets.h"
-#include "pools/bets.h"
-#include "pools/conversions.h"
+#include "gui/widget_kit.h"
+#include "pools/apostas.h"
+#include "pools/conversoes.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -20,13 +21,13 @@ TForm_Apostas_Altera::TForm_Apostas_Altera(int aposta, QWidget* parent)
     PAN_Valor->setObjectName(QStringLiteral("PAN_Valor"));
     auto* form = new QFormLayout(PAN_Valor);
     // As wide as the import's value field, so that a value with cents fits.
-    LED_Valor = PoolWidgets::labelledEdit(PAN_Valor, form, QStringLiteral("LED_Valor"),
-                                          QStringLiteral("Novo Valor Aposta R$:"), 9);
-    PoolWidgets::soValores(LED_Valor);
+    LED_Valor = WidgetKit::labelledEdit(PAN_Valor, form, QStringLiteral("LED_Valor"),
+                                        QStringLiteral("Novo Valor Aposta R$:"), 9);
+    WidgetKit::soValores(LED_Valor);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PAN_Valor);
-    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
-                                                 BIB_Salvar, QStringLiteral("Ok")));
+    layout->addLayout(WidgetKit::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
+                                               BIB_Salvar, QStringLiteral("Ok")));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Apostas_Altera::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -38,6 +39,6 @@ void TForm_Apostas_Altera::BIB_SalvarClick()
         MessageService::error(
             TypedMoney::refusal(QStringLiteral("Novo Valor Aposta"), LED_Valor->text()));
     else if (m_aposta != 0)
-        Apostas::alteraValor(m_aposta, *valor);
+        Apostas::alteraValor(*TForm_Dados::instance(), m_aposta, *valor);
     accept();
 }

@@ -1,11 +1,12 @@
 #include "pools/Unid_Apostas_Importa.h"
 
 #include "common/message_service.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "gui/keep_alive.h"
-#include "gui/pool_widgets.h"
-#include "pools/bets.h"
+#include "gui/widget_kit.h"
+#include "pools/apostas.h"
 #include "pools/jogo_atual.h"
 
 #include <QAbstractButton>
@@ -57,11 +58,11 @@ TForm_Apostas_Importa::TForm_Apostas_Importa(QWidget* parent) : QDialog(parent)
     fileLine->addWidget(SPB_Arquivo);
     form->addRow(fileLabel, fileLine);
 
-    LED_Jogo = PoolWidgets::labelledEdit(this, form, QStringLiteral("LED_Jogo"),
-                                         QString::fromUtf8("Número Jogo:"), 6);
-    PoolWidgets::soNumero(LED_Jogo);
+    LED_Jogo = WidgetKit::labelledEdit(this, form, QStringLiteral("LED_Jogo"),
+                                       QString::fromUtf8("Número Jogo:"), 6);
+    WidgetKit::soNumero(LED_Jogo);
 
-    RDG_Tipo_Jogo = PoolWidgets::radioGroup(
+    RDG_Tipo_Jogo = WidgetKit::radioGroup(
         this, QStringLiteral("RDG_Tipo_Jogo"), QStringLiteral("Tipo Loteria "),
         {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_tipoJogo);
     // Toggled, not clicked: a choice by keyboard or by an accessibility action counts too.
@@ -71,9 +72,9 @@ TForm_Apostas_Importa::TForm_Apostas_Importa(QWidget* parent) : QDialog(parent)
     });
     form->addRow(RDG_Tipo_Jogo);
 
-    LED_Valor = PoolWidgets::labelledEdit(this, form, QStringLiteral("LED_Valor"),
-                                          QStringLiteral("Valor Aposta:"), 9);
-    PoolWidgets::soValores(LED_Valor);
+    LED_Valor = WidgetKit::labelledEdit(this, form, QStringLiteral("LED_Valor"),
+                                        QStringLiteral("Valor Aposta:"), 9);
+    WidgetKit::soValores(LED_Valor);
 
     Gauge1 = new PieGauge(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
@@ -83,8 +84,8 @@ TForm_Apostas_Importa::TForm_Apostas_Importa(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Gauge1, 0, Qt::AlignHCenter);
-    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("&Cancelar"),
-                                                 BIB_Processar, QStringLiteral("Processar")));
+    layout->addLayout(WidgetKit::dialogButtons(this, BIB_Cancelar, QStringLiteral("&Cancelar"),
+                                               BIB_Processar, QStringLiteral("Processar")));
     BIB_Processar->setObjectName(QStringLiteral("BIB_Processar"));
     BIB_Processar->setEnabled(false);
     connect(BIB_Processar, &QPushButton::clicked, this, &TForm_Apostas_Importa::BIB_ProcessarClick);
@@ -146,15 +147,16 @@ void TForm_Apostas_Importa::BIB_ProcessarClick()
         const WindowsBusy busy(this, BIB_Cancelar);
         RunCancel execucao(BIB_Cancelar);
         m_execucao = &execucao;
-        resultado = Apostas::importa(arquivo, LED_Jogo->text(), JogoAtual::tipoJogo(),
-                                     LED_Valor->text(), [&](int lidas, int total) {
-                                         // The gauge repaints at once: only as often as the
-                                         // window's events.
-                                         if (!execucao.keepAlive())
-                                             return;
-                                         Gauge1->setMaxValue(total);
-                                         Gauge1->setProgress(lidas);
-                                     });
+        resultado =
+            Apostas::importa(*TForm_Dados::instance(), arquivo, LED_Jogo->text(),
+                             JogoAtual::tipoJogo(), LED_Valor->text(), [&](int lidas, int total) {
+                                 // The gauge repaints at once: only as often as the
+                                 // window's events.
+                                 if (!execucao.keepAlive())
+                                     return;
+                                 Gauge1->setMaxValue(total);
+                                 Gauge1->setProgress(lidas);
+                             });
         m_execucao = nullptr;
         cancelada = !resultado && execucao.requested();
     }

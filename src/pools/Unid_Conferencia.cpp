@@ -6,7 +6,7 @@
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
 #include "gui/keep_alive.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
 #include "pools/conferencia.h"
 #include "pools/jogo_atual.h"
@@ -63,18 +63,17 @@ TForm_Conferencia::TForm_Conferencia(QWidget* parent) : QDialog(parent)
     auto* campos = new QWidget(this);
     m_concursos = new QFormLayout(campos);
     LED_Conc_Inicial =
-        PoolWidgets::labelledEdit(campos, m_concursos, QStringLiteral("LED_Conc_Inicial"),
-                                  QStringLiteral("Concurso Inicial:"), 6);
-    LED_Conc_Final =
-        PoolWidgets::labelledEdit(campos, m_concursos, QStringLiteral("LED_Conc_Final"),
-                                  QStringLiteral("Concurso Final:"), 6);
-    PoolWidgets::soNumero(LED_Conc_Inicial);
-    PoolWidgets::soNumero(LED_Conc_Final);
+        WidgetKit::labelledEdit(campos, m_concursos, QStringLiteral("LED_Conc_Inicial"),
+                                QStringLiteral("Concurso Inicial:"), 6);
+    LED_Conc_Final = WidgetKit::labelledEdit(campos, m_concursos, QStringLiteral("LED_Conc_Final"),
+                                             QStringLiteral("Concurso Final:"), 6);
+    WidgetKit::soNumero(LED_Conc_Inicial);
+    WidgetKit::soNumero(LED_Conc_Final);
 
     PAN_Terno = painel(this, QStringLiteral("PAN_Terno"), QStringLiteral("# Ternos"));
     PAN_Quadra = painel(this, QStringLiteral("PAN_Quadra"), QStringLiteral("# Quadras"));
     PAN_Quina = painel(this, QStringLiteral("PAN_Quina"), QStringLiteral("# Quinas"));
-    PAN_Sena = PoolWidgets::pushButton(this, QStringLiteral("PAN_Sena"), QStringLiteral("# Senas"));
+    PAN_Sena = WidgetKit::pushButton(this, QStringLiteral("PAN_Sena"), QStringLiteral("# Senas"));
     PAN_Sena->setAccessibleName(QStringLiteral("# Senas"));
     PAN_Sena->setMinimumSize(110, 28);
     connect(PAN_Sena, &QPushButton::clicked, this, &TForm_Conferencia::PAN_SenaClick);
@@ -94,17 +93,19 @@ TForm_Conferencia::TForm_Conferencia(QWidget* parent) : QDialog(parent)
                                          MDP_Audio->source().toLocalFile());
     });
 
-    BIB_Cancelar =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Cancelar"), QStringLiteral("Cancelar"));
-    BIB_Conferir = new QPushButton(QStringLiteral("Conferir"), this);
-    BIB_Conferir->setObjectName(QStringLiteral("BIB_Conferir"));
+    WidgetKit::addButtons(
+        this,
+        {{&BIB_Cancelar, "BIB_Cancelar", QStringLiteral("Cancelar"), {}, [this] { reject(); }},
+         {&BIB_Conferir,
+          "BIB_Conferir",
+          QStringLiteral("Conferir"),
+          {},
+          [this] { BIB_ConferirClick(); }},
+         {&BIB_Browse, "BIB_Browse", QStringLiteral("Verificar"), {}, [this] {
+              BIB_BrowseClick();
+          }}});
     BIB_Conferir->setDefault(true);
-    BIB_Browse =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Browse"), QStringLiteral("Verificar"));
     BIB_Browse->hide();
-    connect(BIB_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BIB_Conferir, &QPushButton::clicked, this, &TForm_Conferencia::BIB_ConferirClick);
-    connect(BIB_Browse, &QPushButton::clicked, this, &TForm_Conferencia::BIB_BrowseClick);
 
     STB_Conferencia = new QStatusBar(this);
     STB_Conferencia->setObjectName(QStringLiteral("STB_Conferencia"));
@@ -132,7 +133,7 @@ TForm_Conferencia::TForm_Conferencia(QWidget* parent) : QDialog(parent)
         {LED_Conc_Inicial, LED_Conc_Final, BIB_Browse, BIB_Cancelar, BIB_Conferir});
 
     // FormCreate: a large pool is checked against one contest.
-    m_apostas = Conferencia::quantidadeApostas(JogoAtual::numero());
+    m_apostas = Conferencia::quantidadeApostas(*TForm_Dados::instance(), JogoAtual::numero());
     if (m_apostas > ApostasPorVariosConcursos) {
         auto* rotulo = qobject_cast<QLabel*>(m_concursos->labelForField(LED_Conc_Inicial));
         rotulo->setText(QString::fromUtf8("Número Concurso:"));
@@ -158,7 +159,7 @@ void TForm_Conferencia::BIB_ConferirClick()
 {
     const int tipoJogo = JogoAtual::tipoJogo();
     const int inicial = concursoDigitado(LED_Conc_Inicial);
-    if (!Conferencia::existeResultado(inicial, tipoJogo)) {
+    if (!Conferencia::existeResultado(*TForm_Dados::instance(), inicial, tipoJogo)) {
         MessageService::plain(QString::fromUtf8("Concurso Inicial Inválido!"));
         LED_Conc_Inicial->setFocus();
         return;
@@ -166,7 +167,7 @@ void TForm_Conferencia::BIB_ConferirClick()
     int final = inicial;
     if (!LED_Conc_Final->isHidden()) {
         final = concursoDigitado(LED_Conc_Final);
-        if (!Conferencia::existeResultado(final, tipoJogo)) {
+        if (!Conferencia::existeResultado(*TForm_Dados::instance(), final, tipoJogo)) {
             MessageService::plain(QString::fromUtf8("Concurso Final Inválido!"));
             LED_Conc_Final->setFocus();
             return;
@@ -198,7 +199,8 @@ void TForm_Conferencia::BIB_ConferirClick()
         RunCancel execucao(BIB_Cancelar);
         m_execucao = &execucao;
         contagem = Conferencia::confere(
-            JogoAtual::numero(), tipoJogo, inicial, final, [&](qint64 feito, qint64 total) {
+            *TForm_Dados::instance(), JogoAtual::numero(), tipoJogo, inicial, final,
+            [&](qint64 feito, qint64 total) {
                 execucao.keepAlive();
                 if (total > 0)
                     PGB_Conferencia->setValue(int(PGB_Conferencia->maximum() * feito / total));
@@ -247,20 +249,25 @@ void TForm_Conferencia::reject()
 
 void TForm_Conferencia::tocaPremio()
 {
-    const QString arquivo = QDir(TForm_Dados::instance()->programFolder())
-                                .filePath(QStringLiteral("Audios/Ganhou.wav"));
+    const QString nome = QStringLiteral("Audios/Ganhou.wav");
+    const QString arquivo = QDir(TForm_Dados::instance()->programFolder()).filePath(nome);
+    // The line names the file within the program's folder, short enough to show whole; the
+    // whole path is its tip.
+    const auto aviso = [this, &nome, &arquivo](const QString& texto) {
+        STB_Conferencia->showMessage(texto + nome);
+        STB_Conferencia->setToolTip(arquivo);
+    };
     QFile som(arquivo);
     if (!som.open(QIODevice::ReadOnly)) {
-        STB_Conferencia->showMessage(QString::fromUtf8("Som não encontrado: ") + arquivo);
+        aviso(QString::fromUtf8("Som não encontrado: "));
         return;
     }
     if (!Som::tocavel(som.readAll())) {
-        STB_Conferencia->showMessage(QString::fromUtf8("Não foi possível tocar o som ") + arquivo);
+        aviso(QString::fromUtf8("Não foi possível tocar o som "));
         return;
     }
     if (QMediaDevices::audioOutputs().isEmpty()) {
-        STB_Conferencia->showMessage(QString::fromUtf8("Nenhuma saída de som para tocar ") +
-                                     arquivo);
+        aviso(QString::fromUtf8("Nenhuma saída de som para tocar "));
         return;
     }
     MDP_Audio->setSource(QUrl::fromLocalFile(arquivo));
@@ -281,6 +288,6 @@ void TForm_Conferencia::BIB_BrowseClick()
 
 void TForm_Conferencia::PAN_SenaClick()
 {
-    Conferencia::limpa();
+    Conferencia::limpa(*TForm_Dados::instance());
     reject();
 }

@@ -1,13 +1,16 @@
 #include "pools/Unid_Garantia.h"
 
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QString TForm_Garantia::textoCelula(const Guarantee::Cell& cell)
 {
@@ -19,7 +22,7 @@ QString TForm_Garantia::textoCelula(const Guarantee::Cell& cell)
     for (int number : cell.example)
         example << QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    return QStringLiteral("%1 %2 (ex.: %3)")
+    return QStringLiteral("%1 %2\n(ex.: %3)")
         .arg(br.toString(qint64(cell.holes)),
              cell.holes == 1 ? QStringLiteral("furo") : QStringLiteral("furos"),
              example.join(QLatin1Char(' ')));
@@ -55,12 +58,28 @@ TForm_Garantia::TForm_Garantia(const Guarantee::Table& table, QWidget* parent) :
         for (int t = Guarantee::MinSize; t <= Guarantee::MaxSize; ++t)
             TBL_Garantia->setItem(k - Guarantee::MinSize, t - Guarantee::MinSize,
                                   new QTableWidgetItem(textoCelula(table.cell(k, t))));
-    TBL_Garantia->resizeColumnsToContents();
-    TBL_Garantia->setMinimumWidth(720);
+    // Each column as wide as its title and the longer line of its cells (the count, or the
+    // example under it): the four columns show side by side.
+    const QFontMetrics font = TBL_Garantia->fontMetrics();
+    const int padding = 2 * (TBL_Garantia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4);
+    int tableWidth = TBL_Garantia->verticalHeader()->sizeHint().width() +
+                     2 * TBL_Garantia->frameWidth() +
+                     TBL_Garantia->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < TBL_Garantia->columnCount(); ++column) {
+        int width = TBL_Garantia->horizontalHeader()->sectionSizeHint(column);
+        for (int row = 0; row < TBL_Garantia->rowCount(); ++row)
+            for (const QString& line :
+                 TBL_Garantia->item(row, column)->text().split(QLatin1Char('\n')))
+                width = std::max(width, font.horizontalAdvance(line) + padding);
+        TBL_Garantia->setColumnWidth(column, width);
+        tableWidth += width;
+    }
+    TBL_Garantia->resizeRowsToContents();
+    TBL_Garantia->setMinimumWidth(std::max(720, tableWidth));
     TBL_Garantia->setCurrentCell(0, 0);
 
     BIB_Fechar =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Fechar"), QStringLiteral("&Fechar"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Fechar"), QStringLiteral("&Fechar"));
     BIB_Fechar->setAccessibleName(QStringLiteral("Fechar"));
     BIB_Fechar->setDefault(true); // the window only shows: Enter closes it
     connect(BIB_Fechar, &QPushButton::clicked, this, &QDialog::accept);

@@ -20,6 +20,6 @@ public:
     QPushButton* BIB_Fechar;
 
     // The text of one cell: "garantido", "-" where it does not apply, or
-    // "12 furos (ex.: 01 02 07)".
+    // "12 furos" and under it "(ex.: 01 02 07)".
     static QString textoCelula(const Guarantee::Cell& cell);
 };

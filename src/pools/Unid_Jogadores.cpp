@@ -2,9 +2,9 @@
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "pools/Unid_Jogadores_Cad.h"
-#include "pools/players.h"
+#include "pools/jogadores.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -32,36 +32,32 @@ TForm_Jogadores::TForm_Jogadores(QWidget* parent) : QDialog(parent)
     DBG_Jogadores = new QTableView(this);
     DBG_Jogadores->setObjectName(QStringLiteral("DBG_Jogadores"));
     DBG_Jogadores->setAccessibleName(QStringLiteral("Jogadores"));
-    PoolWidgets::showRowSet(DBG_Jogadores, &pessoas(),
-                            {{QStringLiteral("PK_TAB_210_NUR"), QString::fromUtf8("Código"), 60},
-                             {QStringLiteral("NOME"), QStringLiteral("Nome do Participante"), 360},
-                             {QStringLiteral("CPF"), QString::fromUtf8("Número do CPF"), 105}});
+    WidgetKit::showRowSet(DBG_Jogadores, &pessoas(),
+                          {{QStringLiteral("PK_TAB_210_NUR"), QString::fromUtf8("Código"), 60},
+                           {QStringLiteral("NOME"), QStringLiteral("Nome do Participante"), 360},
+                           {QStringLiteral("CPF"), QString::fromUtf8("Número do CPF"), 105}});
     // Every column whole, the CPF's title included, without scrolling sideways.
-    DBG_Jogadores->setMinimumSize(std::max(560, PoolWidgets::gridWidth(DBG_Jogadores)), 320);
+    DBG_Jogadores->setMinimumSize(std::max(560, WidgetKit::gridWidth(DBG_Jogadores)), 320);
     connect(DBG_Jogadores->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TForm_Jogadores::DBG_JogadoresTitleClick);
 
-    using PoolWidgets::action;
-    ACT_Incluir = action(this, QStringLiteral("ACT_Incluir"), QStringLiteral("&Incluir"),
-                         QKeySequence(Qt::CTRL | Qt::Key_Insert),
-                         QStringLiteral("Incluir|Cadastrar um novo jogador."));
-    ACT_Excluir = action(this, QStringLiteral("ACT_Excluir"), QStringLiteral("&Excluir"),
-                         QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                         QStringLiteral("Excluir|Excluir o jogador atual."));
-    ACT_Alterar = action(this, QStringLiteral("ACT_Alterar"), QStringLiteral("&Alterar"),
-                         QKeySequence(Qt::CTRL | Qt::Key_A),
-                         QStringLiteral("Alterar|Altera os dados do jogador atual."));
-    ACT_Localizar = action(this, QStringLiteral("ACT_Localizar"), QStringLiteral("&Localizar"),
-                           QKeySequence(Qt::CTRL | Qt::Key_L),
-                           QStringLiteral("Localizar|Localiza um jogador."));
-    ACT_Fechar = action(this, QStringLiteral("ACT_Fechar"), QStringLiteral("&Fechar"),
-                        QKeySequence(Qt::Key_Escape),
-                        QStringLiteral("Fechar|Fecha a janela atual e retorna..."));
-    connect(ACT_Incluir, &QAction::triggered, this, &TForm_Jogadores::ACT_IncluirExecute);
-    connect(ACT_Excluir, &QAction::triggered, this, &TForm_Jogadores::ACT_ExcluirExecute);
-    connect(ACT_Alterar, &QAction::triggered, this, &TForm_Jogadores::ACT_AlterarExecute);
-    connect(ACT_Localizar, &QAction::triggered, this, &TForm_Jogadores::ACT_LocalizarExecute);
-    connect(ACT_Fechar, &QAction::triggered, this, &QDialog::reject);
+    WidgetKit::addActions(
+        this,
+        {{&ACT_Incluir, "ACT_Incluir", QStringLiteral("&Incluir"),
+          QKeySequence(Qt::CTRL | Qt::Key_Insert),
+          QStringLiteral("Incluir|Cadastrar um novo jogador."), [this] { ACT_IncluirExecute(); }},
+         {&ACT_Excluir, "ACT_Excluir", QStringLiteral("&Excluir"),
+          QKeySequence(Qt::CTRL | Qt::Key_Delete),
+          QStringLiteral("Excluir|Excluir o jogador atual."), [this] { ACT_ExcluirExecute(); }},
+         {&ACT_Alterar, "ACT_Alterar", QStringLiteral("&Alterar"),
+          QKeySequence(Qt::CTRL | Qt::Key_A),
+          QStringLiteral("Alterar|Altera os dados do jogador atual."),
+          [this] { ACT_AlterarExecute(); }},
+         {&ACT_Localizar, "ACT_Localizar", QStringLiteral("&Localizar"),
+          QKeySequence(Qt::CTRL | Qt::Key_L), QStringLiteral("Localizar|Localiza um jogador."),
+          [this] { ACT_LocalizarExecute(); }},
+         {&ACT_Fechar, "ACT_Fechar", QStringLiteral("&Fechar"), QKeySequence(Qt::Key_Escape),
+          QStringLiteral("Fechar|Fecha a janela atual e retorna..."), [this] { reject(); }}});
     // Enter or a double click on the list changes the current player.
     connect(DBG_Jogadores, &QAbstractItemView::activated, ACT_Alterar, &QAction::trigger);
 
@@ -78,7 +74,7 @@ TForm_Jogadores::TForm_Jogadores(QWidget* parent) : QDialog(parent)
     find->addWidget(EDT_Localizar);
     auto* buttons = new QHBoxLayout;
     for (QAction* act : {ACT_Incluir, ACT_Excluir, ACT_Alterar, ACT_Localizar, ACT_Fechar})
-        buttons->addWidget(PoolWidgets::button(this, act));
+        buttons->addWidget(WidgetKit::button(this, act));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBG_Jogadores);
     layout->addLayout(find);
@@ -88,7 +84,7 @@ TForm_Jogadores::TForm_Jogadores(QWidget* parent) : QDialog(parent)
 
 void TForm_Jogadores::DBG_JogadoresTitleClick(int column)
 {
-    pessoas().sortBy({PoolWidgets::fieldAt(DBG_Jogadores, column)});
+    pessoas().sortBy({WidgetKit::fieldAt(DBG_Jogadores, column)});
 }
 
 void TForm_Jogadores::releLista()
@@ -101,7 +97,7 @@ void TForm_Jogadores::editaJogador(int chave, const QString& caption)
     TForm_Jogadores_Cad dialog(chave, this);
     dialog.setWindowTitle(caption);
     if (chave != 0)
-        dialog.mostraJogador(PoolWidgets::currentRow(DBG_Jogadores));
+        dialog.mostraJogador(WidgetKit::currentRow(DBG_Jogadores));
     dialog.exec();
     releLista();
 }
@@ -114,19 +110,19 @@ void TForm_Jogadores::ACT_IncluirExecute()
 void TForm_Jogadores::ACT_AlterarExecute()
 {
     // On an empty list there is no current player: the dialog adds one.
-    const int row = PoolWidgets::currentRow(DBG_Jogadores);
+    const int row = WidgetKit::currentRow(DBG_Jogadores);
     editaJogador(row < 0 ? 0 : pessoas().value(row, 0).toInt(),
                  QStringLiteral(".: Cadastro de Jogadores - ALTERAR :."));
 }
 
 void TForm_Jogadores::ACT_ExcluirExecute()
 {
-    const int row = PoolWidgets::currentRow(DBG_Jogadores);
+    const int row = WidgetKit::currentRow(DBG_Jogadores);
     if (row < 0)
         return;
     const int chave = pessoas().value(row, 0).toInt();
     const QString nome = pessoas().value(row, 1).toString();
-    if (Jogadores::participa(chave)) {
+    if (Jogadores::participa(*TForm_Dados::instance(), chave)) {
         MessageService::warning(
             QStringLiteral("Excluir Jogador"),
             QString::fromUtf8("O jogador %1 participa de um bolão e não pode ser excluído.\r"
@@ -138,7 +134,7 @@ void TForm_Jogadores::ACT_ExcluirExecute()
             QStringLiteral("Excluir Jogador"),
             QString::fromUtf8("Confirma a exclusão do jogador %1?").arg(nome)))
         return;
-    Jogadores::exclui(chave);
+    Jogadores::exclui(*TForm_Dados::instance(), chave);
     releLista();
 }
 
@@ -150,7 +146,7 @@ void TForm_Jogadores::ACT_LocalizarExecute()
         return;
     }
     const int found =
-        Jogadores::localiza(pessoas(), trecho, PoolWidgets::currentRow(DBG_Jogadores) + 1);
+        Jogadores::localiza(pessoas(), trecho, WidgetKit::currentRow(DBG_Jogadores) + 1);
     if (found < 0) {
         MessageService::plain(QString::fromUtf8("Nenhum jogador com \"%1\" no nome.").arg(trecho));
         return;

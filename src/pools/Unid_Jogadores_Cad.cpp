@@ -2,9 +2,9 @@
 
 #include "data/Unid_Dados.h"
 #include "gui/hints.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "gui/window_size.h"
-#include "pools/players.h"
+#include "pools/jogadores.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -23,22 +23,22 @@ TForm_Jogadores_Cad::TForm_Jogadores_Cad(int chave, QWidget* parent)
     setObjectName(QStringLiteral("TForm_Jogadores_Cad"));
     setWindowTitle(QStringLiteral(".: Cadastro de Jogadores - INCLUIR e ALTERAR :."));
     auto* form = new QFormLayout;
-    using PoolWidgets::labelledEdit;
+    using WidgetKit::labelledEdit;
     LED_CPF =
         labelledEdit(this, form, QStringLiteral("LED_CPF"), QString::fromUtf8("Número CPF:"), 11);
-    PoolWidgets::soNumero(LED_CPF);
+    WidgetKit::soNumero(LED_CPF);
     LED_Nome = labelledEdit(this, form, QStringLiteral("LED_Nome"),
                             QStringLiteral("Nome do Jogador:"), 60);
     Hints::forceUpperCase(LED_Nome);
 
     RDG_Sexo =
-        PoolWidgets::radioGroup(this, QStringLiteral("RDG_Sexo"), QStringLiteral(" Sexo "),
-                                {QStringLiteral("Masculino"), QStringLiteral("Feminino")}, m_sexo);
+        WidgetKit::radioGroup(this, QStringLiteral("RDG_Sexo"), QStringLiteral(" Sexo "),
+                              {QStringLiteral("Masculino"), QStringLiteral("Feminino")}, m_sexo);
     m_sexo->button(0)->setChecked(true);
     form->addRow(RDG_Sexo);
 
-    DTP_Nascimento = PoolWidgets::labelledOptionalDate(this, form, QStringLiteral("DTP_Nascimento"),
-                                                       QStringLiteral("Data Nascimento:"));
+    DTP_Nascimento = WidgetKit::labelledOptionalDate(this, form, QStringLiteral("DTP_Nascimento"),
+                                                     QStringLiteral("Data Nascimento:"));
 
     LED_Telefone = labelledEdit(this, form, QStringLiteral("LED_Telefone"),
                                 QStringLiteral("Telefone de Contato:"), 20);
@@ -47,7 +47,7 @@ TForm_Jogadores_Cad::TForm_Jogadores_Cad(int chave, QWidget* parent)
         labelledEdit(this, form, QStringLiteral("LED_Agencia"), QString::fromUtf8("Agência:"), 4);
     LED_Conta = labelledEdit(this, form, QStringLiteral("LED_Conta"), QStringLiteral("Conta:"), 9);
     for (QLineEdit* digits : {LED_Telefone, LED_Banco, LED_Agencia, LED_Conta})
-        PoolWidgets::soNumero(digits);
+        WidgetKit::soNumero(digits);
     LED_Email = labelledEdit(this, form, QStringLiteral("LED_Email"),
                              QString::fromUtf8("Endereço Eletrônico:"));
     LED_Observ = labelledEdit(this, form, QStringLiteral("LED_Observ"),
@@ -56,8 +56,8 @@ TForm_Jogadores_Cad::TForm_Jogadores_Cad(int chave, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
-                                                 BIB_Salvar, QStringLiteral("Salvar")));
+    layout->addLayout(WidgetKit::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
+                                               BIB_Salvar, QStringLiteral("Salvar")));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Jogadores_Cad::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     WindowSize::fit(this);
@@ -85,7 +85,7 @@ void TForm_Jogadores_Cad::BIB_SalvarClick()
     Jogadores::Jogador jogador;
     jogador.nome = LED_Nome->text();
     jogador.cpf = LED_CPF->text();
-    jogador.dataNascimento = PoolWidgets::dateOrNull(DTP_Nascimento);
+    jogador.dataNascimento = WidgetKit::dateOrNull(DTP_Nascimento);
     jogador.feminino = m_sexo->checkedId() == 1;
     jogador.telefone = LED_Telefone->text();
     jogador.banco = LED_Banco->text();
@@ -96,6 +96,6 @@ void TForm_Jogadores_Cad::BIB_SalvarClick()
     LED_CPF->setText(Jogadores::cpfGravado(jogador.cpf));
     // A refused statement has shown the server's text; the dialog closes either way and the
     // list shows what is stored.
-    Jogadores::grava(m_chave, jogador);
+    Jogadores::grava(*TForm_Dados::instance(), m_chave, jogador);
     accept();
 }

@@ -3,13 +3,13 @@
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Jogos_Altera.h"
 #include "pools/Unid_Jogos_Cad.h"
 #include "pools/Unid_Participantes.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,12 +53,12 @@ TForm_Jogos::TForm_Jogos(QWidget* parent) : QDialog(parent)
     PAN_Apostas->setObjectName(QStringLiteral("PAN_Apostas"));
     auto* left = new QFormLayout;
     auto* right = new QFormLayout;
-    using PoolWidgets::labelledEdit;
+    using WidgetKit::labelledEdit;
     LED_Numero =
         labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Numero"), QString::fromUtf8("Código:"));
     LED_Descricao = labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Descricao"),
                                  QString::fromUtf8("Descrição do Bolão:"));
-    DTP_Data_Bolao = PoolWidgets::labelledOptionalDate(
+    DTP_Data_Bolao = WidgetKit::labelledOptionalDate(
         PAN_Apostas, left, QStringLiteral("DTP_Data_Bolao"), QString::fromUtf8("Data Bolão:"));
     LED_Conc_Inicial = labelledEdit(PAN_Apostas, left, QStringLiteral("LED_Conc_Inicial"),
                                     QStringLiteral("Concurso Inicial:"));
@@ -85,7 +85,7 @@ TForm_Jogos::TForm_Jogos(QWidget* parent) : QDialog(parent)
         amount->setAlignment(Qt::AlignRight);
     }
 
-    RDG_Tipo_Jogo = PoolWidgets::radioGroup(
+    RDG_Tipo_Jogo = WidgetKit::radioGroup(
         PAN_Apostas, QStringLiteral("RDG_Tipo_Jogo"), QStringLiteral(" Tipo de Jogo: "),
         {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_tipoJogo);
     left->addRow(RDG_Tipo_Jogo);
@@ -95,63 +95,78 @@ TForm_Jogos::TForm_Jogos(QWidget* parent) : QDialog(parent)
     // The pool is shown, not edited, here: read-only fields keep their text readable.
     for (QLineEdit* edit : PAN_Apostas->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
         edit->setReadOnly(true);
-    PoolWidgets::showOnly(DTP_Data_Bolao);
+    WidgetKit::showOnly(DTP_Data_Bolao);
     // The lottery shown goes back whatever tries to choose another one.
     connect(m_tipoJogo, &QButtonGroup::idToggled, this, [this](int item, bool checked) {
         if (checked && item != m_tipoMostrado && m_tipoMostrado >= 0)
             m_tipoJogo->button(m_tipoMostrado)->setChecked(true);
     });
 
-    using PoolWidgets::action;
-    ACT_Primeiro = action(this, QStringLiteral("ACT_Primeiro"), QStringLiteral("Primeiro"),
-                          QKeySequence(Qt::CTRL | Qt::Key_PageUp),
-                          QStringLiteral("Primeiro|Posiciona o cursor no primeiro registro."));
-    ACT_Anterior = action(this, QStringLiteral("ACT_Anterior"), QStringLiteral("Anterior"),
-                          QKeySequence(Qt::Key_PageUp),
-                          QStringLiteral("Anterior|Posiciona o cursor no registro anterior."));
-    ACT_Seguinte = action(this, QStringLiteral("ACT_Seguinte"), QStringLiteral("Seguinte"),
-                          QKeySequence(Qt::Key_PageDown),
-                          QStringLiteral("Seguinte|Posiciona o cursor no registro seguinte."));
-    ACT_Ultimo = action(this, QStringLiteral("ACT_Ultimo"), QString::fromUtf8("Último"),
-                        QKeySequence(Qt::CTRL | Qt::Key_PageDown),
-                        QString::fromUtf8("Último|Posiciona o cursor no último registro."));
-    ACT_Participantes =
-        action(this, QStringLiteral("ACT_Participantes"), QStringLiteral("Participantes"),
-               QKeySequence(Qt::CTRL | Qt::Key_P),
-               QString::fromUtf8("Participantes|Relação de participantes do bolão."));
-    ACT_Apostas = action(this, QStringLiteral("ACT_Apostas"), QStringLiteral("Apostas"),
-                         QKeySequence(Qt::CTRL | Qt::Key_J),
-                         QString::fromUtf8("Apostas|Relação de apostas do jogo."));
-    ACT_Incluir = action(this, QStringLiteral("ACT_Incluir"), QStringLiteral("Incluir"),
-                         QKeySequence(Qt::CTRL | Qt::Key_Insert),
-                         QString::fromUtf8("Incluir|Cadastrar um novo jogo (bolão)"));
-    ACT_Excluir = action(this, QStringLiteral("ACT_Excluir"), QStringLiteral("Excluir"),
-                         QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                         QString::fromUtf8("Excluir|Permite excluir um jogo (bolão)."));
-    ACT_Alterar = action(this, QStringLiteral("ACT_Alterar"), QStringLiteral("Alterar"),
-                         QKeySequence(Qt::CTRL | Qt::Key_A),
-                         QString::fromUtf8("Alterar|Alterar dados do jogo(bolão)"));
-    ACT_Fechar = action(this, QStringLiteral("ACT_Fechar"), QStringLiteral("&Fechar"),
-                        QKeySequence(Qt::Key_Escape),
-                        QStringLiteral("Fechar|Fecha a janela atual e retorna..."));
-    connect(ACT_Primeiro, &QAction::triggered, this, &TForm_Jogos::ACT_PrimeiroExecute);
-    connect(ACT_Anterior, &QAction::triggered, this, &TForm_Jogos::ACT_AnteriorExecute);
-    connect(ACT_Seguinte, &QAction::triggered, this, &TForm_Jogos::ACT_SeguinteExecute);
-    connect(ACT_Ultimo, &QAction::triggered, this, &TForm_Jogos::ACT_UltimoExecute);
-    connect(ACT_Participantes, &QAction::triggered, this, &TForm_Jogos::ACT_ParticipantesExecute);
+    WidgetKit::addActions(
+        this, {{&ACT_Primeiro,
+                "ACT_Primeiro",
+                {},
+                QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+                QStringLiteral("Primeiro|Posiciona o cursor no primeiro registro."),
+                [this] { ACT_PrimeiroExecute(); }},
+               {&ACT_Anterior,
+                "ACT_Anterior",
+                {},
+                QKeySequence(Qt::Key_PageUp),
+                QStringLiteral("Anterior|Posiciona o cursor no registro anterior."),
+                [this] { ACT_AnteriorExecute(); }},
+               {&ACT_Seguinte,
+                "ACT_Seguinte",
+                {},
+                QKeySequence(Qt::Key_PageDown),
+                QStringLiteral("Seguinte|Posiciona o cursor no registro seguinte."),
+                [this] { ACT_SeguinteExecute(); }},
+               {&ACT_Ultimo,
+                "ACT_Ultimo",
+                {},
+                QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+                QString::fromUtf8("Último|Posiciona o cursor no último registro."),
+                [this] { ACT_UltimoExecute(); }},
+               {&ACT_Participantes,
+                "ACT_Participantes",
+                {},
+                QKeySequence(Qt::CTRL | Qt::Key_P),
+                QString::fromUtf8("Participantes|Relação de participantes do bolão."),
+                [this] { ACT_ParticipantesExecute(); }},
+               {&ACT_Apostas,
+                "ACT_Apostas",
+                {},
+                QKeySequence(Qt::CTRL | Qt::Key_J),
+                QString::fromUtf8("Apostas|Relação de apostas do jogo."),
+                [this] { ACT_ApostasExecute(); }},
+               {&ACT_Incluir,
+                "ACT_Incluir",
+                {},
+                QKeySequence(Qt::CTRL | Qt::Key_Insert),
+                QString::fromUtf8("Incluir|Cadastrar um novo jogo (bolão)"),
+                [this] { ACT_IncluirExecute(); }},
+               {&ACT_Excluir,
+                "ACT_Excluir",
+                {},
+                QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                QString::fromUtf8("Excluir|Permite excluir um jogo (bolão)."),
+                [this] { ACT_ExcluirExecute(); }},
+               {&ACT_Alterar,
+                "ACT_Alterar",
+                {},
+                QKeySequence(Qt::CTRL | Qt::Key_A),
+                QString::fromUtf8("Alterar|Alterar dados do jogo(bolão)"),
+                [this] { ACT_AlterarExecute(); }},
+               {&ACT_Fechar, "ACT_Fechar", QStringLiteral("&Fechar"), QKeySequence(Qt::Key_Escape),
+                QStringLiteral("Fechar|Fecha a janela atual e retorna..."), [this] { reject(); }}});
     // Enter opens the bets of the pool shown: the window's everyday step, and never a change.
     ACT_Apostas->setShortcuts(
         {ACT_Apostas->shortcut(), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    connect(ACT_Apostas, &QAction::triggered, this, &TForm_Jogos::ACT_ApostasExecute);
-    connect(ACT_Incluir, &QAction::triggered, this, &TForm_Jogos::ACT_IncluirExecute);
-    connect(ACT_Excluir, &QAction::triggered, this, &TForm_Jogos::ACT_ExcluirExecute);
-    connect(ACT_Alterar, &QAction::triggered, this, &TForm_Jogos::ACT_AlterarExecute);
-    connect(ACT_Fechar, &QAction::triggered, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     for (QAction* act : {ACT_Primeiro, ACT_Anterior, ACT_Seguinte, ACT_Ultimo, ACT_Participantes,
                          ACT_Apostas, ACT_Incluir, ACT_Excluir, ACT_Alterar, ACT_Fechar})
-        buttons->addWidget(PoolWidgets::button(this, act));
+        buttons->addWidget(WidgetKit::button(this, act));
     findChild<QToolButton*>(QStringLiteral("BIB_Alterar"))
         ->setObjectName(QStringLiteral("BIB_Buscar"));
     auto* layout = new QVBoxLayout(this);
@@ -195,8 +210,8 @@ void TForm_Jogos::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TForm_Jogos::releLimites()
 {
-    m_menor = Jogos::menorJogo();
-    m_maior = Jogos::maiorJogo();
+    m_menor = Jogos::menorJogo(*TForm_Dados::instance());
+    m_maior = Jogos::maiorJogo(*TForm_Dados::instance());
 }
 
 void TForm_Jogos::FormShow()
@@ -225,13 +240,13 @@ void TForm_Jogos::HabilitaAcoes()
 void TForm_Jogos::mostra(int numero)
 {
     m_atual = numero;
-    Jogos::carregaJogo(numero);
+    Jogos::carregaJogo(*TForm_Dados::instance(), numero);
     MostraJogo();
 }
 
 void TForm_Jogos::MostraJogo()
 {
-    const Jogos::Jogo jogo = Jogos::jogoCarregado();
+    const Jogos::Jogo jogo = Jogos::jogoCarregado(*TForm_Dados::instance());
     const bool loaded = jogo.numero != 0;
     if (jogo.tipoJogo == Lottery::DuplaSena || jogo.tipoJogo == Lottery::MegaSena) {
         m_tipoMostrado = jogo.tipoJogo == Lottery::DuplaSena ? 0 : 1;
@@ -242,7 +257,7 @@ void TForm_Jogos::MostraJogo()
     if (jogo.data.isValid())
         DTP_Data_Bolao->setDate(jogo.data);
     else
-        PoolWidgets::clearDate(DTP_Data_Bolao);
+        WidgetKit::clearDate(DTP_Data_Bolao);
     LED_Conc_Inicial->setText(countText(jogo.concursoInicial));
     LED_Conc_Final->setText(countText(jogo.concursoFinal));
     LED_Quant_Apostas->setText(countText(jogo.quantApostas));
@@ -271,12 +286,18 @@ void TForm_Jogos::ACT_UltimoExecute()
 
 void TForm_Jogos::ACT_SeguinteExecute()
 {
-    mostra(Jogos::seguinte(m_atual, m_menor, m_maior, Jogos::carregaJogo));
+    const auto carrega = [](int numero) {
+        return Jogos::carregaJogo(*TForm_Dados::instance(), numero);
+    };
+    mostra(Jogos::seguinte(m_atual, m_menor, m_maior, carrega));
 }
 
 void TForm_Jogos::ACT_AnteriorExecute()
 {
-    mostra(Jogos::anterior(m_atual, m_menor, m_maior, Jogos::carregaJogo));
+    const auto carrega = [](int numero) {
+        return Jogos::carregaJogo(*TForm_Dados::instance(), numero);
+    };
+    mostra(Jogos::anterior(m_atual, m_menor, m_maior, carrega));
 }
 
 void TForm_Jogos::ACT_IncluirExecute()
@@ -312,7 +333,7 @@ void TForm_Jogos::ACT_ExcluirExecute()
             QString::fromUtf8("Confirma a exclusão deste jogo?\rTodos as apostas e participantes "
                               "serão excluídos."))) {
         WaitCursor wait;
-        Jogos::exclui(numeroMostrado());
+        Jogos::exclui(*TForm_Dados::instance(), numeroMostrado());
     }
     releLimites();
     HabilitaAcoes();
@@ -326,7 +347,7 @@ void TForm_Jogos::EliminaApostas()
             QString::fromUtf8("Confirma a exclusão das apostas?\rEsta opção irá excluir as "
                               "apostas marcadas no Filtro."))) {
         WaitCursor wait;
-        Jogos::eliminaApostasMarcadas(numeroMostrado());
+        Jogos::eliminaApostasMarcadas(*TForm_Dados::instance(), numeroMostrado());
     }
     HabilitaAcoes();
     mostra(m_atual);
@@ -334,7 +355,7 @@ void TForm_Jogos::EliminaApostas()
 
 void TForm_Jogos::ACT_ApostasExecute()
 {
-    const Jogos::Jogo jogo = Jogos::jogoCarregado();
+    const Jogos::Jogo jogo = Jogos::jogoCarregado(*TForm_Dados::instance());
     JogoAtual::set(numeroMostrado(), jogo.tipoJogo);
     RowSet& apostas = *TForm_Dados::instance()->SDS_Apostas;
     apostas.setParam(QStringLiteral("P_NR_JOGO"), jogo.numero);
@@ -347,13 +368,13 @@ void TForm_Jogos::ACT_ApostasExecute()
         window.exec();
     }
     apostas.close();
-    Jogos::atualizaTotais(m_atual);
+    Jogos::atualizaTotais(*TForm_Dados::instance(), m_atual);
     mostra(m_atual);
 }
 
 void TForm_Jogos::ACT_ParticipantesExecute()
 {
-    const int numero = Jogos::jogoCarregado().numero;
+    const int numero = Jogos::jogoCarregado(*TForm_Dados::instance()).numero;
     RowSet& participantes = *TForm_Dados::instance()->SDS_Particip;
     participantes.setParam(QStringLiteral("P_NR_JOGO"), numero);
     participantes.open();
@@ -362,7 +383,7 @@ void TForm_Jogos::ACT_ParticipantesExecute()
         window.exec();
     }
     participantes.close();
-    Jogos::atualizaTotais(m_atual);
+    Jogos::atualizaTotais(*TForm_Dados::instance(), m_atual);
     mostra(m_atual);
 }
 

@@ -1,8 +1,9 @@
 #include "pools/Unid_Jogos_Altera.h"
 
+#include "data/Unid_Dados.h"
 #include "gui/hints.h"
-#include "gui/pool_widgets.h"
-#include "pools/pools.h"
+#include "gui/widget_kit.h"
+#include "pools/jogos.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -18,34 +19,35 @@ TForm_Jogos_Altera::TForm_Jogos_Altera(int numero, QWidget* parent)
     setObjectName(QStringLiteral("TForm_Jogos_Altera"));
     setWindowTitle(QStringLiteral(".: Cadastro de Jogos - Altera :."));
     auto* form = new QFormLayout;
-    using PoolWidgets::labelledEdit;
+    using WidgetKit::labelledEdit;
     LED_ADescricao = labelledEdit(this, form, QStringLiteral("LED_ADescricao"),
                                   QString::fromUtf8("Descrição do Jogo:"), 30);
     Hints::forceUpperCase(LED_ADescricao);
-    DTP_AData_Jogo = PoolWidgets::labelledDate(this, form, QStringLiteral("DTP_AData_Jogo"),
-                                               QStringLiteral("Data Jogo:"), QDate::currentDate());
+    DTP_AData_Jogo = WidgetKit::labelledDate(this, form, QStringLiteral("DTP_AData_Jogo"),
+                                             QStringLiteral("Data Jogo:"), QDate::currentDate());
     DTP_AData_Jogo->setMinimumDate(QDate(2009, 1, 1));
     LED_AConc_Inicial = labelledEdit(this, form, QStringLiteral("LED_AConc_Inicial"),
                                      QStringLiteral("Conc. Inicial:"), 4);
     LED_AConc_Final = labelledEdit(this, form, QStringLiteral("LED_AConc_Final"),
                                    QStringLiteral("Conc. Final:"), 4);
-    PoolWidgets::soNumero(LED_AConc_Inicial);
-    PoolWidgets::soNumero(LED_AConc_Final);
+    WidgetKit::soNumero(LED_AConc_Inicial);
+    WidgetKit::soNumero(LED_AConc_Final);
     LED_AObserv = labelledEdit(this, form, QStringLiteral("LED_AObserv"),
                                QString::fromUtf8("Observação:"), 30);
     Hints::forceUpperCase(LED_AObserv);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("&Cancelar"),
-                                                 BIB_Salvar, QStringLiteral("&Salvar")));
+    layout->addLayout(WidgetKit::dialogButtons(this, BIB_Cancelar, QStringLiteral("&Cancelar"),
+                                               BIB_Salvar, QStringLiteral("&Salvar")));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Jogos_Altera::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TForm_Jogos_Altera::BIB_SalvarClick()
 {
-    Jogos::altera(m_numero, LED_ADescricao->text(), DTP_AData_Jogo->date(),
-                  LED_AConc_Inicial->text(), LED_AConc_Final->text(), LED_AObserv->text());
+    Jogos::altera(*TForm_Dados::instance(), m_numero, LED_ADescricao->text(),
+                  DTP_AData_Jogo->date(), LED_AConc_Inicial->text(), LED_AConc_Final->text(),
+                  LED_AObserv->text());
     accept();
 }

@@ -1,10 +1,11 @@
 #include "pools/Unid_Jogos_Cad.h"
 
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/hints.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,15 +21,14 @@ TForm_Jogos_Cad::TForm_Jogos_Cad(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm_Jogos_Cad"));
     setWindowTitle(QStringLiteral(".: Cadastrar Novo Jogo :."));
     auto* form = new QFormLayout;
-    using PoolWidgets::labelledEdit;
+    using WidgetKit::labelledEdit;
     LED_Descricao = labelledEdit(this, form, QStringLiteral("LED_Descricao"),
                                  QString::fromUtf8("Descrição do Jogo (Bolão):"), 30);
     Hints::forceUpperCase(LED_Descricao);
     Hints::set(LED_Descricao, QString::fromUtf8("Descrição|Informe a descrição para este jogo."));
 
-    DTP_Data_Jogo =
-        PoolWidgets::labelledDate(this, form, QStringLiteral("DTP_Data_Jogo"),
-                                  QString::fromUtf8("Data Bolão:"), QDate::currentDate());
+    DTP_Data_Jogo = WidgetKit::labelledDate(this, form, QStringLiteral("DTP_Data_Jogo"),
+                                            QString::fromUtf8("Data Bolão:"), QDate::currentDate());
     DTP_Data_Jogo->setMinimumDate(QDate(2009, 1, 1));
     Hints::set(DTP_Data_Jogo, QString::fromUtf8("Data|Data de criação do jogo."));
 
@@ -38,8 +38,8 @@ TForm_Jogos_Cad::TForm_Jogos_Cad(QWidget* parent) : QDialog(parent)
     LED_Conc_Final =
         labelledEdit(this, form, QStringLiteral("LED_Conc_Final"), QStringLiteral("C-Final:"), 4);
     Hints::set(LED_Conc_Final, QString::fromUtf8("Concurso Finall|Número do concurso final."));
-    PoolWidgets::soNumero(LED_Conc_Inicial);
-    PoolWidgets::soNumero(LED_Conc_Final);
+    WidgetKit::soNumero(LED_Conc_Inicial);
+    WidgetKit::soNumero(LED_Conc_Final);
 
     CBX_Tipo_Jogo = new QComboBox(this);
     CBX_Tipo_Jogo->setObjectName(QStringLiteral("CBX_Tipo_Jogo"));
@@ -59,8 +59,8 @@ TForm_Jogos_Cad::TForm_Jogos_Cad(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("&Cancelar"),
-                                                 BIB_Salvar, QStringLiteral("&Salvar")));
+    layout->addLayout(WidgetKit::dialogButtons(this, BIB_Cancelar, QStringLiteral("&Cancelar"),
+                                               BIB_Salvar, QStringLiteral("&Salvar")));
     BIB_Salvar->setEnabled(false);
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Jogos_Cad::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -82,6 +82,6 @@ void TForm_Jogos_Cad::BIB_SalvarClick()
     jogo.concursoInicial = LED_Conc_Inicial->text();
     jogo.concursoFinal = LED_Conc_Final->text();
     jogo.observ = LED_Observ->text();
-    Jogos::inclui(jogo);
+    Jogos::inclui(*TForm_Dados::instance(), jogo);
     accept();
 }

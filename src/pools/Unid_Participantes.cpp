@@ -3,11 +3,11 @@
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "gui/accessibility.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
-#include "pools/participants.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
+#include "pools/participantes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,28 +47,34 @@ TForm_Participantes::TForm_Participantes(int jogo, QWidget* parent) : QDialog(pa
     connect(lista, &RowSet::rowsInserted, this, &TForm_Participantes::calculaPremios);
     connect(lista, &RowSet::rowsRemoved, this, &TForm_Participantes::calculaPremios);
     connect(lista, &RowSet::dataChanged, this, &TForm_Participantes::calculaPremios);
-    PoolWidgets::showRowSet(
+    WidgetKit::showRowSet(
         DBG_Participantes, lista,
         {{QStringLiteral("NOME"), QStringLiteral("Nome do Participante"), 280},
          {QStringLiteral("QTD_COTAS"), QStringLiteral("Qtd. Cotas"), 80},
          {QStringLiteral("CASE"), QStringLiteral("PAG"), 45, true},
          {QString(), QString::fromUtf8("Prêmio - R$"), 100, false, QStringLiteral("999.999.999,99"),
           [this](int row) { return m_premios.prizes.value(row).toDisplayText(); }}});
-    DBG_Participantes->setMinimumSize(PoolWidgets::gridWidth(DBG_Participantes), 280);
+    DBG_Participantes->setMinimumSize(WidgetKit::gridWidth(DBG_Participantes), 280);
 
-    BIB_Incluir =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Incluir"), QStringLiteral("&Incluir"));
-    BIB_Excluir =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Excluir"), QStringLiteral("&Excluir"));
-    BIB_Alterar =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Alterar"), QStringLiteral("&Alterar"));
-    BIB_Sair = PoolWidgets::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
+    WidgetKit::addButtons(
+        this, {{&BIB_Incluir,
+                "BIB_Incluir",
+                QStringLiteral("&Incluir"),
+                {},
+                [this] { BIB_IncluirClick(); }},
+               {&BIB_Excluir,
+                "BIB_Excluir",
+                QStringLiteral("&Excluir"),
+                {},
+                [this] { BIB_ExcluirClick(); }},
+               {&BIB_Alterar,
+                "BIB_Alterar",
+                QStringLiteral("&Alterar"),
+                {},
+                [this] { BIB_AlterarClick(); }},
+               {&BIB_Sair, "BIB_Sair", QStringLiteral("&Sair"), {}, [this] { reject(); }}});
     // Enter (on the list too) changes the current participant; it never deletes one.
     BIB_Alterar->setDefault(true);
-    connect(BIB_Incluir, &QPushButton::clicked, this, &TForm_Participantes::BIB_IncluirClick);
-    connect(BIB_Excluir, &QPushButton::clicked, this, &TForm_Participantes::BIB_ExcluirClick);
-    connect(BIB_Alterar, &QPushButton::clicked, this, &TForm_Participantes::BIB_AlterarClick);
-    connect(BIB_Sair, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {BIB_Incluir, BIB_Excluir, BIB_Alterar, BIB_Sair})
@@ -85,7 +91,7 @@ TForm_Participantes::TForm_Participantes(int jogo, QWidget* parent) : QDialog(pa
 
 int TForm_Participantes::participacaoAtual() const
 {
-    const int row = PoolWidgets::currentRow(DBG_Participantes);
+    const int row = WidgetKit::currentRow(DBG_Participantes);
     return row < 0 ? 0 : participantes().value(row, 0).toInt();
 }
 
@@ -113,19 +119,19 @@ void TForm_Participantes::BIB_ExcluirClick()
                                   QString::fromUtf8("Confirma a exclusão do Participante?\rEsta "
                                                     "opção irá excluir apenas este registro.")))
         return;
-    Participantes::exclui(participacaoAtual());
+    Participantes::exclui(*TForm_Dados::instance(), participacaoAtual());
     releLista();
 }
 
 void TForm_Participantes::releLista()
 {
-    Jogos::atualizaTotais(m_jogo);
+    Jogos::atualizaTotais(*TForm_Dados::instance(), m_jogo);
     participantes().refresh();
 }
 
 void TForm_Participantes::calculaPremios()
 {
-    m_premios = Participantes::premios(m_jogo, participantes());
+    m_premios = Participantes::premios(*TForm_Dados::instance(), m_jogo, participantes());
     const QStringList totais = Participantes::textosTotais(m_premios);
     LAB_Resto->setText(totais[0]);
     LAB_Pago->setText(totais[1]);

@@ -1,8 +1,9 @@
 #include "pools/Unid_Participantes_Altera.h"
 
 #include "common/message_service.h"
-#include "gui/pool_widgets.h"
-#include "pools/participants.h"
+#include "data/Unid_Dados.h"
+#include "gui/widget_kit.h"
+#include "pools/participantes.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -16,15 +17,15 @@ TForm_Participantes_Altera::TForm_Participantes_Altera(int participacao, QWidget
     setObjectName(QStringLiteral("TForm_Participantes_Altera"));
     setWindowTitle(QString::fromUtf8(".: Alterar Participação :."));
     auto* form = new QFormLayout;
-    LED_Quant_Cotas = PoolWidgets::labelledEdit(this, form, QStringLiteral("LED_Quant_Cotas"),
-                                                QStringLiteral("Quantidade Cotas:"), 4);
+    LED_Quant_Cotas = WidgetKit::labelledEdit(this, form, QStringLiteral("LED_Quant_Cotas"),
+                                              QStringLiteral("Quantidade Cotas:"), 4);
     CKB_Pagamento = new QCheckBox(QStringLiteral("Pagamento: OK"), this);
     CKB_Pagamento->setObjectName(QStringLiteral("CKB_Pagamento"));
     form->addRow(CKB_Pagamento);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
-                                                 BIB_Salvar, QStringLiteral("Salvar")));
+    layout->addLayout(WidgetKit::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
+                                               BIB_Salvar, QStringLiteral("Salvar")));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Participantes_Altera::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -38,6 +39,7 @@ void TForm_Participantes_Altera::BIB_SalvarClick()
         LED_Quant_Cotas->setFocus();
         return;
     }
-    Participantes::altera(m_participacao, *cotas, CKB_Pagamento->isChecked());
+    Participantes::altera(*TForm_Dados::instance(), m_participacao, *cotas,
+                          CKB_Pagamento->isChecked());
     accept();
 }

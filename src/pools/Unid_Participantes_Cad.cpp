@@ -1,8 +1,9 @@
 #include "pools/Unid_Participantes_Cad.h"
 
 #include "common/message_service.h"
-#include "gui/pool_widgets.h"
-#include "pools/participants.h"
+#include "data/Unid_Dados.h"
+#include "gui/widget_kit.h"
+#include "pools/participantes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,16 +31,16 @@ TForm_Participantes_Cad::TForm_Participantes_Cad(int jogo, QWidget* parent)
     form->addRow(LAB_Participantes);
     form->addRow(CBX_Participantes);
     LED_Quant_Cotas =
-        PoolWidgets::labelledEdit(PAN_Particip_Cad, form, QStringLiteral("LED_Quant_Cotas"),
-                                  QStringLiteral("Quantidade Cotas:"), 4);
+        WidgetKit::labelledEdit(PAN_Particip_Cad, form, QStringLiteral("LED_Quant_Cotas"),
+                                QStringLiteral("Quantidade Cotas:"), 4);
     CKB_Pagamento = new QCheckBox(QStringLiteral("Pagamento: OK"), PAN_Particip_Cad);
     CKB_Pagamento->setObjectName(QStringLiteral("CKB_Pagamento"));
     form->addRow(CKB_Pagamento);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PAN_Particip_Cad);
-    layout->addLayout(PoolWidgets::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
-                                                 BIB_Salvar, QStringLiteral("Salvar")));
+    layout->addLayout(WidgetKit::dialogButtons(this, BIB_Cancelar, QStringLiteral("Cancelar"),
+                                               BIB_Salvar, QStringLiteral("Salvar")));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Participantes_Cad::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     FormCreate();
@@ -47,7 +48,7 @@ TForm_Participantes_Cad::TForm_Participantes_Cad(int jogo, QWidget* parent)
 
 void TForm_Participantes_Cad::FormCreate()
 {
-    const QStringList items = Participantes::jogadoresOferecidos(m_jogo);
+    const QStringList items = Participantes::jogadoresOferecidos(*TForm_Dados::instance(), m_jogo);
     CBX_Participantes->addItems(items);
     PAN_Particip_Cad->setEnabled(!items.isEmpty());
     if (items.isEmpty()) {
@@ -72,7 +73,8 @@ void TForm_Participantes_Cad::BIB_SalvarClick()
         LED_Quant_Cotas->setFocus();
         return;
     }
-    Participantes::inclui(m_jogo, Participantes::jogadorDoItem(CBX_Participantes->currentText()),
-                          *cotas, CKB_Pagamento->isChecked());
+    Participantes::inclui(*TForm_Dados::instance(), m_jogo,
+                          Participantes::jogadorDoItem(CBX_Participantes->currentText()), *cotas,
+                          CKB_Pagamento->isChecked());
     accept();
 }

@@ -1,7 +1,7 @@
 #include "pools/Unid_Visualizar_Conferencia.h"
 
 #include "data/Unid_Dados.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,19 +24,19 @@ TForm_Visualizar_Conferencia::TForm_Visualizar_Conferencia(int jogo, QWidget* pa
     DBG_Confere = new QTableView(this);
     DBG_Confere->setObjectName(QStringLiteral("DBG_Confere"));
     DBG_Confere->setAccessibleName(QString::fromUtf8("Conferência do jogo"));
-    PoolWidgets::showRowSet(DBG_Confere, TForm_Dados::instance()->SDS_Confere,
-                            {{QStringLiteral("FK_TAB_240_NUR"), QStringLiteral("# Aposta"), 80},
-                             {QStringLiteral("CONF_CONC"), QStringLiteral("Concurso"), 70},
-                             {QStringLiteral("CONF_SORTEIO"), QStringLiteral("Sorteio"), 70, true},
-                             {QStringLiteral("CONF_TIPO"), QStringLiteral("Acerto"), 70, true},
-                             {QStringLiteral("CONF_VALOR"), QStringLiteral("Valor - R$"), 90}});
+    WidgetKit::showRowSet(DBG_Confere, TForm_Dados::instance()->SDS_Confere,
+                          {{QStringLiteral("FK_TAB_240_NUR"), QStringLiteral("# Aposta"), 80},
+                           {QStringLiteral("CONF_CONC"), QStringLiteral("Concurso"), 70},
+                           {QStringLiteral("CONF_SORTEIO"), QStringLiteral("Sorteio"), 70, true},
+                           {QStringLiteral("CONF_TIPO"), QStringLiteral("Acerto"), 70, true},
+                           {QStringLiteral("CONF_VALOR"), QStringLiteral("Valor - R$"), 90}});
     DBG_Confere->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { color: purple; font-weight: bold; }"));
     // Every column whole beside the row header and the scroll bar, at the font in use.
-    DBG_Confere->setMinimumSize(PoolWidgets::gridWidth(DBG_Confere), 360);
+    DBG_Confere->setMinimumSize(WidgetKit::gridWidth(DBG_Confere), 360);
 
     BIB_Fechar =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Fechar"), QStringLiteral("Cancelar"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Fechar"), QStringLiteral("Cancelar"));
     BIB_Fechar->setDefault(true); // the window only shows: Enter closes it, as Esc does
     connect(BIB_Fechar, &QPushButton::clicked, this, &QDialog::reject);
     auto* botoes = new QHBoxLayout;

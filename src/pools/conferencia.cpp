@@ -269,9 +269,9 @@ int Conferencia::sorteiosPorConcurso(int tipoJogo)
     return tipoJogo == Lottery::DuplaSena ? 2 : 1;
 }
 
-int Conferencia::quantidadeApostas(int jogo)
+int Conferencia::quantidadeApostas(TForm_Dados& dados, int jogo)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    SqlQuery& query = dados.SQQ_Aux;
     query.setSql(
         {"SELECT COUNT(PK_TAB_240_NUR)", "FROM TAB_240", "WHERE FK_TAB_220_NUR = :P_JOGO"});
     query.setParam(QStringLiteral("P_JOGO"), jogo);
@@ -280,9 +280,9 @@ int Conferencia::quantidadeApostas(int jogo)
     return quantidade;
 }
 
-bool Conferencia::existeResultado(int concurso, int tipoJogo)
+bool Conferencia::existeResultado(TForm_Dados& dados, int concurso, int tipoJogo)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Res;
+    SqlQuery& query = dados.SQQ_Res;
     query.setParam(QStringLiteral("PARM_CONC"), concurso);
     query.setParam(QStringLiteral("PARM_SORT"), codigosSorteio(tipoJogo)[0]);
     const bool existe = query.open() && !query.eof();
@@ -290,11 +290,12 @@ bool Conferencia::existeResultado(int concurso, int tipoJogo)
     return existe;
 }
 
-std::optional<Conferencia::Contagem> Conferencia::confere(int jogo, int tipoJogo, int inicial,
-                                                          int final, const Progresso& progresso)
+std::optional<Conferencia::Contagem> Conferencia::confere(TForm_Dados& dados, int jogo,
+                                                          int tipoJogo, int inicial, int final,
+                                                          const Progresso& progresso)
 {
     try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        Fb::Transaction transaction(dados.fastPath());
         removeAcertos(transaction);
         const std::vector<Aposta> apostas = leApostas(transaction, jogo);
         const std::vector<Sorteio> sorteios = leSorteios(transaction, tipoJogo, inicial, final);
@@ -321,10 +322,10 @@ std::optional<Conferencia::Contagem> Conferencia::confere(int jogo, int tipoJogo
     }
 }
 
-bool Conferencia::limpa()
+bool Conferencia::limpa(TForm_Dados& dados)
 {
     try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        Fb::Transaction transaction(dados.fastPath());
         removeAcertos(transaction);
         transaction.commit();
         return true;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class TForm_Dados;
+
 // Checking the bets of a pool against the results of a range of contests: the hits of every
 // bet in every draw, a checking row (TAB_250) for three hits or more, and each bet's best
 // result (CONF_CONC, CONF_ACERTO and CONF_PREMIO of TAB_240).
@@ -82,9 +84,9 @@ std::array<int, 2> codigosSorteio(int tipoJogo);
 int sorteiosPorConcurso(int tipoJogo);
 
 // The bets of pool `jogo`.
-int quantidadeApostas(int jogo);
+int quantidadeApostas(TForm_Dados& dados, int jogo);
 // Whether the contest has its result: for Dupla Sena its first draw.
-bool existeResultado(int concurso, int tipoJogo);
+bool existeResultado(TForm_Dados& dados, int concurso, int tipoJogo);
 
 // Work done and all the work of a run, in the same unit.
 using Progresso = std::function<void(qint64 feito, qint64 total)>;
@@ -96,10 +98,10 @@ using Progresso = std::function<void(qint64 feito, qint64 total)>;
 // are written, each bet row once; a failure shows the database's text and leaves all of it as
 // it was (no value then). A progress callback that throws RunCancelled stops the run the same
 // way, showing nothing.
-std::optional<Contagem> confere(int jogo, int tipoJogo, int inicial, int final,
+std::optional<Contagem> confere(TForm_Dados& dados, int jogo, int tipoJogo, int inicial, int final,
                                 const Progresso& progresso = {});
 
 // Removes the checking rows of every pool and restarts their numbering.
-bool limpa();
+bool limpa(TForm_Dados& dados);
 
 } // namespace Conferencia

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/money.h"
-#include "pools/bets.h"
+#include "pools/apostas.h"
 
 #include <memory>
 

@@ -247,10 +247,10 @@ Guarantee::Table Guarantee::compute(const std::vector<std::uint64_t>& bets,
     return table;
 }
 
-std::optional<std::vector<std::uint64_t>> Guarantee::poolBets(int pool)
+std::optional<std::vector<std::uint64_t>> Guarantee::poolBets(TForm_Dados& dados, int pool)
 {
     try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        Fb::Transaction transaction(dados.fastPath());
         Fb::Statement select(transaction, QStringLiteral("SELECT D1, D2, D3, D4, D5, D6 FROM "
                                                          "TAB_240 WHERE FK_TAB_220_NUR = ?"));
         select.setInt(0, pool);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class TForm_Dados;
+
 // What a set of bets really guarantees: for the n numbers the bets use, and for k of those
 // numbers drawn (k = 3..6), whether at least one bet always gets t or more hits (t = 3..6),
 // and otherwise how many k-subsets are left uncovered ("furos") with one of them as an
@@ -45,6 +47,6 @@ Table compute(const std::vector<std::uint64_t>& bets,
 
 // The masks of a pool's stored bets (TAB_240), read in one statement. No value after a
 // database failure (already shown in the error box).
-std::optional<std::vector<std::uint64_t>> poolBets(int pool);
+std::optional<std::vector<std::uint64_t>> poolBets(TForm_Dados& dados, int pool);
 
 } // namespace Guarantee

@@ -2,7 +2,7 @@
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "printing/Unid_Preview.h"
 #include "printing/listings.h"
 #include "printing/pool_reports.h"
@@ -11,7 +11,7 @@
 #include "printing/recorded_pages.h"
 #include "printing/slips.h"
 #include "results/results_charts.h"
-#include "statistics/chart_panel.h"
+#include "statistics/chart_drawing.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,19 +83,12 @@ TForm_Impressao::TForm_Impressao(QWidget* parent)
                                           QMarginsF(25, 25, 25, 25), QPageLayout::Millimeter,
                                           QMarginsF(0, 0, 0, 0)));
 
-    RDG_Impressao = new QGroupBox(QString::fromUtf8(" Tipo de Impressão "), this);
-    RDG_Impressao->setObjectName(QStringLiteral("RDG_Impressao"));
-    m_kinds = new QButtonGroup(RDG_Impressao);
-    auto* kinds = new QVBoxLayout(RDG_Impressao);
-    const QStringList kindItems =
+    RDG_Impressao = WidgetKit::radioGroup(
+        this, QStringLiteral("RDG_Impressao"), QString::fromUtf8(" Tipo de Impressão "),
         utf8({"Jogo Rápido", "Cartelas de Um Jogo", "Apostas de Um Jogo",
               "Participantes de Um Jogo", "Conferência de Um Jogo", "Listagem de Resultados",
-              "Estatística de Resultados", "Configura Impressão"});
-    for (int i = 0; i < kindItems.size(); ++i) {
-        auto* radio = new QRadioButton(kindItems[i], RDG_Impressao);
-        m_kinds->addButton(radio, i);
-        kinds->addWidget(radio);
-    }
+              "Estatística de Resultados", "Configura Impressão"}),
+        m_kinds, 1);
     m_kinds->button(JogoRapido)->setChecked(true);
     connect(m_kinds, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
@@ -116,14 +108,14 @@ TForm_Impressao::TForm_Impressao(QWidget* parent)
     LAB_Teimosinha = new QLabel(QStringLiteral("Teimosinha:"), this);
     form->addRow(LAB_Surpresinha, CBX_Surpresinha);
     form->addRow(LAB_Teimosinha, CBX_Teimosinha);
-    LED_Numero_Jogo = PoolWidgets::labelledEdit(this, form, QStringLiteral("LED_Numero_Jogo"),
-                                                QStringLiteral("Jogo #:"), 4);
-    LED_Aposta = PoolWidgets::labelledEdit(this, form, QStringLiteral("LED_Aposta"),
-                                           QStringLiteral("Aposta #:"), 6);
+    LED_Numero_Jogo = WidgetKit::labelledEdit(this, form, QStringLiteral("LED_Numero_Jogo"),
+                                              QStringLiteral("Jogo #:"), 4);
+    LED_Aposta = WidgetKit::labelledEdit(this, form, QStringLiteral("LED_Aposta"),
+                                         QStringLiteral("Aposta #:"), 6);
     LAB_Numero_Jogo = qobject_cast<QLabel*>(form->labelForField(LED_Numero_Jogo));
     LAB_Aposta = qobject_cast<QLabel*>(form->labelForField(LED_Aposta));
     for (QLineEdit* edit : {LED_Numero_Jogo, LED_Aposta})
-        PoolWidgets::soNumero(edit);
+        WidgetKit::soNumero(edit);
     CBX_Tipo_Aposta = dropDown(this, "CBX_Tipo_Aposta", utf8({"Dupla Sena", "Mega Sena"}),
                                QStringLiteral("Tipo de Aposta"));
     CBX_Tipo_Sorteio = dropDown(this, "CBX_Tipo_Sorteio", utf8({"Ambos", "Sorteio 1", "Sorteio 2"}),
@@ -163,7 +155,7 @@ TForm_Impressao::TForm_Impressao(QWidget* parent)
             &TForm_Impressao::HabilitaProcessa);
 
     BIB_Cancela =
-        PoolWidgets::pushButton(this, QStringLiteral("BIB_Cancela"), QStringLiteral("Cancela"));
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Cancela"), QStringLiteral("Cancela"));
     BIB_Processa = new QPushButton(QStringLiteral("Ok"), this);
     BIB_Processa->setObjectName(QStringLiteral("BIB_Processa"));
     BIB_Processa->setDefault(true);
@@ -181,7 +173,10 @@ TForm_Impressao::TForm_Impressao(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(LAB_Jogo_Rapido);
-    layout->addWidget(MEM_Jogo_Rapido);
+    // The text box takes the room under the choices; hidden, the room stays empty below them
+    // rather than spreading them apart.
+    layout->addWidget(MEM_Jogo_Rapido, 1);
+    layout->addStretch();
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(620, 480)));
 
@@ -466,7 +461,7 @@ void TForm_Impressao::printResults(bool statistics)
                                      fieldNumber(LED_Aposta)};
     TForm_Dados& dados = *TForm_Dados::instance();
     if (statistics) {
-        const auto draws = Listings::statisticsDraws(selection);
+        const auto draws = Listings::statisticsDraws(dados, selection);
         if (!draws)
             return;
         const ResultsCounts counts = countDrawNumbers(*draws);

@@ -2,7 +2,9 @@
 
 #include "common/message_service.h"
 #include "common/safe_file.h"
+#include "gui/accessibility.h"
 #include "gui/hints.h"
+#include "gui/widget_kit.h"
 #include "printing/Unid_Print.h"
 
 #include <QAction>
@@ -94,40 +96,73 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     resize(800, 600);
 
-    const auto action = [this](const char* name, const char* caption, const QKeySequence& keys,
-                               const char* hint, void (TForm_Preview::*slot)()) {
-        auto* item = new QAction(QString::fromUtf8(caption), this);
-        item->setObjectName(QLatin1String(name));
-        item->setShortcut(keys);
-        const QString text = QString::fromUtf8(hint);
-        item->setToolTip(Hints::shortPart(text));
-        item->setStatusTip(Hints::longPart(text));
-        connect(item, &QAction::triggered, this, slot);
-        addAction(item);
-        return item;
-    };
-    Menu11 = action("Menu11", "Imprimir", QKeySequence(Qt::CTRL | Qt::Key_P),
-                    "Imprimir|Imprimir Relatório", &TForm_Preview::Menu11Click);
-    Menu12 = action("Menu12", "Salvar Como", QKeySequence(Qt::CTRL | Qt::Key_S),
-                    "Salvar Como|Salvar Relatório Em Outro Formato", &TForm_Preview::Menu12Click);
-    Menu13 = action("Menu13", "Sair", QKeySequence(Qt::Key_Escape), "Sair|Sair do Visualizador",
-                    &QDialog::reject);
-    Menu21 = action("Menu21", "Primeira Página", QKeySequence(Qt::Key_Home),
-                    "Primeira Página|Ir para a primeira página", &TForm_Preview::Menu21Click);
-    Menu22 = action("Menu22", "Página Anterior", QKeySequence(Qt::Key_PageUp),
-                    "Página Anterior|Ir para a página anterior", &TForm_Preview::Menu22Click);
-    Menu23 = action("Menu23", "Página Seguinte", QKeySequence(Qt::Key_PageDown),
-                    "Página Seguinte|Ir para a próxima página", &TForm_Preview::Menu23Click);
-    Menu24 = action("Menu24", "Última Página", QKeySequence(Qt::Key_End),
-                    "Última Página|Ir para a última página", &TForm_Preview::Menu24Click);
-    Menu25 = action("Menu25", "Zoom Mais", QKeySequence(Qt::Key_Insert),
-                    "Zoom Mais|Aumentar o Zoom", &TForm_Preview::Menu25Click);
-    Menu26 = action("Menu26", "Zoom Menos", QKeySequence(Qt::Key_Delete),
-                    "Zoom Menos|Diminuir o Zoom", &TForm_Preview::Menu26Click);
-    Menu27 = action("Menu27", "Página Inteira", QKeySequence(Qt::CTRL | Qt::Key_I),
-                    "Página Inteira|Visualizar a Página Inteira", &TForm_Preview::Menu27Click);
-    Menu28 = action("Menu28", "Largura da Página", QKeySequence(Qt::CTRL | Qt::Key_L),
-                    "Largura da Página|Ajustar à Largura da Página", &TForm_Preview::Menu28Click);
+    WidgetKit::addActions(this,
+                          {{&Menu11,
+                            "Menu11",
+                            {},
+                            QKeySequence(Qt::CTRL | Qt::Key_P),
+                            QString::fromUtf8("Imprimir|Imprimir Relatório"),
+                            [this] { Menu11Click(); }},
+                           {&Menu12,
+                            "Menu12",
+                            {},
+                            QKeySequence(Qt::CTRL | Qt::Key_S),
+                            QString::fromUtf8("Salvar Como|Salvar Relatório Em Outro Formato"),
+                            [this] { Menu12Click(); }},
+                           {&Menu13,
+                            "Menu13",
+                            {},
+                            QKeySequence(Qt::Key_Escape),
+                            QStringLiteral("Sair|Sair do Visualizador"),
+                            [this] { reject(); }},
+                           {&Menu21,
+                            "Menu21",
+                            {},
+                            QKeySequence(Qt::Key_Home),
+                            QString::fromUtf8("Primeira Página|Ir para a primeira página"),
+                            [this] { Menu21Click(); }},
+                           {&Menu22,
+                            "Menu22",
+                            {},
+                            QKeySequence(Qt::Key_PageUp),
+                            QString::fromUtf8("Página Anterior|Ir para a página anterior"),
+                            [this] { Menu22Click(); }},
+                           {&Menu23,
+                            "Menu23",
+                            {},
+                            QKeySequence(Qt::Key_PageDown),
+                            QString::fromUtf8("Página Seguinte|Ir para a próxima página"),
+                            [this] { Menu23Click(); }},
+                           {&Menu24,
+                            "Menu24",
+                            {},
+                            QKeySequence(Qt::Key_End),
+                            QString::fromUtf8("Última Página|Ir para a última página"),
+                            [this] { Menu24Click(); }},
+                           {&Menu25,
+                            "Menu25",
+                            {},
+                            QKeySequence(Qt::Key_Insert),
+                            QStringLiteral("Zoom Mais|Aumentar o Zoom"),
+                            [this] { Menu25Click(); }},
+                           {&Menu26,
+                            "Menu26",
+                            {},
+                            QKeySequence(Qt::Key_Delete),
+                            QStringLiteral("Zoom Menos|Diminuir o Zoom"),
+                            [this] { Menu26Click(); }},
+                           {&Menu27,
+                            "Menu27",
+                            {},
+                            QKeySequence(Qt::CTRL | Qt::Key_I),
+                            QString::fromUtf8("Página Inteira|Visualizar a Página Inteira"),
+                            [this] { Menu27Click(); }},
+                           {&Menu28,
+                            "Menu28",
+                            {},
+                            QKeySequence(Qt::CTRL | Qt::Key_L),
+                            QString::fromUtf8("Largura da Página|Ajustar à Largura da Página"),
+                            [this] { Menu28Click(); }}});
 
     // Icons keep the whole toolbar within the window; the texts stay as tooltips and as the
     // buttons' accessible names.
@@ -205,6 +240,9 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
         more->setAccessibleName(QString::fromUtf8("Mais botões"));
         more->setToolTip(QString::fromUtf8("Mais botões"));
     }
+    // A tool bar's buttons take no focus by default: Tab reaches them here, Space presses.
+    for (QToolButton* button : tools->findChildren<QToolButton*>())
+        button->setFocusPolicy(Qt::TabFocus);
 
     SBPreview = new QScrollArea(this);
     SBPreview->setObjectName(QStringLiteral("SBPreview"));
@@ -215,6 +253,7 @@ TForm_Preview::TForm_Preview(ReportDocument document, QWidget* parent)
     m_pageView = new QLabel;
     m_pageView->setObjectName(QStringLiteral("RavPreview1"));
     m_pageView->setAccessibleName(QString::fromUtf8("Página do relatório"));
+    m_pageTexts = m_document.textPages();
     SBPreview->setWidget(m_pageView);
 
     SBarPreview = new QStatusBar(this);
@@ -250,6 +289,10 @@ void TForm_Preview::showPage()
 {
     m_pageView->setPixmap(QPixmap::fromImage(m_document.pageImage(m_page - 1, scaleAt(m_zoom))));
     m_pageView->adjustSize();
+    // The page is a picture: a reader gets its lines as the description.
+    if (m_page <= m_pageTexts.size())
+        Accessibility::setDescription(m_pageView,
+                                      m_pageTexts.at(m_page - 1).join(QLatin1Char('\n')));
     const QSignalBlocker quiet(SEPagina);
     SEPagina->setValue(m_page);
 }

@@ -73,6 +73,8 @@ private:
     double scaleAt(int zoom) const;
 
     ReportDocument m_document;
+    // Each page's lines, which a reader reads for the page shown.
+    QList<QStringList> m_pageTexts;
     int m_page = 1;
     int m_zoom = 100;
     QLabel* m_pageView;

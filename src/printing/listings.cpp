@@ -172,17 +172,19 @@ std::optional<QList<ResultLine>> resultLines(TForm_Dados& dados, const ResultsSe
     return result;
 }
 
-std::optional<ResultsCounts> countDraws(const ResultsSelection& selection)
+std::optional<ResultsCounts> countDraws(TForm_Dados& dados, const ResultsSelection& selection)
 {
-    const auto draws = statisticsDraws(selection);
+    const auto draws = statisticsDraws(dados, selection);
     if (!draws)
         return std::nullopt;
     return countDrawNumbers(*draws);
 }
 
-std::optional<QList<ContestDraw>> statisticsDraws(const ResultsSelection& selection)
+std::optional<QList<ContestDraw>> statisticsDraws(TForm_Dados& dados,
+                                                  const ResultsSelection& selection)
 {
-    return readResultDraws(selection.statisticsDraws(), selection.first > 0 ? selection.first : 1,
+    return readResultDraws(dados, selection.statisticsDraws(),
+                           selection.first > 0 ? selection.first : 1,
                            selection.last > 0 ? selection.last : 999999);
 }
 

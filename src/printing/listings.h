@@ -77,9 +77,10 @@ namespace Listings {
 // failure, shown in the error box.
 std::optional<QList<CheckingEntry>> checkingEntries(TForm_Dados& dados, int pool);
 std::optional<QList<ResultLine>> resultLines(TForm_Dados& dados, const ResultsSelection& selection);
-std::optional<ResultsCounts> countDraws(const ResultsSelection& selection);
+std::optional<ResultsCounts> countDraws(TForm_Dados& dados, const ResultsSelection& selection);
 // The draws of the statistics, ordered by contest, for its chart page.
-std::optional<QList<ContestDraw>> statisticsDraws(const ResultsSelection& selection);
+std::optional<QList<ContestDraw>> statisticsDraws(TForm_Dados& dados,
+                                                  const ResultsSelection& selection);
 } // namespace Listings
 
 class ListingPrinter

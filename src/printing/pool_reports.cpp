@@ -3,7 +3,7 @@
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "pools/participants.h"
+#include "pools/participantes.h"
 #include "printing/print_resources.h"
 #include "printing/slips.h"
 
@@ -258,7 +258,7 @@ std::optional<ReportDocument> participants(TForm_Dados& dados, int pool)
     particip.setParam(QStringLiteral("P_NR_JOGO"), pool);
     if (!particip.open())
         return std::nullopt;
-    const PrizeShares::Split prizes = Participantes::premios(pool, particip);
+    const PrizeShares::Split prizes = Participantes::premios(dados, pool, particip);
     int shares = 0;
     for (int row = 0; row < particip.rowCount(); ++row) {
         shares += particip.value(row, 2).toInt();

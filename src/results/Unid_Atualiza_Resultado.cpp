@@ -1,5 +1,6 @@
 #include "results/Unid_Atualiza_Resultado.h"
 
+#include "data/Unid_Dados.h"
 #include "gui/keep_alive.h"
 #include "results/ftp_client.h"
 #include "results/result_import_update.h"
@@ -72,7 +73,7 @@ void TForm_Atualiza_Resultado::BIB_ProcessarClick()
     options.keepAlive = keepWindowsAlive();
     {
         const WindowsBusy busy(this);
-        AutomaticUpdate::run(options);
+        AutomaticUpdate::run(*TForm_Dados::instance(), options);
     }
     QApplication::restoreOverrideCursor();
     m_running = false;

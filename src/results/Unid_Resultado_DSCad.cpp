@@ -1,7 +1,7 @@
 #include "results/Unid_Resultado_DSCad.h"
 
 #include "data/lottery.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -35,9 +35,11 @@ TForm_Resultado_DSCad::TForm_Resultado_DSCad(QWidget* parent)
     : ResultEntryWindow(Lottery::DuplaSena, QStringLiteral(".: Inserir Novo Resultado :."), parent)
 {
     setObjectName(QStringLiteral("TForm_Resultado_DSCad"));
-    QFrame* first = addGrid("PAN_Sorteio1", 50, QSize(30, 20), SkyBlue);
+    QFrame* first =
+        addGrid("PAN_Sorteio1", QString::fromUtf8("1º sorteio"), 50, QSize(30, 20), SkyBlue);
     QLabel* firstLegend = legend("PAN_Legenda1", QStringLiteral("Primeiro Sorteio"), SkyBlue, this);
-    QFrame* second = addGrid("PAN_Sorteio2", 50, QSize(30, 20), MoneyGreen);
+    QFrame* second =
+        addGrid("PAN_Sorteio2", QString::fromUtf8("2º sorteio"), 50, QSize(30, 20), MoneyGreen);
     QLabel* secondLegend =
         legend("PAN_Legenda2", QStringLiteral("Segundo Sorteio"), MoneyGreen, this);
 

@@ -1,12 +1,13 @@
 #include "results/Unid_Resultado_Estat.h"
 
+#include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
+#include "results/number_cell.h"
 #include "results/results_charts.h"
-#include "results/results_number_cell.h"
-#include "statistics/chart_panel.h"
+#include "statistics/chart_drawing.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -109,7 +110,7 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
         PAN_Linha[line]->setAccessibleName(lineTitle(line));
         grid->addWidget(PAN_Linha[line], line + 1, 0);
     }
-    for (int number = 1; number <= 60; ++number) {
+    for (int number = 1; number <= Lottery::MaxNumber; ++number) {
         QLabel* cell = panel(QStringLiteral("PAN_Dez%1").arg(numberCaption(number)),
                              numberCaption(number), PAN_Matriz);
         cell->setAccessibleName(numberCaption(number));
@@ -117,10 +118,10 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
         grid->addWidget(cell, (number - 1) / 10 + 1, (number - 1) % 10 + 1);
     }
 
-    RDG_Loteria = PoolWidgets::radioGroup(
+    RDG_Loteria = WidgetKit::radioGroup(
         this, QStringLiteral("RDG_Loteria"), QStringLiteral(" Tipo de Loteria "),
         {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_loteria);
-    RDG_DuplaSena = PoolWidgets::radioGroup(
+    RDG_DuplaSena = WidgetKit::radioGroup(
         this, QStringLiteral("RDG_DuplaSena"), QStringLiteral(" Dupla Sena "),
         {QStringLiteral("Sorteio 1"), QStringLiteral("Sorteio 2"), QStringLiteral("Ambos")},
         m_duplaSena);
@@ -135,16 +136,14 @@ TForm_Resultado_Estat::TForm_Resultado_Estat(QWidget* parent) : QDialog(parent)
     CKB_Intervalo = new QCheckBox(QString::fromUtf8("Estatística do Intervalo:"), this);
     CKB_Intervalo->setObjectName(QStringLiteral("CKB_Intervalo"));
     connect(CKB_Intervalo, &QCheckBox::toggled, this, &TForm_Resultado_Estat::CKB_IntervaloClick);
-    auto* inicioLabel = new QLabel(QString::fromUtf8("Início:"), this);
-    LED_Inicio = new QLineEdit(this);
-    LED_Inicio->setObjectName(QStringLiteral("LED_Inicio"));
+    QLabel* inicioLabel = nullptr;
+    LED_Inicio = WidgetKit::captionedEdit(this, QStringLiteral("LED_Inicio"),
+                                          QString::fromUtf8("Início:"), inicioLabel);
     LED_Inicio->setAccessibleName(QString::fromUtf8("Início"));
-    inicioLabel->setBuddy(LED_Inicio);
-    auto* finalLabel = new QLabel(QStringLiteral("Fim:"), this);
-    LED_Final = new QLineEdit(this);
-    LED_Final->setObjectName(QStringLiteral("LED_Final"));
+    QLabel* finalLabel = nullptr;
+    LED_Final = WidgetKit::captionedEdit(this, QStringLiteral("LED_Final"), QStringLiteral("Fim:"),
+                                         finalLabel);
     LED_Final->setAccessibleName(QStringLiteral("Fim"));
-    finalLabel->setBuddy(LED_Final);
     for (QLineEdit* edit : {LED_Inicio, LED_Final}) {
         edit->setMaxLength(6);
         edit->setEnabled(false);
@@ -262,7 +261,7 @@ void TForm_Resultado_Estat::resetDisplay()
         paint(PAN_Linha[line], face);
     }
     const bool megaSena = isMegaSena();
-    for (int number = 1; number <= 60; ++number) {
+    for (int number = 1; number <= Lottery::MaxNumber; ++number) {
         QLabel* cell = PAN_Dez[number - 1];
         cell->setText(numberCaption(number));
         cell->setAccessibleName(numberCaption(number));
@@ -303,7 +302,8 @@ void TForm_Resultado_Estat::BIB_ConsultarClick()
     const StatisticsDraws draws =
         megaSena ? StatisticsDraws::MegaSena : static_cast<StatisticsDraws>(duplaSena());
     const std::optional<QList<ContestDraw>> read =
-        readResultDraws(draws, CKB_Intervalo->isChecked(), LED_Inicio->text(), LED_Final->text());
+        readResultDraws(*TForm_Dados::instance(), draws, CKB_Intervalo->isChecked(),
+                        LED_Inicio->text(), LED_Final->text());
     if (!read)
         return;
     const ResultsCounts counts = countDrawNumbers(*read);
@@ -335,7 +335,7 @@ void TForm_Resultado_Estat::BIB_ConsultarClick()
 void openNumberHistory(QWidget* parent, int number, bool megaSena)
 {
     const StatisticsDraws draws = megaSena ? StatisticsDraws::MegaSena : StatisticsDraws::Ambos;
-    const auto read = readResultDraws(draws, 1, 999999);
+    const auto read = readResultDraws(*TForm_Dados::instance(), draws, 1, 999999);
     if (!read)
         return;
     NumberHistoryDialog history(

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/lottery.h"
 #include "results/results_statistics.h"
 
 #include <QDialog>
@@ -27,9 +28,9 @@ public:
     explicit TForm_Resultado_Estat(QWidget* parent = nullptr);
 
     QWidget* PAN_Matriz;
-    std::array<QLabel*, 60> PAN_Dez;    // PAN_Dez01 .. PAN_Dez60
-    std::array<QLabel*, 6> PAN_Linha;   // PAN_Linha01 .. PAN_Linha06
-    std::array<QLabel*, 10> PAN_Coluna; // PAN_Coluna01 .. PAN_Coluna10
+    std::array<QLabel*, Lottery::MaxNumber> PAN_Dez; // PAN_Dez01 .. PAN_Dez60
+    std::array<QLabel*, 6> PAN_Linha;                // PAN_Linha01 .. PAN_Linha06
+    std::array<QLabel*, 10> PAN_Coluna;              // PAN_Coluna01 .. PAN_Coluna10
     QLabel* PAN_Diagonal;
     QGroupBox* RDG_Loteria;
     QGroupBox* RDG_DuplaSena;

@@ -1,9 +1,11 @@
 #include "results/Unid_Resultado_Importa.h"
 
 #include "common/message_service.h"
+#include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
 #include "gui/keep_alive.h"
+#include "gui/widget_kit.h"
 #include "results/result_import.h"
 #include "results/zip_extract.h"
 
@@ -64,11 +66,16 @@ TForm_Resultado_Importa::TForm_Resultado_Importa(QWidget* parent) : QDialog(pare
     resLabel->setBuddy(LED_Arq_Res);
     LED_Arq_Res->setAccessibleName(resLabel->text());
 
-    BIB_Descompactar = new QPushButton(QStringLiteral("Descompactar"), this);
-    BIB_Descompactar->setObjectName(QStringLiteral("BIB_Descompactar"));
+    WidgetKit::addButtons(this,
+                          {{&BIB_Descompactar,
+                            "BIB_Descompactar",
+                            QStringLiteral("Descompactar"),
+                            {},
+                            [this] { BIB_DescompactarClick(); }},
+                           {&BIB_Importar, "BIB_Importar", QStringLiteral("&Importar"), {}, [this] {
+                                BIB_ImportarClick();
+                            }}});
     BIB_Descompactar->setEnabled(false);
-    BIB_Importar = new QPushButton(QStringLiteral("&Importar"), this);
-    BIB_Importar->setObjectName(QStringLiteral("BIB_Importar"));
     BIB_Importar->setEnabled(false);
     PGB_Importa = new QProgressBar(this);
     PGB_Importa->setObjectName(QStringLiteral("PGB_Importa"));
@@ -77,19 +84,14 @@ TForm_Resultado_Importa::TForm_Resultado_Importa(QWidget* parent) : QDialog(pare
     CKB_Estatistica = new QCheckBox(QString::fromUtf8("&Atualiza Estatísticas."), this);
     CKB_Estatistica->setObjectName(QStringLiteral("CKB_Estatistica"));
     CKB_Estatistica->setChecked(true);
-    BIB_Sair = new QPushButton(QStringLiteral("Sair"), this);
-    BIB_Sair->setObjectName(QStringLiteral("BIB_Sair"));
-    for (QPushButton* button : {BIB_Descompactar, BIB_Importar, BIB_Sair})
-        button->setAutoDefault(false);
+    // Created after the progress bar and the check box: the keyboard reaches it last.
+    WidgetKit::addButtons(
+        this, {{&BIB_Sair, "BIB_Sair", QStringLiteral("Sair"), {}, [this] { reject(); }}});
 
     connect(SPB_Arq_Zip, &QToolButton::clicked, this, &TForm_Resultado_Importa::Abre_Arq_Zip);
     connect(SPB_Arq_Res, &QToolButton::clicked, this, &TForm_Resultado_Importa::Abre_Arq_Res);
     connect(LED_Arq_Zip, &QLineEdit::textChanged, this, [this] { ValidaArquivo(LED_Arq_Zip); });
     connect(LED_Arq_Res, &QLineEdit::textChanged, this, [this] { ValidaArquivo(LED_Arq_Res); });
-    connect(BIB_Descompactar, &QPushButton::clicked, this,
-            &TForm_Resultado_Importa::BIB_DescompactarClick);
-    connect(BIB_Importar, &QPushButton::clicked, this, &TForm_Resultado_Importa::BIB_ImportarClick);
-    connect(BIB_Sair, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;
     grid->addWidget(zipLabel, 0, 0, 1, 3);
@@ -182,7 +184,7 @@ void TForm_Resultado_Importa::BIB_ImportarClick()
     {
         const WindowsBusy busy(this);
         result = ResultImport::importOperatorPage(
-            page, CKB_Estatistica->isChecked(),
+            *TForm_Dados::instance(), page, CKB_Estatistica->isChecked(),
             [this, keepAlive = keepWindowsAlive()](int position, int total) {
                 showProgress(position, total, keepAlive);
             });

@@ -1,7 +1,7 @@
 #include "results/Unid_Resultado_MSCad.h"
 
 #include "data/lottery.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -17,7 +17,8 @@ TForm_Resultado_MSCad::TForm_Resultado_MSCad(QWidget* parent)
                         QStringLiteral(".: Inserir Novo Resultado - MEGA SENA:."), parent)
 {
     setObjectName(QStringLiteral("TForm_Resultado_MSCad"));
-    QFrame* grid = addGrid("PAN_Sorteio1", 60, QSize(40, 25), QColor(0xa6, 0xca, 0xf0));
+    QFrame* grid = addGrid("PAN_Sorteio1", QStringLiteral("Sorteio"), 60, QSize(40, 25),
+                           QColor(0xa6, 0xca, 0xf0));
 
     LED_Ganhador16 = winnersEdit("LED_Ganhador16", QStringLiteral("Ganhador Sena:"));
     LED_Premio16 = prizeEdit("LED_Premio16", QString::fromUtf8("Prêmio Sena:"));

@@ -1,18 +1,19 @@
 #include "results/Unid_Resultado_Matriz.h"
 
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "gui/window_openers.h"
 #include "gui/window_shortcuts.h"
 #include "results/Unid_Resultado_DSCad.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/Unid_Resultado_Web.h"
-#include "results/results_browser_state.h"
+#include "results/number_cell.h"
+#include "results/results_browser.h"
 #include "results/results_navigation.h"
-#include "results/results_number_cell.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -61,7 +62,8 @@ QRadioButton* radio(const char* name, const QString& caption, const QString& hin
 
 } // namespace
 
-TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent)
+TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent)
+    : QDialog(parent), m_navigator(*TForm_Dados::instance())
 {
     setObjectName(QStringLiteral("TForm_Resultado_Matriz"));
     setWindowTitle(QLatin1String(CaptionDuplaSena));
@@ -71,7 +73,7 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
     PAN_Matriz->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(PAN_Matriz);
     grid->setSpacing(10);
-    for (int number = 1; number <= 60; ++number) {
+    for (int number = 1; number <= Lottery::MaxNumber; ++number) {
         auto* cell = new NumberCell(number, QSize(40, 25), PAN_Matriz);
         PAN_Dez[number - 1] = cell;
         grid->addWidget(cell, (number - 1) / 10, (number - 1) % 10);
@@ -123,16 +125,9 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
             TipoSorteio(ResultsNavigator::DrawChoice::Sorteio2);
     });
 
-    RDG_TipoLoteria = new QGroupBox(QStringLiteral(" Tipo Loteria "), this);
-    RDG_TipoLoteria->setObjectName(QStringLiteral("RDG_TipoLoteria"));
-    m_lotteries = new QButtonGroup(RDG_TipoLoteria);
-    auto* lotteryLayout = new QVBoxLayout(RDG_TipoLoteria);
-    const QStringList lotteryItems{QStringLiteral("D.Sena"), QStringLiteral("M.Sena")};
-    for (int i = 0; i < lotteryItems.size(); ++i) {
-        auto* item = new QRadioButton(lotteryItems[i], RDG_TipoLoteria);
-        m_lotteries->addButton(item, i);
-        lotteryLayout->addWidget(item);
-    }
+    RDG_TipoLoteria = WidgetKit::radioGroup(
+        this, QStringLiteral("RDG_TipoLoteria"), QStringLiteral(" Tipo Loteria "),
+        {QStringLiteral("D.Sena"), QStringLiteral("M.Sena")}, m_lotteries, 1);
     m_lotteries->button(0)->setChecked(true);
     // Chosen by mouse, keyboard or the accessibility interface alike.
     connect(m_lotteries, &QButtonGroup::idToggled, this, [this](int index, bool chosen) {
@@ -157,7 +152,7 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent) : QDialog(parent
             showPosition();
         };
     };
-    PoolWidgets::addActions(
+    WidgetKit::addActions(
         this,
         {{&ACT_Primeiro,
           "ACT_Primeiro",
@@ -422,7 +417,9 @@ void TForm_Resultado_Matriz::AtualizaViaCEF()
     // gives way to the other, whose new contests are then shown.
     int index = m_lotteries->checkedId();
     const auto lastContest = [](int item) {
-        return readLastContest(item == 1 ? Lottery::MegaSena : Lottery::DuplaSena).value_or(0);
+        return readLastContest(*TForm_Dados::instance(),
+                               item == 1 ? Lottery::MegaSena : Lottery::DuplaSena)
+            .value_or(0);
     };
     if (lastContest(index) == 0 && lastContest(1 - index) > 0)
         index = 1 - index;

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/lottery.h"
 #include "results/results_navigation.h"
 
 #include <QDialog>
@@ -27,7 +28,7 @@ public:
     explicit TForm_Resultado_Matriz(QWidget* parent = nullptr);
 
     QFrame* PAN_Matriz;
-    std::array<NumberCell*, 60> PAN_Dez; // PAN_Dez01 .. PAN_Dez60
+    std::array<NumberCell*, Lottery::MaxNumber> PAN_Dez; // PAN_Dez01 .. PAN_Dez60
     QLineEdit* LED_Conc;
     QLineEdit* LED_Sorteio;
     QRadioButton* RDB_Sorteio0;

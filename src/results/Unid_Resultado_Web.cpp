@@ -2,6 +2,7 @@
 
 #include "common/message_area.h"
 #include "common/message_service.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
@@ -141,7 +142,8 @@ void TForm_Resultado_Web::showStored()
     const std::pair<int, QLabel*> lotteries[] = {{Lottery::DuplaSena, LAB_DS_Gravado},
                                                  {Lottery::MegaSena, LAB_MS_Gravado}};
     for (const auto& [lottery, label] : lotteries)
-        label->setText(contestText(ResultImport::highestStoredContest(lottery)));
+        label->setText(
+            contestText(ResultImport::highestStoredContest(*TForm_Dados::instance(), lottery)));
     for (QLabel* label : {LAB_DS_Publicado, LAB_MS_Publicado})
         if (label->text().isEmpty())
             label->setText(contestText(0));
@@ -216,7 +218,7 @@ void TForm_Resultado_Web::runService(bool fetch)
     {
         const WindowsBusy busy(this);
         BIB_Cancelar->setEnabled(true);
-        m_lastRun = WebResults::run(options, fetch);
+        m_lastRun = WebResults::run(*TForm_Dados::instance(), options, fetch);
         BIB_Cancelar->setEnabled(false);
     }
     QApplication::restoreOverrideCursor();
@@ -259,7 +261,7 @@ void checkWebResultsAtStart(const QString& configPath, QWidget* parent)
     // The program waits for the answer: a short time-out keeps a slow start short.
     options.timeoutSeconds = 5;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const WebResults::Run check = WebResults::run(options, false);
+    const WebResults::Run check = WebResults::run(*TForm_Dados::instance(), options, false);
     QApplication::restoreOverrideCursor();
     if (check.outcome != WebResults::Run::Outcome::Stored) {
         MessageArea::set(

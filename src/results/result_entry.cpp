@@ -5,7 +5,7 @@
 #include "data/lottery.h"
 #include "data/typed_money.h"
 #include "results/result_import.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 #include "results/results_navigation.h"
 
 #include <optional>
@@ -38,9 +38,9 @@ int proposedContest()
     return ResultsBrowser::state().lastContest + 1;
 }
 
-bool readLastStoredResult(int lottery, LastStoredResult& last)
+bool readLastStoredResult(TForm_Dados& dados, int lottery, LastStoredResult& last)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Con_Res;
+    SqlQuery& query = dados.SQQ_Con_Res;
     query.setSql({QStringLiteral("SELECT MAX(PK_TAB_100_NUR),"),
                   QStringLiteral("MAX(CONCURSO), MAX(DTA_SORTEIO)"), QStringLiteral("FROM TAB_100"),
                   QStringLiteral("WHERE SORTEIO = :P_SORTEIO")});
@@ -126,7 +126,8 @@ std::optional<std::vector<RowValues>> convert(const ContestEntry& entry)
             quina ? tierOf(draw.quadraWinners, draw.quadraPrize, field("Quadra")) : std::nullopt;
         if (!quadra)
             return std::nullopt;
-        const int drawCode = entry.lottery == Lottery::MegaSena ? 60 : static_cast<int>(i) + 1;
+        const int drawCode =
+            Lottery(entry.lottery).isMegaSena() ? Lottery::MegaSena : static_cast<int>(i) + 1;
         rows.push_back(RowValues{drawCode, draw.numbers, *sena, *quina, *quadra});
     }
     return rows;
@@ -135,7 +136,8 @@ std::optional<std::vector<RowValues>> convert(const ContestEntry& entry)
 // The rows of one contest and, when asked, its frequency counts in one transaction, through
 // the same insert as the imports. Each row carries its own six-hit tier twice (QTD_P16/VAL_P16
 // and QTD_P26/VAL_P26).
-bool insertContest(const ContestEntry& entry, const std::vector<RowValues>& values)
+bool insertContest(TForm_Dados& dados, const ContestEntry& entry,
+                   const std::vector<RowValues>& values)
 {
     std::vector<ResultRow> rows;
     for (const RowValues& value : values) {
@@ -154,7 +156,7 @@ bool insertContest(const ContestEntry& entry, const std::vector<RowValues>& valu
         rows.push_back(row);
     }
     const std::optional<ResultImport::Refusal> refusal =
-        ResultImport::storeContests(rows, entry.lottery, entry.updateStatistics);
+        ResultImport::storeContests(dados, rows, entry.lottery, entry.updateStatistics);
     if (!refusal)
         return true;
     using Cause = ResultImport::Refusal::Cause;
@@ -170,10 +172,10 @@ bool insertContest(const ContestEntry& entry, const std::vector<RowValues>& valu
 
 } // namespace
 
-SaveOutcome saveContest(const ContestEntry& entry)
+SaveOutcome saveContest(TForm_Dados& dados, const ContestEntry& entry)
 {
     LastStoredResult last;
-    if (!readLastStoredResult(entry.lottery, last))
+    if (!readLastStoredResult(dados, entry.lottery, last))
         return SaveOutcome::Failed;
     if (entry.contest <= last.contest) {
         refuse(QString::fromUtf8(
@@ -186,7 +188,7 @@ SaveOutcome saveContest(const ContestEntry& entry)
         return SaveOutcome::InvalidDate;
     }
     const std::optional<std::vector<RowValues>> rows = convert(entry);
-    if (!rows || !insertContest(entry, *rows))
+    if (!rows || !insertContest(dados, entry, *rows))
         return SaveOutcome::Failed;
 
     ResultsBrowser::State& state = ResultsBrowser::state();

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+class TForm_Dados;
+
 // The numbers marked on the grid of one draw: at most six, read in ascending order.
 class NumberMarks
 {
@@ -73,7 +75,7 @@ enum class SaveOutcome
 // updateStatistics, its counts in the four frequency tables in one transaction (a contest is
 // never stored in part, nor without its counts). Afterwards the browser state's last contest is
 // the saved one and its first contest 1.
-SaveOutcome saveContest(const ContestEntry& entry);
+SaveOutcome saveContest(TForm_Dados& dados, const ContestEntry& entry);
 
 // The bounds query of manual entry; false after a failure shown in the error box.
-bool readLastStoredResult(int lottery, LastStoredResult& last);
+bool readLastStoredResult(TForm_Dados& dados, int lottery, LastStoredResult& last);

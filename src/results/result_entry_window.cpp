@@ -1,9 +1,10 @@
 #include "results/result_entry_window.h"
 
+#include "data/Unid_Dados.h"
 #include "gui/accessibility.h"
 #include "gui/money_edit.h"
-#include "gui/pool_widgets.h"
-#include "results/results_number_cell.h"
+#include "gui/widget_kit.h"
+#include "results/number_cell.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +57,7 @@ ResultEntryWindow::ResultEntryWindow(int lottery, const QString& caption, QWidge
 QLineEdit* ResultEntryWindow::labelledEdit(const char* name, const QString& caption)
 {
     QLabel* label = nullptr;
-    QLineEdit* edit = PoolWidgets::captionedEdit(this, QLatin1String(name), caption, label);
+    QLineEdit* edit = WidgetKit::captionedEdit(this, QLatin1String(name), caption, label);
     edit->setAccessibleName(QString(caption).remove(QLatin1Char(':')));
     edit->setProperty("label", QVariant::fromValue<QObject*>(label));
     m_edits.push_back(edit);
@@ -86,12 +87,13 @@ void ResultEntryWindow::place(QGridLayout* layout, QLineEdit* edit, int row, int
     layout->addWidget(edit, row, column + 1);
 }
 
-QFrame* ResultEntryWindow::addGrid(const char* name, int highest, const QSize& cellSize,
-                                   const QColor& colour)
+QFrame* ResultEntryWindow::addGrid(const char* name, const QString& groupName, int highest,
+                                   const QSize& cellSize, const QColor& colour)
 {
     const int index = static_cast<int>(m_grids.size());
     auto* panel = new QFrame(this);
     panel->setObjectName(QLatin1String(name));
+    Accessibility::namesGroup(panel, groupName);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setAutoFillBackground(true);
     QPalette background = panel->palette();
@@ -183,7 +185,7 @@ void ResultEntryWindow::BIB_SalvarClick()
         contest.draws[i].numbers = m_grids[i].marks.numbers();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SaveOutcome outcome = saveContest(contest);
+    const SaveOutcome outcome = saveContest(*TForm_Dados::instance(), contest);
     QApplication::restoreOverrideCursor();
     switch (outcome) {
     case SaveOutcome::Saved:

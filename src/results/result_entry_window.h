@@ -39,8 +39,10 @@ public:
 protected:
     ResultEntryWindow(int lottery, const QString& caption, QWidget* parent);
 
-    // A panel of `highest` cells in rows of ten, with its background and a caption below.
-    QFrame* addGrid(const char* name, int highest, const QSize& cellSize, const QColor& colour);
+    // A panel of `highest` cells in rows of ten, with its background, read as the group
+    // `groupName` (its cells are named by their numbers).
+    QFrame* addGrid(const char* name, const QString& groupName, int highest, const QSize& cellSize,
+                    const QColor& colour);
     // A labelled edit with the digit filter (winners) or the value filter (prizes).
     QLineEdit* winnersEdit(const char* name, const QString& caption);
     QLineEdit* prizeEdit(const char* name, const QString& caption);

@@ -41,9 +41,9 @@ QStringList ResultImport::textLines(const QString& text)
     return lines;
 }
 
-int ResultImport::highestStoredContest(int lottery)
+int ResultImport::highestStoredContest(TForm_Dados& dados, int lottery)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Con_Res;
+    SqlQuery& query = dados.SQQ_Con_Res;
     query.close();
     query.clear();
     query.add(QStringLiteral("SELECT MAX(CONCURSO)"));
@@ -63,8 +63,8 @@ namespace {
 // Rows stored between two calls of the keep-alive callback.
 constexpr std::size_t RowsPerKeepAlive = 256;
 
-void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows,
-                const std::function<void()>& keepAlive)
+void insertRows(TForm_Dados& dados, Fb::Transaction& transaction,
+                const std::vector<ResultRow>& rows, const std::function<void()>& keepAlive)
 {
     using ResultImport::Refusal;
     for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -82,8 +82,7 @@ void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows
                               .arg(refused)};
     }
     // The statement of SQQ_Ins_Res with its parameters as markers, in the same order.
-    const QString insertText =
-        ParsedStatement::parse(TForm_Dados::instance()->SQQ_Ins_Res.text()).text;
+    const QString insertText = ParsedStatement::parse(dados.SQQ_Ins_Res.text()).text;
     Fb::Statement insert(transaction, insertText);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const ResultRow& row = rows[index];
@@ -124,10 +123,10 @@ void insertRows(Fb::Transaction& transaction, const std::vector<ResultRow>& rows
 namespace {
 
 // Stores and, with `statistics`, counts the contests of one lottery inside the transaction.
-void storeInto(Fb::Transaction& transaction, const std::vector<ResultRow>& rows, int lottery,
-               bool statistics, const std::function<void()>& keepAlive)
+void storeInto(TForm_Dados& dados, Fb::Transaction& transaction, const std::vector<ResultRow>& rows,
+               int lottery, bool statistics, const std::function<void()>& keepAlive)
 {
-    insertRows(transaction, rows, keepAlive);
+    insertRows(dados, transaction, rows, keepAlive);
     if (!statistics)
         return;
     std::vector<int> contests;
@@ -141,11 +140,12 @@ void storeInto(Fb::Transaction& transaction, const std::vector<ResultRow>& rows,
 // Runs the work in one transaction committed at its end; the refusal of a row or of the
 // database otherwise, with nothing stored.
 std::optional<ResultImport::Refusal>
-inOneTransaction(std::size_t rowCount, const std::function<void(Fb::Transaction&)>& work)
+inOneTransaction(TForm_Dados& dados, std::size_t rowCount,
+                 const std::function<void(Fb::Transaction&)>& work)
 {
     using ResultImport::Refusal;
     try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        Fb::Transaction transaction(dados.fastPath());
         work(transaction);
         transaction.commit();
         return std::nullopt;
@@ -161,24 +161,24 @@ inOneTransaction(std::size_t rowCount, const std::function<void(Fb::Transaction&
 } // namespace
 
 std::optional<ResultImport::Refusal>
-ResultImport::storeContests(const std::vector<ResultRow>& rows, int lottery, bool statistics,
-                            const std::function<void()>& keepAlive)
+ResultImport::storeContests(TForm_Dados& dados, const std::vector<ResultRow>& rows, int lottery,
+                            bool statistics, const std::function<void()>& keepAlive)
 {
-    return inOneTransaction(rows.size(), [&](Fb::Transaction& transaction) {
-        storeInto(transaction, rows, lottery, statistics, keepAlive);
+    return inOneTransaction(dados, rows.size(), [&](Fb::Transaction& transaction) {
+        storeInto(dados, transaction, rows, lottery, statistics, keepAlive);
     });
 }
 
 std::optional<ResultImport::Refusal>
-ResultImport::storeContests(const std::vector<LotteryRows>& batches, bool statistics,
-                            const std::function<void()>& keepAlive)
+ResultImport::storeContests(TForm_Dados& dados, const std::vector<LotteryRows>& batches,
+                            bool statistics, const std::function<void()>& keepAlive)
 {
     // A failure that is no row's own names no row of any batch.
-    return inOneTransaction(std::numeric_limits<std::size_t>::max(),
+    return inOneTransaction(dados, std::numeric_limits<std::size_t>::max(),
                             [&](Fb::Transaction& transaction) {
                                 for (std::size_t batch = 0; batch < batches.size(); ++batch) {
                                     try {
-                                        storeInto(transaction, batches[batch].rows,
+                                        storeInto(dados, transaction, batches[batch].rows,
                                                   batches[batch].lottery, statistics, keepAlive);
                                     } catch (Refusal& refusal) {
                                         refusal.batch = batch;
@@ -188,10 +188,10 @@ ResultImport::storeContests(const std::vector<LotteryRows>& batches, bool statis
                             });
 }
 
-QString ResultImport::storeRows(const std::vector<ResultRow>& rows)
+QString ResultImport::storeRows(TForm_Dados& dados, const std::vector<ResultRow>& rows)
 {
     const std::optional<Refusal> refusal =
-        storeContests(rows, rows.empty() ? 0 : rows.front().drawCode, false);
+        storeContests(dados, rows, rows.empty() ? 0 : rows.front().drawCode, false);
     return refusal ? refusal->reason : QString();
 }
 
@@ -206,7 +206,8 @@ bool ResultImport::acceptGap(int lottery, int newestStored, int firstNew)
                           "ser importados depois, pois só se importam concursos acima do último "
                           "cadastrado.\rGravar mesmo assim?")
             .arg(gap)
-            .arg(lottery == Lottery::MegaSena ? QStringLiteral("Mega-Sena") : QStringLiteral("Dupla Sena"),
+            .arg(lottery == Lottery::MegaSena ? QStringLiteral("Mega-Sena")
+                                              : QStringLiteral("Dupla Sena"),
                  ZerosEsquerda(newestStored, 4), ZerosEsquerda(firstNew, 4),
                  ZerosEsquerda(newestStored + 1, 4), ZerosEsquerda(firstNew - 1, 4));
     // Storing cannot be undone by an import: "Não" is the default.
@@ -216,10 +217,10 @@ bool ResultImport::acceptGap(int lottery, int newestStored, int firstNew)
            MessageService::Answer::Yes;
 }
 
-std::vector<int> ResultImport::storedContests(int lottery, int first, int last)
+std::vector<int> ResultImport::storedContests(TForm_Dados& dados, int lottery, int first, int last)
 {
     std::vector<int> contests;
-    Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+    Fb::Transaction transaction(dados.fastPath());
     Fb::Statement select(transaction, QStringLiteral("SELECT DISTINCT CONCURSO FROM TAB_100 "
                                                      "WHERE %1 AND CONCURSO BETWEEN ? AND ? "
                                                      "ORDER BY 1")
@@ -259,7 +260,7 @@ std::optional<QByteArray> ResultImport::readBounded(const QString& path, qint64 
 }
 
 ResultImport::PageImport
-ResultImport::importOperatorPage(const QString& path, bool statistics,
+ResultImport::importOperatorPage(TForm_Dados& dados, const QString& path, bool statistics,
                                  const std::function<void(int, int)>& progress)
 {
     PageImport result;
@@ -276,7 +277,7 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
         return result;
     }
     const int lottery = page.lottery;
-    const int highest = highestStoredContest(lottery);
+    const int highest = highestStoredContest(dados, lottery);
     if (highest < 0) {
         result.outcome = PageImport::Outcome::Failed;
         return result;
@@ -326,7 +327,7 @@ ResultImport::importOperatorPage(const QString& path, bool statistics,
             progress(total, total);
     };
     if (const std::optional<Refusal> refusal =
-            storeContests(rows, lottery, statistics, stillWorking)) {
+            storeContests(dados, rows, lottery, statistics, stillWorking)) {
         result.outcome = PageImport::Outcome::Failed;
         result.stored = 0;
         result.failure = refusal->reason + QLatin1Char('.');

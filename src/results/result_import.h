@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class TForm_Dados;
+
 // One TAB_100 row as the import paths write it, in the parameter order of SQQ_Ins_Res.
 struct ResultRow
 {
@@ -39,7 +41,7 @@ QStringList textLines(const QString& text);
 
 // The highest contest stored for the lottery (draw codes up to 26 for Dupla Sena, from 60 up
 // for Mega-Sena); 0 when none, -1 after a failure already shown in the error box.
-int highestStoredContest(int lottery);
+int highestStoredContest(TForm_Dados& dados, int lottery);
 
 // OBSERV of TAB_100 holds at most this many characters.
 constexpr int ObservLength = 100;
@@ -70,8 +72,9 @@ struct Refusal
 // holds a character outside Windows-1252, is refused before anything is written. nullopt on
 // success. keepAlive, when set, runs between blocks of rows stored and of counts written, so
 // that the window shows it is still working.
-std::optional<Refusal> storeContests(const std::vector<ResultRow>& rows, int lottery,
-                                     bool statistics, const std::function<void()>& keepAlive = {});
+std::optional<Refusal> storeContests(TForm_Dados& dados, const std::vector<ResultRow>& rows,
+                                     int lottery, bool statistics,
+                                     const std::function<void()>& keepAlive = {});
 // The rows of one lottery among several stored in one transaction.
 struct LotteryRows
 {
@@ -79,10 +82,10 @@ struct LotteryRows
     std::vector<ResultRow> rows;
 };
 // The same for the contests of several lotteries, all in one transaction.
-std::optional<Refusal> storeContests(const std::vector<LotteryRows>& batches, bool statistics,
-                                     const std::function<void()>& keepAlive = {});
+std::optional<Refusal> storeContests(TForm_Dados& dados, const std::vector<LotteryRows>& batches,
+                                     bool statistics, const std::function<void()>& keepAlive = {});
 // The same without statistics; the refusal as one Portuguese text, empty on success.
-QString storeRows(const std::vector<ResultRow>& rows);
+QString storeRows(TForm_Dados& dados, const std::vector<ResultRow>& rows);
 
 // Contests are read only above the newest stored one, so contests skipped over can never be
 // imported afterwards: a first new contest more than this past the newest stored one is asked
@@ -94,7 +97,7 @@ constexpr int QuietGap = 100;
 bool acceptGap(int lottery, int newestStored, int firstNew);
 
 // Contests of the lottery within first..last that TAB_100 already holds, ascending.
-std::vector<int> storedContests(int lottery, int first, int last);
+std::vector<int> storedContests(TForm_Dados& dados, int lottery, int first, int last);
 
 // The largest operator page read: the whole history is under 10 MB.
 constexpr qint64 MaxPageBytes = qint64(64) * 1024 * 1024;
@@ -127,7 +130,7 @@ struct PageImport
 // neither does a page leaving a gap the user did not accept (acceptGap).
 // progress(position, total) follows the lines read, then stays at (total, total) while the
 // contests are stored and counted.
-PageImport importOperatorPage(const QString& path, bool statistics,
+PageImport importOperatorPage(TForm_Dados& dados, const QString& path, bool statistics,
                               const std::function<void(int, int)>& progress = {});
 
 } // namespace ResultImport

@@ -3,6 +3,7 @@
 #include "build_settings.h"
 #include "common/config_file.h"
 #include "common/secret.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "results/ftp_client.h"
@@ -50,8 +51,8 @@ QString dashes(int count)
 class Runner
 {
 public:
-    explicit Runner(const AutomaticUpdate::Options& options)
-        : m_options(options), m_config(ConfigFile::pathIn(options.programFolder)),
+    Runner(TForm_Dados& dados, const AutomaticUpdate::Options& options)
+        : m_dados(dados), m_options(options), m_config(ConfigFile::pathIn(options.programFolder)),
           m_settings(AutomaticUpdate::Settings::read(m_config.path()))
     {
     }
@@ -190,7 +191,7 @@ private:
             return false;
         }
         const std::vector<int> present =
-            ResultImport::storedContests(lottery, configured + 1, last);
+            ResultImport::storedContests(m_dados, lottery, configured + 1, last);
         const std::set<int> alreadyStored(present.begin(), present.end());
         const std::vector<int> drawCodes = Lottery(lottery).drawCodes();
         std::vector<ResultRow> rows;
@@ -224,7 +225,7 @@ private:
         }
         if (!rows.empty()) {
             // The newest stored contest is the configured one, or the database's when above it.
-            const int highest = ResultImport::highestStoredContest(lottery);
+            const int highest = ResultImport::highestStoredContest(m_dados, lottery);
             if (highest < 0 || !ResultImport::acceptGap(lottery, std::max(configured, highest),
                                                         rows.front().contest)) {
                 if (highest >= 0)
@@ -240,8 +241,8 @@ private:
                 log(QStringLiteral("> Atualizando estatísticas da: ") + name);
                 log(QStringLiteral("> "));
             }
-            if (const auto refusal =
-                    ResultImport::storeContests(rows, lottery, statistics, m_options.keepAlive)) {
+            if (const auto refusal = ResultImport::storeContests(m_dados, rows, lottery, statistics,
+                                                                 m_options.keepAlive)) {
                 if (refusal->row < rows.size())
                     log(QString::fromUtf8("> ATENÇÃO - Registro recusado na linha %1 "
                                           "(concurso %2): %3.")
@@ -276,6 +277,7 @@ private:
         }
     }
 
+    TForm_Dados& m_dados;
     const AutomaticUpdate::Options& m_options;
     ConfigFile m_config;
     AutomaticUpdate::Settings m_settings;
@@ -297,7 +299,7 @@ QStringList AutomaticUpdate::initialLog()
             QStringLiteral("> e/ou da barra de status da janela principal."), QString()};
 }
 
-void AutomaticUpdate::run(const Options& options)
+void AutomaticUpdate::run(TForm_Dados& dados, const Options& options)
 {
-    Runner(options).run();
+    Runner(dados, options).run();
 }

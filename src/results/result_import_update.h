@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class TForm_Dados;
+
 // The automatic update of results: for each lottery switched on in section UPDATES (or
 // forced by the caller), download its update file by FTP, store every contest above the
 // configured last contest, count it into the frequency tables, and record the new last
@@ -44,6 +46,6 @@ struct Options
     std::function<void()> keepAlive;
 };
 
-void run(const Options& options);
+void run(TForm_Dados& dados, const Options& options);
 
 } // namespace AutomaticUpdate

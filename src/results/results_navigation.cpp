@@ -4,13 +4,13 @@
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 
 namespace {
 
-std::optional<int> readContestBound(const char* aggregate, int lottery)
+std::optional<int> readContestBound(TForm_Dados& dados, const char* aggregate, int lottery)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Con_Res;
+    SqlQuery& query = dados.SQQ_Con_Res;
     query.setSql({QStringLiteral("SELECT %1(CONCURSO)").arg(QLatin1String(aggregate)),
                   QStringLiteral("FROM TAB_100"), QStringLiteral("WHERE SORTEIO = :P_SORTEIO")});
     query.setParam(QStringLiteral("P_SORTEIO"), contestDrawCode(lottery));
@@ -31,22 +31,22 @@ int typedInteger(const QString& text)
 
 int contestDrawCode(int lottery)
 {
-    return lottery == Lottery::MegaSena ? 60 : 1;
+    return Lottery(lottery).drawCodes().front();
 }
 
-std::optional<int> readFirstContest(int lottery)
+std::optional<int> readFirstContest(TForm_Dados& dados, int lottery)
 {
-    return readContestBound("MIN", lottery);
+    return readContestBound(dados, "MIN", lottery);
 }
 
-std::optional<int> readLastContest(int lottery)
+std::optional<int> readLastContest(TForm_Dados& dados, int lottery)
 {
-    return readContestBound("MAX", lottery);
+    return readContestBound(dados, "MAX", lottery);
 }
 
-std::optional<ResultDraw> readDraw(int contest, int drawCode)
+std::optional<ResultDraw> readDraw(TForm_Dados& dados, int contest, int drawCode)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Res;
+    SqlQuery& query = dados.SQQ_Res;
     query.close();
     query.setParam(QStringLiteral("PARM_CONC"), contest);
     query.setParam(QStringLiteral("PARM_SORT"), drawCode);
@@ -75,7 +75,7 @@ bool ResultsNavigator::isMegaSena() const
 int ResultsNavigator::choiceDraw() const
 {
     if (isMegaSena())
-        return 60;
+        return Lottery::MegaSena;
     return m_choice == DrawChoice::Sorteio2 ? 2 : 1;
 }
 
@@ -96,8 +96,8 @@ bool ResultsNavigator::changeLottery(int lottery)
 bool ResultsNavigator::readBounds()
 {
     ResultsBrowser::State& state = ResultsBrowser::state();
-    const std::optional<int> first = readFirstContest(state.lottery);
-    const std::optional<int> last = first ? readLastContest(state.lottery) : std::nullopt;
+    const std::optional<int> first = readFirstContest(m_dados, state.lottery);
+    const std::optional<int> last = first ? readLastContest(m_dados, state.lottery) : std::nullopt;
     m_draw = choiceDraw();
     if (!last) {
         // Bounds that could not be read are none: nothing is shown or moved to.
@@ -127,16 +127,16 @@ bool ResultsNavigator::refreshBounds()
 
 void ResultsNavigator::goTo()
 {
-    m_shown = readDraw(m_contest, m_draw);
+    m_shown = readDraw(m_dados, m_contest, m_draw);
     // A failed read was shown: the movement stops there.
-    if (m_shown || !TForm_Dados::instance()->SQQ_Res.lastError().isEmpty())
+    if (m_shown || !m_dados.SQQ_Res.lastError().isEmpty())
         return;
     // A contest or draw that is not stored: back to the first contest, on the draw of the
     // choice, so that "Sorteio 2" keeps showing second draws.
     if (!readBounds())
         return;
     m_contest = ResultsBrowser::state().firstContest;
-    m_shown = readDraw(m_contest, m_draw);
+    m_shown = readDraw(m_dados, m_contest, m_draw);
 }
 
 void ResultsNavigator::primeiro()
@@ -222,7 +222,7 @@ ResultsNavigator::Deletion ResultsNavigator::excluirUltimo(const QString& contes
     ResultsBrowser::State& state = ResultsBrowser::state();
     // The last contest is read again: contests imported since the bounds were read would
     // otherwise let an older contest pass for the last one.
-    const std::optional<int> last = readLastContest(state.lottery);
+    const std::optional<int> last = readLastContest(m_dados, state.lottery);
     if (!last)
         return Deletion::Failed;
     state.lastContest = *last;
@@ -236,11 +236,11 @@ ResultsNavigator::Deletion ResultsNavigator::excluirUltimo(const QString& contes
                                                     "opção para excluir registro inválido.")))
         return Deletion::Declined;
 
-    SqlQuery& remove = TForm_Dados::instance()->SQQ_Del_Res;
-    const bool megaSena = isMegaSena();
+    SqlQuery& remove = m_dados.SQQ_Del_Res;
+    const std::vector<int> codes = Lottery(ResultsBrowser::state().lottery).drawCodes();
     remove.setParam(QStringLiteral("PARM_CONC"), contest);
-    remove.setParam(QStringLiteral("PARM_SORT1"), megaSena ? 60 : 1);
-    remove.setParam(QStringLiteral("PARM_SORT2"), megaSena ? 60 : 2);
+    remove.setParam(QStringLiteral("PARM_SORT1"), codes.front());
+    remove.setParam(QStringLiteral("PARM_SORT2"), codes.back());
     if (!remove.execSql())
         return Deletion::Failed;
     MessageService::plain(QString::fromUtf8("Registros Excluídos: ") +

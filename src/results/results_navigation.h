@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+class TForm_Dados;
+
 // One stored draw of TAB_100 as the results windows show it.
 struct ResultDraw
 {
@@ -19,11 +21,11 @@ struct ResultDraw
 int contestDrawCode(int lottery);
 // The first (MIN) or last (MAX) contest of a lottery; 0 when it has none. Empty after a failure,
 // which the error box has shown.
-std::optional<int> readFirstContest(int lottery);
-std::optional<int> readLastContest(int lottery);
+std::optional<int> readFirstContest(TForm_Dados& dados, int lottery);
+std::optional<int> readLastContest(TForm_Dados& dados, int lottery);
 // The row of (contest, draw code); empty when it does not exist or the query failed (shown in
 // the error box, and SQQ_Res's lastError() then says so).
-std::optional<ResultDraw> readDraw(int contest, int drawCode);
+std::optional<ResultDraw> readDraw(TForm_Dados& dados, int contest, int drawCode);
 
 // How the results matrix moves through the stored draws of the current lottery (kept in the
 // browser state with its first and last contest): the current contest C and draw S, the draw
@@ -32,6 +34,8 @@ std::optional<ResultDraw> readDraw(int contest, int drawCode);
 class ResultsNavigator
 {
 public:
+    explicit ResultsNavigator(TForm_Dados& dados) : m_dados(dados) {}
+
     enum class DrawChoice
     {
         Ambos,
@@ -83,6 +87,7 @@ private:
     int drawStep() const;
     void goTo();
 
+    TForm_Dados& m_dados;
     int m_contest = 0;
     int m_draw = 1;
     DrawChoice m_choice = DrawChoice::Ambos;

@@ -51,8 +51,8 @@ std::optional<int> rangeLimit(const QString& text)
 
 } // namespace
 
-std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, int firstContest,
-                                                  int lastContest)
+std::optional<QList<ContestDraw>> readResultDraws(TForm_Dados& dados, StatisticsDraws draws,
+                                                  int firstContest, int lastContest)
 {
     int firstDraw = 60;
     int secondDraw = 60;
@@ -71,7 +71,7 @@ std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, int fir
         break;
     }
 
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    SqlQuery& query = dados.SQQ_Aux;
     query.setSql(
         {QStringLiteral("SELECT CONCURSO, D1, D2, D3, D4, D5, D6"), QStringLiteral("FROM TAB_100"),
          QStringLiteral("WHERE"), QStringLiteral("( SORTEIO = :P_SORT1 OR SORTEIO = :P_SORT2 )"),
@@ -97,8 +97,9 @@ std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, int fir
     return result;
 }
 
-std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, bool withRange,
-                                                  const QString& fromText, const QString& toText)
+std::optional<QList<ContestDraw>> readResultDraws(TForm_Dados& dados, StatisticsDraws draws,
+                                                  bool withRange, const QString& fromText,
+                                                  const QString& toText)
 {
     int firstContest = 1;
     int lastContest = 999999;
@@ -112,7 +113,7 @@ std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, bool wi
         if (*to > 0)
             lastContest = *to;
     }
-    return readResultDraws(draws, firstContest, lastContest);
+    return readResultDraws(dados, draws, firstContest, lastContest);
 }
 
 ResultsCounts countDrawNumbers(const QList<ContestDraw>& draws)

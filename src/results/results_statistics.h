@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+class TForm_Dados;
+
 // How often each number, and each line and column of the number grid, was drawn over a
 // selection of stored draws. Number d lies in line (d - 1) / 10 and column (d - 1) % 10.
 struct ResultsCounts
@@ -45,13 +47,14 @@ struct ContestDraw
 
 // The stored draws of the selection between two contests (inclusive), ordered by contest and
 // draw. Empty after a database failure, shown in the error box.
-std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, int firstContest,
-                                                  int lastContest);
+std::optional<QList<ContestDraw>> readResultDraws(TForm_Dados& dados, StatisticsDraws draws,
+                                                  int firstContest, int lastContest);
 
 // The stored draws of the selection between two contests typed as texts ("0" followed by the
 // trimmed text; 0 means no limit on that side; without a range every contest counts). Empty
 // after a text that is not a number or a database failure, shown in the error box.
-std::optional<QList<ContestDraw>> readResultDraws(StatisticsDraws draws, bool withRange,
-                                                  const QString& fromText, const QString& toText);
+std::optional<QList<ContestDraw>> readResultDraws(TForm_Dados& dados, StatisticsDraws draws,
+                                                  bool withRange, const QString& fromText,
+                                                  const QString& toText);
 // How often each number, line and column occurs in the draws.
 ResultsCounts countDrawNumbers(const QList<ContestDraw>& draws);

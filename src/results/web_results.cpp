@@ -1,6 +1,7 @@
 #include "results/web_results.h"
 
 #include "common/config_file.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
 #include "results/web_fetch.h"
@@ -280,8 +281,8 @@ namespace {
 class Runner
 {
 public:
-    explicit Runner(const WebResults::Options& options)
-        : m_options(options),
+    Runner(TForm_Dados& dados, const WebResults::Options& options)
+        : m_dados(dados), m_options(options),
           m_fetch(options.baseAddress, options.timeoutSeconds, options.maxAnswerBytes)
     {
     }
@@ -293,7 +294,7 @@ public:
             for (int lottery : m_options.lotteries) {
                 WebResults::LotteryStatus status;
                 status.lottery = lottery;
-                status.lastStored = ResultImport::highestStoredContest(lottery);
+                status.lastStored = ResultImport::highestStoredContest(m_dados, lottery);
                 if (status.lastStored < 0)
                     throw Stop{WebResults::Run::Outcome::Failed,
                                QString::fromUtf8("Não foi possível ler os concursos gravados.")};
@@ -446,8 +447,8 @@ private:
                 : QString::fromUtf8("Gravando %1 concursos...").arg(total));
         if (m_options.progress)
             m_options.progress(total, total);
-        if (const std::optional<ResultImport::Refusal> refusal =
-                ResultImport::storeContests(batches, m_options.statistics, m_options.keepAlive)) {
+        if (const std::optional<ResultImport::Refusal> refusal = ResultImport::storeContests(
+                m_dados, batches, m_options.statistics, m_options.keepAlive)) {
             QString where;
             if (refusal->batch < batches.size() &&
                 refusal->row < batches[refusal->batch].rows.size()) {
@@ -473,6 +474,7 @@ private:
                     QString::fromUtf8("Busca cancelada: nenhum concurso foi gravado.")};
     }
 
+    TForm_Dados& m_dados;
     const WebResults::Options& m_options;
     WebFetch m_fetch;
     WebResults::Run m_result;
@@ -480,7 +482,7 @@ private:
 
 } // namespace
 
-WebResults::Run WebResults::run(const Options& options, bool fetch)
+WebResults::Run WebResults::run(TForm_Dados& dados, const Options& options, bool fetch)
 {
-    return Runner(options).run(fetch);
+    return Runner(dados, options).run(fetch);
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "results/json_text.h"
 #include "data/lottery.h"
+#include "results/json_text.h"
 #include "results/result_import.h"
 
 #include <QByteArray>
@@ -11,6 +11,7 @@
 #include <vector>
 
 class WebFetch;
+class TForm_Dados;
 
 // Results from the operator's public JSON service: one answer per contest, at
 // "<base>duplasena/<n>" and "<base>megasena/<n>", the lottery name alone for the latest one.
@@ -104,6 +105,6 @@ struct Run
 // Looks up the last stored and the latest published contest of each lottery; with `fetch`,
 // fetches every contest in between and stores them all, with their frequency counts when
 // `statistics`, in one transaction. A failure or a cancel stores nothing of the run.
-Run run(const Options& options, bool fetch = true);
+Run run(TForm_Dados& dados, const Options& options, bool fetch = true);
 
 } // namespace WebResults

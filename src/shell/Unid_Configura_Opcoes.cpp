@@ -7,7 +7,7 @@
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "gui/hints.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "gui/window_size.h"
 #include "results/web_results.h"
 #include "shell/startup.h"
@@ -22,8 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "build_settings.h"
 
@@ -51,26 +54,45 @@ QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
                         const QString& name, const QString& caption, int columnSpan = 1)
 {
     QLabel* label = nullptr;
-    QLineEdit* edit = PoolWidgets::captionedEdit(parent, name, caption, label);
+    QLineEdit* edit = WidgetKit::captionedEdit(parent, name, caption, label);
     Hints::acceptConfigurationText(edit);
     grid->addWidget(label, row, column, 1, columnSpan);
     grid->addWidget(edit, row + 1, column, 1, columnSpan);
     return edit;
 }
 
-// The grid of a page with few fields: the page is as tall as the lottery pages, and its fields
-// sit in the middle of it.
-QGridLayout* centredGrid(QWidget* page)
+// The grid of a page with few fields, in the columns of the lottery pages.
+QGridLayout* fieldGrid(QWidget* page)
 {
-    auto* column = new QVBoxLayout(page);
-    auto* grid = new QGridLayout;
-    column->addStretch();
-    column->addLayout(grid);
-    column->addStretch();
+    auto* grid = new QGridLayout(page);
     grid->setColumnMinimumWidth(0, 200);
     grid->setColumnMinimumWidth(1, 200);
     return grid;
 }
+
+// A page control as wide as its widest page and as tall as the page open: a page with few
+// fields shows no empty band under them.
+class PagesSizedToTheOpenOne final : public QTabWidget
+{
+public:
+    explicit PagesSizedToTheOpenOne(QWidget* parent) : QTabWidget(parent)
+    {
+        connect(this, &QTabWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override { return openPageHeight(QTabWidget::sizeHint()); }
+    QSize minimumSizeHint() const override { return openPageHeight(QTabWidget::minimumSizeHint()); }
+
+private:
+    QSize openPageHeight(QSize whole) const
+    {
+        int tallest = 0;
+        for (int i = 0; i < count(); ++i)
+            tallest = std::max(tallest, widget(i)->sizeHint().height());
+        if (currentWidget())
+            whole.rheight() -= tallest - currentWidget()->sizeHint().height();
+        return whole;
+    }
+};
 
 } // namespace
 
@@ -80,9 +102,11 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
     setObjectName(QStringLiteral("TForm_Configura_Opcoes"));
     setWindowTitle(QString::fromUtf8(".: Zephano 2010 - Opções de Configuração :."));
 
-    PGC_Configuracoes = new QTabWidget(this);
+    PGC_Configuracoes = new PagesSizedToTheOpenOne(this);
     PGC_Configuracoes->setObjectName(QStringLiteral("PGC_Configuracoes"));
     PGC_Configuracoes->setAccessibleName(QString::fromUtf8("Configurações"));
+    // The tab bar reads by this name, whichever page is open.
+    PGC_Configuracoes->tabBar()->setAccessibleName(QString::fromUtf8("Páginas da configuração"));
     DS = buildLotteryPage(QStringLiteral("DS"), QStringLiteral("&Dupla Sena"));
     MS = buildLotteryPage(QStringLiteral("MS"), QStringLiteral("&Mega Sena"));
     TBS_Senha = buildAccessPage();
@@ -175,7 +199,7 @@ QWidget* TForm_Configura_Opcoes::buildAccessPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TBS_Senha"));
-    QGridLayout* grid = centredGrid(page);
+    QGridLayout* grid = fieldGrid(page);
 
     LED_ChaveUsuario = labelledEdit(page, grid, 0, 0, QStringLiteral("LED_ChaveUsuario"),
                                     QString::fromUtf8("Chave Usuário:"));
@@ -211,7 +235,7 @@ QWidget* TForm_Configura_Opcoes::buildDatabasePage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TBS_Base"));
-    QGridLayout* grid = centredGrid(page);
+    QGridLayout* grid = fieldGrid(page);
 
     LED_BaseDados = labelledEdit(page, grid, 0, 0, QStringLiteral("LED_BaseDados"),
                                  QString::fromUtf8("Base de Dados:"), 2);
@@ -255,7 +279,7 @@ QWidget* TForm_Configura_Opcoes::buildInternetPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TBS_Internet"));
-    QGridLayout* grid = centredGrid(page);
+    QGridLayout* grid = fieldGrid(page);
     LED_EnderecoServico =
         labelledEdit(page, grid, 0, 0, QStringLiteral("LED_EnderecoServico"),
                      QString::fromUtf8("Endereço do serviço de resultados da Caixa:"));

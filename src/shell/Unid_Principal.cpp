@@ -1,11 +1,12 @@
 #include "shell/Unid_Principal.h"
 
 #include "common/message_area.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
 #include "gui/window_openers.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 #include "results/results_navigation.h"
 #include "shell/Unid_Ajuda.h"
 #include "shell/Unid_Sobre.h"
@@ -270,9 +271,10 @@ void TForm_Principal::setMessageText(const QString& text)
 
 void TForm_Principal::suggestFirstSteps()
 {
-    const std::optional<int> duplaSena = readLastContest(Lottery::DuplaSena);
+    const std::optional<int> duplaSena =
+        readLastContest(*TForm_Dados::instance(), Lottery::DuplaSena);
     const std::optional<int> megaSena =
-        duplaSena ? readLastContest(Lottery::MegaSena) : std::nullopt;
+        duplaSena ? readLastContest(*TForm_Dados::instance(), Lottery::MegaSena) : std::nullopt;
     if (!megaSena || *duplaSena != 0 || *megaSena != 0)
         return;
     MessageArea::set(QString::fromUtf8(

@@ -34,7 +34,8 @@ TForm_Sobre::TForm_Sobre(const QString& programFolder, QWidget* parent)
     title.setBold(true);
     LAB_Titulo->setFont(title);
     LAB_Titulo->setAlignment(Qt::AlignCenter);
-    LAB_Titulo->setStyleSheet(QStringLiteral("color: #008000;"));
+    // A dark green: the plain green on silver reads too faintly.
+    LAB_Titulo->setStyleSheet(QStringLiteral("color: #005000;"));
 
     LAB_Slogan = new QLabel(QString::fromUtf8(Produto::Slogan), panel);
     LAB_Slogan->setObjectName(QStringLiteral("LAB_Slogan"));
@@ -51,6 +52,7 @@ TForm_Sobre::TForm_Sobre(const QString& programFolder, QWidget* parent)
     IMG_Produto->setObjectName(QStringLiteral("IMG_Produto"));
     IMG_Produto->setFixedSize(360, 123);
     IMG_Produto->setAlignment(Qt::AlignCenter);
+    IMG_Produto->setAccessibleName(QStringLiteral("Imagem do produto"));
     const QPixmap picture(picturePath(programFolder));
     if (!picture.isNull())
         IMG_Produto->setPixmap(

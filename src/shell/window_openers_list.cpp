@@ -12,7 +12,7 @@
 #include "results/Unid_Resultado_Matriz.h"
 #include "results/Unid_Resultado_Tabela.h"
 #include "results/Unid_Resultado_Web.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/startup.h"

@@ -1,11 +1,12 @@
 #include "statistics/Unid_Estatisticas.h"
 
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/accessibility.h"
 #include "gui/keep_alive.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "gui/window_openers.h"
-#include "statistics/chart_panel.h"
+#include "statistics/chart_drawing.h"
 #include "statistics/combination_ranking.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
@@ -40,15 +41,15 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
     setObjectName(QStringLiteral("TForm_Estatisticas"));
     setWindowTitle(QString::fromUtf8(".: Estatística de Resultados :."));
 
-    RDG_Tabelas = PoolWidgets::radioGroup(
+    RDG_Tabelas = WidgetKit::radioGroup(
         this, QStringLiteral("RDG_Tabelas"), QStringLiteral(" Opção de &Tabelas: "),
         {QStringLiteral("Tabela de Dezenas"), QStringLiteral("Tabela de Duques"),
          QStringLiteral("Tabela de Ternos"), QStringLiteral("Tabela de Quadras")},
         m_tabelas, 2);
-    RDG_Loteria = PoolWidgets::radioGroup(
+    RDG_Loteria = WidgetKit::radioGroup(
         this, QStringLiteral("RDG_Loteria"), QStringLiteral(" Tipo &Loteria: "),
         {QStringLiteral("Dupla Sena"), QStringLiteral("Mega Sena")}, m_loteria, 1);
-    RDG_Servico = PoolWidgets::radioGroup(
+    RDG_Servico = WidgetKit::radioGroup(
         this, QStringLiteral("RDG_Servico"), QString::fromUtf8(" Opção de &Serviços: "),
         {QStringLiteral("Montar Tabela"), QString::fromUtf8("Atualizar Estatística")}, m_servico,
         2);
@@ -61,34 +62,33 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
     PAN_Processa->setAlignment(Qt::AlignCenter);
     PAN_Processa->setFrameShape(QFrame::Panel);
     PAN_Processa->setFrameShadow(QFrame::Sunken);
-    PAN_Processa->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    PAN_Processa->setAccessibleName(QStringLiteral("Andamento do processamento"));
-    PAN_Processa->setAccessibleDescription(PAN_Processa->text());
+    // A dark red: plain red on the window's grey reads too faintly.
+    PAN_Processa->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
+    // The changing text is what a reader hears (and is told of), its meaning the description.
+    Accessibility::showsData(PAN_Processa, QStringLiteral("Andamento do processamento"));
 
     CKB_Recria = new QCheckBox(QStringLiteral("&Recriar tabela."), this);
     CKB_Recria->setObjectName(QStringLiteral("CKB_Recria"));
     CKB_Recria->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
     CKB_Recria->setEnabled(false);
 
-    BIB_Cancela = new QPushButton(QStringLiteral("Cancelar"), this);
-    BIB_Cancela->setObjectName(QStringLiteral("BIB_Cancela"));
-    BIB_Cancela->setAutoDefault(false);
-    BIB_Processa = new QPushButton(QStringLiteral("Processa"), this);
-    BIB_Processa->setObjectName(QStringLiteral("BIB_Processa"));
+    WidgetKit::addButtons(
+        this, {{&BIB_Cancela, "BIB_Cancela", QStringLiteral("Cancelar"), {}, [this] { reject(); }},
+               {&BIB_Processa,
+                "BIB_Processa",
+                QStringLiteral("Processa"),
+                {},
+                [this] { BIB_ProcessaClick(); }},
+               {&BIB_Grafico, "BIB_Grafico", QString::fromUtf8("&Gráfico"), {}, [this] {
+                    BIB_GraficoClick();
+                }}});
     BIB_Processa->setEnabled(false);
     // Enter runs the service once the three choices are made; until then it does nothing (it
     // never closes the window: that is Esc or "Cancelar").
-    BIB_Processa->setAutoDefault(false);
     BIB_Processa->setDefault(true);
-    connect(BIB_Cancela, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BIB_Processa, &QPushButton::clicked, this, &TForm_Estatisticas::BIB_ProcessaClick);
-    BIB_Grafico = new QPushButton(QString::fromUtf8("&Gráfico"), this);
-    BIB_Grafico->setObjectName(QStringLiteral("BIB_Grafico"));
-    BIB_Grafico->setAutoDefault(false);
     BIB_Grafico->setToolTip(
         QString::fromUtf8("As 30 combinações da tabela escolhida que mais saíram"));
     BIB_Grafico->setEnabled(false);
-    connect(BIB_Grafico, &QPushButton::clicked, this, &TForm_Estatisticas::BIB_GraficoClick);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CKB_Recria);
@@ -119,10 +119,11 @@ void TForm_Estatisticas::BIB_GraficoClick()
     const int size = m_tabelas->checkedId() + 1;
     const bool megaSena = m_loteria->checkedId() == MegaSena;
     const int lottery = megaSena ? Lottery::MegaSena : Lottery::DuplaSena;
-    const auto ranking = Frequencias::topCombinations(size, lottery, 30);
+    const auto ranking =
+        CombinationRanking::topCombinations(*TForm_Dados::instance(), size, lottery, 30);
     if (!ranking)
         return;
-    const BarChart chart = Frequencias::combinationsChart(size, *ranking);
+    const BarChart chart = CombinationRanking::combinationsChart(size, *ranking);
     ChartDialog dialog(chart.title, this);
     dialog.PAN_Grafico->setChart(chart);
     if (size == 1) {
@@ -138,8 +139,6 @@ void TForm_Estatisticas::BIB_GraficoClick()
 void TForm_Estatisticas::showProgress(const QString& text, Repaint repaint)
 {
     PAN_Processa->setText(text);
-    // Screen readers read the status line through its description.
-    PAN_Processa->setAccessibleDescription(text);
     if (repaint == Repaint::Now)
         PAN_Processa->repaint();
     else
@@ -155,16 +154,17 @@ bool TForm_Estatisticas::buildTable(int size, int lottery)
     // A table without rows of the lottery has nothing to reset: it is built, ticked or not.
     bool recreate = CKB_Recria->isChecked();
     if (!recreate) {
-        const std::optional<bool> built = Frequencias::hasRows(size, lottery);
+        const std::optional<bool> built =
+            Frequencias::hasRows(*TForm_Dados::instance(), size, lottery);
         if (!built)
             return false;
         recreate = !*built;
     }
     if (recreate)
         return Frequencias::recreateTable(
-            size, lottery, [this](const QString& text) { showProgress(text, Repaint::Throttled); },
-            m_keepAlive);
-    return Frequencias::resetTable(size, lottery, m_keepAlive);
+            *TForm_Dados::instance(), size, lottery,
+            [this](const QString& text) { showProgress(text, Repaint::Throttled); }, m_keepAlive);
+    return Frequencias::resetTable(*TForm_Dados::instance(), size, lottery, m_keepAlive);
 }
 
 void TForm_Estatisticas::BIB_ProcessaClick()
@@ -173,7 +173,7 @@ void TForm_Estatisticas::BIB_ProcessaClick()
     const int lottery =
         m_loteria->checkedId() == DuplaSena ? Lottery::DuplaSena : Lottery::MegaSena;
     const int size = m_tabelas->checkedId() + 1;
-    const int highest = Frequencias::maiorConcurso(lottery);
+    const int highest = Frequencias::maiorConcurso(*TForm_Dados::instance(), lottery);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool done = highest >= 0;
     {
@@ -183,7 +183,8 @@ void TForm_Estatisticas::BIB_ProcessaClick()
             done = buildTable(size, lottery);
         } else if (done) {
             showProgress(QString::fromUtf8("AGUARDE! Atualizando Estatísticas..."));
-            done = recountFrequencies(size, highest, lottery, m_keepAlive);
+            done =
+                recountFrequencies(*TForm_Dados::instance(), size, highest, lottery, m_keepAlive);
         }
     }
     // After a failure the last progress text stays, to show where the run stopped.

@@ -5,7 +5,7 @@
 #include "data/shared_routines.h"
 #include "statistics/frequency_tables.h"
 
-namespace Frequencias {
+namespace CombinationRanking {
 
 namespace {
 
@@ -15,17 +15,18 @@ const char* const SizeName[] = {"Dezena", "Duque", "Terno", "Quadra"};
 
 } // namespace
 
-std::optional<QList<RankedCombination>> topCombinations(int size, int lottery, int limit)
+std::optional<QList<RankedCombination>> topCombinations(TForm_Dados& dados, int size, int lottery,
+                                                        int limit)
 {
     QStringList columns;
     for (int i = 1; i <= size; ++i)
         columns << QStringLiteral("D%1").arg(i);
     const QString numbers = columns.join(QStringLiteral(", "));
     const std::vector<int> codes = Lottery(lottery).drawCodes();
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    SqlQuery& query = dados.SQQ_Aux;
     query.close();
     query.setSql({QStringLiteral("SELECT %1, SUM(QUANT)").arg(numbers),
-                  QStringLiteral("FROM ") + tableName(size),
+                  QStringLiteral("FROM ") + Frequencias::tableName(size),
                   QStringLiteral("WHERE ( SORTEIO = :P_SRT1 OR SORTEIO = :P_SRT2 )"),
                   QStringLiteral("GROUP BY ") + numbers,
                   QStringLiteral("ORDER BY %1 DESC, %2").arg(size + 1).arg(numbers),
@@ -69,4 +70,4 @@ BarChart combinationsChart(int size, const QList<RankedCombination>& ranking)
     return chart;
 }
 
-} // namespace Frequencias
+} // namespace CombinationRanking

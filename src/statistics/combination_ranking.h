@@ -5,8 +5,10 @@
 
 #include <optional>
 
+class TForm_Dados;
+
 // The most drawn combinations of a frequency table, for its chart.
-namespace Frequencias {
+namespace CombinationRanking {
 
 struct RankedCombination
 {
@@ -17,9 +19,10 @@ struct RankedCombination
 // The combinations of a table (size 1 to 4) most often drawn in a lottery, the counts of its
 // draw codes added together: most drawn first, ties by their numbers; at most `limit`. Empty
 // after a database failure, shown in the error box.
-std::optional<QList<RankedCombination>> topCombinations(int size, int lottery, int limit);
+std::optional<QList<RankedCombination>> topCombinations(TForm_Dados& dados, int size, int lottery,
+                                                        int limit);
 
 // The ranking as horizontal bars, the most drawn at the top.
 BarChart combinationsChart(int size, const QList<RankedCombination>& ranking);
 
-} // namespace Frequencias
+} // namespace CombinationRanking

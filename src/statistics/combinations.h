@@ -1,4 +1,6 @@
 #pragma once
+#include "data/lottery.h"
+
 #include <array>
 #include <cstdint>
 
@@ -6,7 +8,7 @@
 // that counters can live in plain arrays indexed by combination.
 namespace Combinations {
 
-constexpr int MaxNumber = 60;
+constexpr int MaxNumber = Lottery::MaxNumber;
 constexpr int MaxSize = 6;
 using Tuple = std::array<int, MaxSize>;
 

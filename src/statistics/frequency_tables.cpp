@@ -133,13 +133,13 @@ QString Frequencias::zeroRemark()
     return QStringLiteral("000000");
 }
 
-int Frequencias::maiorConcurso(int lottery)
+int Frequencias::maiorConcurso(TForm_Dados& dados, int lottery)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Con_Res;
+    SqlQuery& query = dados.SQQ_Con_Res;
     query.close();
     query.setSql({QStringLiteral("SELECT MAX(CONCURSO) FROM TAB_100"),
                   QStringLiteral("WHERE SORTEIO = :P_SORT")});
-    query.setParam(QStringLiteral("P_SORT"), lottery == Lottery::MegaSena ? 60 : 1);
+    query.setParam(QStringLiteral("P_SORT"), Lottery(lottery).drawCodes().front());
     if (!query.open())
         return -1;
     const int highest = query.eof() ? 0 : query.value(0).toInt();
@@ -147,10 +147,10 @@ int Frequencias::maiorConcurso(int lottery)
     return highest;
 }
 
-std::optional<bool> Frequencias::hasRows(int size, int lottery)
+std::optional<bool> Frequencias::hasRows(TForm_Dados& dados, int size, int lottery)
 {
     const std::vector<int> codes = Lottery(lottery).drawCodes();
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Con_Res;
+    SqlQuery& query = dados.SQQ_Con_Res;
     query.close();
     query.setSql({QStringLiteral("SELECT FIRST 1 SORTEIO FROM ") + tableName(size),
                   QStringLiteral("WHERE SORTEIO = :P_SRT1 OR SORTEIO = :P_SRT2")});
@@ -163,11 +163,10 @@ std::optional<bool> Frequencias::hasRows(int size, int lottery)
     return found;
 }
 
-bool Frequencias::recreateTable(int size, int lottery,
+bool Frequencias::recreateTable(TForm_Dados& dados, int size, int lottery,
                                 const std::function<void(const QString&)>& progress,
                                 const std::function<void()>& keepAlive)
 {
-    TForm_Dados& dados = *TForm_Dados::instance();
     try {
         insertZeroedRows(dados.fastPath(), insertQuery(dados, size).text(), size, lottery, progress,
                          keepAlive);

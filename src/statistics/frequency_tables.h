@@ -6,9 +6,11 @@
 #include <optional>
 #include <vector>
 
+class TForm_Dados;
+
 namespace Fb {
 class Database;
-}
+} // namespace Fb
 
 // The frequency tables: TAB_110 (numbers), TAB_120 (pairs), TAB_130 (triples) and TAB_140
 // (quadruples) hold one row per combination of that size and per draw code, with how many
@@ -24,18 +26,19 @@ QString zeroRemark();
 
 // The highest contest stored for the lottery, 0 when there is none; -1 after a failure
 // (already shown in the error box).
-int maiorConcurso(int lottery);
+int maiorConcurso(TForm_Dados& dados, int lottery);
 
 // Whether the table holds rows of the lottery's draw codes; nothing after a failure (already
 // shown in the error box).
-std::optional<bool> hasRows(int size, int lottery);
+std::optional<bool> hasRows(TForm_Dados& dados, int size, int lottery);
 
 // Inserts one zeroed row for every combination and draw code of the lottery, in one
 // transaction: a refused row (the unique key over numbers and draw code) leaves nothing of
 // the run, and the server's text goes to the error box. progress receives
 // "Montando TAB_1n0 - Registro: 07 de 50" once per first number; keepAlive, when set, runs
 // between the blocks of rows inserted.
-bool recreateTable(int size, int lottery, const std::function<void(const QString&)>& progress,
+bool recreateTable(TForm_Dados& dados, int size, int lottery,
+                   const std::function<void(const QString&)>& progress,
                    const std::function<void()>& keepAlive = {});
 
 // Builds, on an attachment of its own (a new file, an upgrade), every table that holds no row

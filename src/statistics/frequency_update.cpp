@@ -357,10 +357,10 @@ std::vector<TouchedRow> recountChanges(const std::vector<TouchedRow>& counted,
 
 // Runs `work` in one transaction of the fast path, committed at its end; a failure rolls it
 // back, goes to the error box and gives false.
-bool inOneTransaction(const std::function<void(Fb::Transaction&)>& work)
+bool inOneTransaction(TForm_Dados& dados, const std::function<void(Fb::Transaction&)>& work)
 {
     try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        Fb::Transaction transaction(dados.fastPath());
         work(transaction);
         transaction.commit();
         return true;
@@ -372,24 +372,25 @@ bool inOneTransaction(const std::function<void(Fb::Transaction&)>& work)
 
 } // namespace
 
-bool atualizaFrequencias(int size, int first, int last, int lottery,
+bool atualizaFrequencias(TForm_Dados& dados, int size, int first, int last, int lottery,
                          const std::function<void()>& keepAlive)
 {
     if (last < first)
         return true;
     const std::vector<int> codes = Lottery(lottery).drawCodes();
     const QString lastText = ZerosEsquerda(last, 6);
-    return inOneTransaction([&](Fb::Transaction& transaction) {
+    return inOneTransaction(dados, [&](Fb::Transaction& transaction) {
         writeRows(transaction, size,
                   countRange(transaction, size, first, last, codes, lastText, keepAlive),
                   Remark::RunLast, lastText, keepAlive);
     });
 }
 
-bool recountFrequencies(int size, int last, int lottery, const std::function<void()>& keepAlive)
+bool recountFrequencies(TForm_Dados& dados, int size, int last, int lottery,
+                        const std::function<void()>& keepAlive)
 {
     const QString lastText = ZerosEsquerda(last, 6);
-    return inOneTransaction([&](Fb::Transaction& transaction) {
+    return inOneTransaction(dados, [&](Fb::Transaction& transaction) {
         const std::vector<TouchedRow> counted = countRange(
             transaction, size, 1, last, Lottery(lottery).drawCodes(), lastText, keepAlive);
         writeRows(transaction, size,
@@ -400,10 +401,11 @@ bool recountFrequencies(int size, int last, int lottery, const std::function<voi
     });
 }
 
-bool Frequencias::resetTable(int size, int lottery, const std::function<void()>& keepAlive)
+bool Frequencias::resetTable(TForm_Dados& dados, int size, int lottery,
+                             const std::function<void()>& keepAlive)
 {
     // A recount of no contest.
-    return recountFrequencies(size, 0, lottery, keepAlive);
+    return recountFrequencies(dados, size, 0, lottery, keepAlive);
 }
 
 void countImportedContests(Fb::Transaction& transaction, const std::vector<int>& contests,
@@ -433,22 +435,22 @@ void countImportedContests(Fb::Transaction& transaction, const std::vector<int>&
     }
 }
 
-bool AtualizaDezenas(int first, int last, int lottery)
+bool AtualizaDezenas(TForm_Dados& dados, int first, int last, int lottery)
 {
-    return atualizaFrequencias(1, first, last, lottery);
+    return atualizaFrequencias(dados, 1, first, last, lottery);
 }
 
-bool AtualizaDuques(int first, int last, int lottery)
+bool AtualizaDuques(TForm_Dados& dados, int first, int last, int lottery)
 {
-    return atualizaFrequencias(2, first, last, lottery);
+    return atualizaFrequencias(dados, 2, first, last, lottery);
 }
 
-bool AtualizaTernos(int first, int last, int lottery)
+bool AtualizaTernos(TForm_Dados& dados, int first, int last, int lottery)
 {
-    return atualizaFrequencias(3, first, last, lottery);
+    return atualizaFrequencias(dados, 3, first, last, lottery);
 }
 
-bool AtualizaQuadras(int first, int last, int lottery)
+bool AtualizaQuadras(TForm_Dados& dados, int first, int last, int lottery)
 {
-    return atualizaFrequencias(4, first, last, lottery);
+    return atualizaFrequencias(dados, 4, first, last, lottery);
 }

@@ -2,9 +2,11 @@
 #include <functional>
 #include <vector>
 
+class TForm_Dados;
+
 namespace Fb {
 class Transaction;
-}
+} // namespace Fb
 
 // Adds the draws of contests first..last to a frequency table: every row whose combination a
 // draw of the range holds gets QUANT raised by the number of such draws, ULT_CONC/DTA_ULT of
@@ -15,14 +17,14 @@ class Transaction;
 // The whole call is one transaction: after a failure (shown in the error box, false
 // returned) the table is exactly as before, so the same range can simply be run again.
 // Counting the same range twice counts it twice.
-bool AtualizaDezenas(int first, int last, int lottery);
-bool AtualizaDuques(int first, int last, int lottery);
-bool AtualizaTernos(int first, int last, int lottery);
-bool AtualizaQuadras(int first, int last, int lottery);
+bool AtualizaDezenas(TForm_Dados& dados, int first, int last, int lottery);
+bool AtualizaDuques(TForm_Dados& dados, int first, int last, int lottery);
+bool AtualizaTernos(TForm_Dados& dados, int first, int last, int lottery);
+bool AtualizaQuadras(TForm_Dados& dados, int first, int last, int lottery);
 
 // The same for the table of combinations of size 1 to 4 (TAB_110 .. TAB_140). keepAlive, when
 // set, runs between the contests counted and between the blocks of rows written.
-bool atualizaFrequencias(int size, int first, int last, int lottery,
+bool atualizaFrequencias(TForm_Dados& dados, int size, int first, int last, int lottery,
                          const std::function<void()>& keepAlive = {});
 
 // Counts contests 1..last of the lottery from zero into the table of combinations of size 1 to
@@ -31,14 +33,15 @@ bool atualizaFrequencias(int size, int first, int last, int lottery,
 // only the rows whose stored values differ are written, each once. Progress and keepAlive as
 // in atualizaFrequencias; after a failure (shown in the error box, false returned) the table
 // is as before.
-bool recountFrequencies(int size, int last, int lottery,
+bool recountFrequencies(TForm_Dados& dados, int size, int last, int lottery,
                         const std::function<void()>& keepAlive = {});
 
 namespace Frequencias {
 // Sets the counters of the lottery's rows back to zero (QUANT 0, ULT_CONC 0, the reset date,
 // OBSERV "000000"), in one transaction, writing only the rows not already so; rows of the other
 // lottery are untouched. keepAlive as in recountFrequencies.
-bool resetTable(int size, int lottery, const std::function<void()>& keepAlive = {});
+bool resetTable(TForm_Dados& dados, int size, int lottery,
+                const std::function<void()>& keepAlive = {});
 } // namespace Frequencias
 
 // Counts the draws of the contests an import has just stored (ascending, each once) into the

@@ -3,10 +3,11 @@
 #include "bets/Unid_Apostas_Cad.h"
 #include "bets/Unid_Apostas_Texto.h"
 #include "bets/Unid_Filtros.h"
-#include "bets/filters.h"
+#include "bets/filtros.h"
 #include "bets/geracao.h"
 #include "bets/number_grid.h"
-#include "bets/text_generation.h"
+#include "bets/texto_apostas.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/window_openers.h"
 #include "pools/Unid_Apostas.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -91,6 +93,8 @@ private slots:
     void aplicarMarksRejectedBets();
     void simularCountsWhatIsOnScreen();
     void wheelsShowTheirGuarantee();
+    void cancelDuringRunKeepsThePoolsBets_data();
+    void cancelDuringRunKeepsThePoolsBets();
 };
 
 void TestBetsWindows::manualBetByKeyboard()
@@ -128,22 +132,22 @@ void TestBetsWindows::manualBetByKeyboard()
     QVERIFY(window.BIB_Processa->isEnabled());
     QCOMPARE(window.marcadas(), 6);
 
-    // A seventh mark is refused, also through the accessibility press action; freeing one
-    // allows another.
+    // A seventh mark is refused, also through the accessibility toggle of the check box the
+    // cell reads as; freeing one allows another.
     QAccessibleInterface* cell50 =
         QAccessible::queryAccessibleInterface(window.PAN_Cartela->celula(50));
     QVERIFY(cell50 && cell50->actionInterface());
+    QCOMPARE(cell50->role(), QAccessible::CheckBox);
     QCOMPARE(cell50->text(QAccessible::Name), "Dezena 50 livre");
-    cell50->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    // The press action holds the cell down for a short animation and lets it up as it clicks.
-    QVERIFY(window.PAN_Cartela->celula(50)->isDown());
-    QTRY_VERIFY(!window.PAN_Cartela->celula(50)->isDown());
+    cell50->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(!cell50->state().checked);
     mark(window, {50});
     QCOMPARE(window.marcadas(), 6);
     QCOMPARE(window.PAN_Cartela->celula(50)->accessibleName(), "Dezena 50 livre");
     mark(window, {45});
-    cell50->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(cell50->text(QAccessible::Name), "Dezena 50 marcada");
+    cell50->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(cell50->text(QAccessible::Name), "Dezena 50 marcada");
+    QVERIFY(cell50->state().checked);
     QCOMPARE(window.PAN_Cartela->marcadas(), (std::vector<int>{1, 2, 12, 13, 23, 50}));
     window.BIB_Processa->click();
     QCOMPARE(betsOf(db, pool), QStringList{"1|2|12|13|23|50"});
@@ -278,7 +282,8 @@ void TestBetsWindows::randomBetsAllRejected()
     PoolsDatabase db;
     const int pool = db.addPool(60);
     JogoAtual::set(pool, Lottery::MegaSena);
-    QVERIFY(Filtros::IncluiFiltro(60, 1, 61, "60", "S", "0000000000", 99));
+    QVERIFY(
+        Filtros::IncluiFiltro(*TForm_Dados::instance(), 60, 1, 61, "60", "S", "0000000000", 99));
     Cad window;
     window.escolheOpcao(Cad::Aleatorios);
     window.LED_Apostas->setText("3");
@@ -412,8 +417,11 @@ void TestBetsWindows::betsFromText()
     const QStringList bets = betsOf(db, pool);
     QVERIFY(!bets.isEmpty());
     QVERIFY(bets.size() <= 40);
-    QVERIFY(window.LAB_Mensagem->text().startsWith("Gerando aposta: "));
-    QVERIFY(window.LAB_Mensagem->text().endsWith(" de 0040"));
+    // The run ends telling how many bets it stored, as the other generations do.
+    QVERIFY(window.LAB_Mensagem->isVisibleTo(&window));
+    QCOMPARE(
+        window.LAB_Mensagem->text(),
+        QStringLiteral("Total de Apostas Geradas: %1").arg(bets.size(), 4, 10, QLatin1Char('0')));
     QVERIFY(window.BIB_Novo->isEnabled() && !window.BIB_Processa->isEnabled());
 }
 
@@ -528,7 +536,8 @@ void TestBetsWindows::failedSaveLeavesTheRows()
 {
     PoolsDatabase db;
     for (int code : Filtros::Codigos)
-        QVERIFY(Filtros::IncluiFiltro(26, code, 1, "26", "N", "0000000000", 2));
+        QVERIFY(Filtros::IncluiFiltro(*TForm_Dados::instance(), 26, code, 1, "26", "N",
+                                      "0000000000", 2));
     db.executeAsOwner({"CREATE TRIGGER T_RECUSA FOR TAB_310 BEFORE UPDATE AS BEGIN IF "
                        "(NEW.COD_FILTRO = 256) THEN NEW.PARM_MIN = 1 / 0; END"});
     TForm_Filtros window;
@@ -589,8 +598,9 @@ void TestBetsWindows::aplicarMarksRejectedBets()
     window.BIB_AplicarClick(); // no filter row: nothing marked
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240 WHERE CONF_ACERTO = -99"), 0);
 
-    QVERIFY(Filtros::IncluiFiltro(60, 64, 1, "60", "S", "0000000000", 2));
-    QVERIFY(Filtros::IncluiFiltro(26, 1, 50, "26", "S", "0000000000", 60));
+    QVERIFY(Filtros::IncluiFiltro(*TForm_Dados::instance(), 60, 64, 1, "60", "S", "0000000000", 2));
+    QVERIFY(
+        Filtros::IncluiFiltro(*TForm_Dados::instance(), 26, 1, 50, "26", "S", "0000000000", 60));
     TForm_Filtros mega;
     mega.show();
     mega.escolheLoteria(1);
@@ -600,6 +610,50 @@ void TestBetsWindows::aplicarMarksRejectedBets()
     mega.BIB_AplicarClick();
     QCOMPARE(db.rows("SELECT D1, D2 FROM TAB_240 WHERE CONF_ACERTO = -99 ORDER BY 1"),
              (QStringList{"1|2", "7|8"}));
+}
+
+void TestBetsWindows::cancelDuringRunKeepsThePoolsBets_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancelar") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void TestBetsWindows::cancelDuringRunKeepsThePoolsBets()
+{
+    QFETCH(bool, escape);
+    PoolsDatabase db;
+    const int pool = db.addPool(60);
+    db.addBets(pool, 40);
+    const QStringList before = betsOf(db, pool);
+    JogoAtual::set(pool, Lottery::MegaSena);
+    Cad window;
+    window.show();
+    window.escolheOpcao(Cad::Combinatoria);
+    window.LED_Dezenas->setText("20"); // 38,760 bets
+    window.LED_DezenasExit();
+    window.BIB_NovoClick();
+    for (int number = 1; number <= 20; ++number)
+        window.PAN_Cartela->celula(number)->click();
+    // The window's events are first let through by the run itself, once it has begun.
+    bool asked = false;
+    QTimer::singleShot(0, &window, [&] {
+        asked = true;
+        QVERIFY(window.BIB_Cancelar->isEnabled());
+        QVERIFY(!window.BIB_Processa->isEnabled());
+        if (escape)
+            QTest::keyClick(window.BIB_Cancelar, Qt::Key_Escape);
+        else
+            window.BIB_Cancelar->click();
+    });
+    window.BIB_Processa->click();
+
+    QVERIFY(asked);
+    QCOMPARE(db.messages.messages.size(), 1);
+    QCOMPARE(db.messages.messages[0].text,
+             QString::fromUtf8("Geração cancelada. Nenhuma aposta desta geração foi gravada."));
+    QCOMPARE(betsOf(db, pool), before);
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(TestBetsWindows)

@@ -1,6 +1,6 @@
 // The filter routines: the rows of TAB_310, and the test of a bet against the active filters,
 // in memory and through the rows.
-#include "bets/filters.h"
+#include "bets/filtros.h"
 #include "data/Unid_Dados.h"
 #include "pools_fixture.h"
 
@@ -151,10 +151,11 @@ void TestFilters::oneFilter()
     QCOMPARE(filters.rejections(mask), passes ? 0 : code);
 
     // The same answer through the stored row, for either lottery.
-    QVERIFY(Filtros::IncluiFiltro(60, code, min, QStringLiteral("60") + Filtros::legenda(code),
+    QVERIFY(Filtros::IncluiFiltro(*TForm_Dados::instance(), 60, code, min,
+                                  QStringLiteral("60") + Filtros::legenda(code),
                                   QStringLiteral("S"), flags, max));
-    QCOMPARE(Filtros::AplicaFiltros(aposta(bet), 60), passes);
-    QVERIFY(Filtros::AplicaFiltros(aposta(bet), 26));
+    QCOMPARE(Filtros::AplicaFiltros(*TForm_Dados::instance(), aposta(bet), 60), passes);
+    QVERIFY(Filtros::AplicaFiltros(*TForm_Dados::instance(), aposta(bet), 26));
     QVERIFY(m_db->messages.messages.isEmpty());
 }
 
@@ -207,30 +208,33 @@ void TestFilters::everyActiveFilterIsEvaluated()
 void TestFilters::inactiveRowsAndOtherLotteriesPassEverything()
 {
     for (int code : Filtros::Codigos)
-        QVERIFY(Filtros::IncluiFiltro(26, code, 99, QStringLiteral("26"), QStringLiteral("N"),
-                                      QStringLiteral("1111111111"), 99));
-    QVERIFY(Filtros::IncluiFiltro(60, 1, 50, QStringLiteral("60"), QStringLiteral("S"),
-                                  QStringLiteral("0000000000"), 60));
-    QVERIFY(Filtros::AplicaFiltros(aposta("01 02 03 04 05 06"), 26));
-    const std::optional<Filtros::FilterSet> dupla = Filtros::FilterSet::load(26);
+        QVERIFY(Filtros::IncluiFiltro(*TForm_Dados::instance(), 26, code, 99, QStringLiteral("26"),
+                                      QStringLiteral("N"), QStringLiteral("1111111111"), 99));
+    QVERIFY(Filtros::IncluiFiltro(*TForm_Dados::instance(), 60, 1, 50, QStringLiteral("60"),
+                                  QStringLiteral("S"), QStringLiteral("0000000000"), 60));
+    QVERIFY(Filtros::AplicaFiltros(*TForm_Dados::instance(), aposta("01 02 03 04 05 06"), 26));
+    const std::optional<Filtros::FilterSet> dupla =
+        Filtros::FilterSet::load(*TForm_Dados::instance(), 26);
     QVERIFY(dupla && dupla->empty());
-    QVERIFY(!Filtros::AplicaFiltros(aposta("01 02 03 04 05 06"), 60));
+    QVERIFY(!Filtros::AplicaFiltros(*TForm_Dados::instance(), aposta("01 02 03 04 05 06"), 60));
 }
 
 void TestFilters::rowsFoundByStateAndUpdated()
 {
     SqlQuery& row = m_db->dados().SQQ_Filtro;
-    QVERIFY(!Filtros::LocalizaFiltro(26, 4, 0));
-    QVERIFY(!Filtros::AlteraFiltro(26, 4, 1, QStringLiteral("26"), QStringLiteral("S"),
-                                   QStringLiteral("0000000000"), 2));
-    QVERIFY(Filtros::IncluiFiltro(26, 4, 1, QStringLiteral("26004: Dezenas por Linha"),
-                                  QStringLiteral("N"), QStringLiteral("0000000000"), 2));
-    QVERIFY(Filtros::LocalizaFiltro(26, 4, 0));
-    QVERIFY(Filtros::LocalizaFiltro(26, 4, 2));
-    QVERIFY(!Filtros::LocalizaFiltro(26, 4, 1));
-    QVERIFY(Filtros::AlteraFiltro(26, 4, 3, QStringLiteral("26004: Dezenas por Linha"),
-                                  QStringLiteral("S"), QStringLiteral("0000000000"), 5));
-    QVERIFY(Filtros::LocalizaFiltro(26, 4, 1));
+    QVERIFY(!Filtros::LocalizaFiltro(*TForm_Dados::instance(), 26, 4, 0));
+    QVERIFY(!Filtros::AlteraFiltro(*TForm_Dados::instance(), 26, 4, 1, QStringLiteral("26"),
+                                   QStringLiteral("S"), QStringLiteral("0000000000"), 2));
+    QVERIFY(Filtros::IncluiFiltro(*TForm_Dados::instance(), 26, 4, 1,
+                                  QStringLiteral("26004: Dezenas por Linha"), QStringLiteral("N"),
+                                  QStringLiteral("0000000000"), 2));
+    QVERIFY(Filtros::LocalizaFiltro(*TForm_Dados::instance(), 26, 4, 0));
+    QVERIFY(Filtros::LocalizaFiltro(*TForm_Dados::instance(), 26, 4, 2));
+    QVERIFY(!Filtros::LocalizaFiltro(*TForm_Dados::instance(), 26, 4, 1));
+    QVERIFY(Filtros::AlteraFiltro(*TForm_Dados::instance(), 26, 4, 3,
+                                  QStringLiteral("26004: Dezenas por Linha"), QStringLiteral("S"),
+                                  QStringLiteral("0000000000"), 5));
+    QVERIFY(Filtros::LocalizaFiltro(*TForm_Dados::instance(), 26, 4, 1));
     QCOMPARE(row.value(QStringLiteral("PARM_MIN")).toInt(), 3);
     QCOMPARE(row.value(QStringLiteral("PARM_MAX")).toInt(), 5);
     QCOMPARE(row.value(QStringLiteral("DESCRICAO")).toString(), "26004: Dezenas por Linha");

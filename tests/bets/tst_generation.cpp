@@ -1,8 +1,8 @@
 // Producing bets: the wheels, the combinations, random bets, bets from a text and from the
 // frequency tables, and the storing of a run in one transaction.
+#include "bets/estatistica.h"
 #include "bets/geracao.h"
-#include "bets/statistics_generation.h"
-#include "bets/text_generation.h"
+#include "bets/texto_apostas.h"
 #include "data/Unid_Dados.h"
 #include "pools_fixture.h"
 #include "statistics/frequency_tables.h"
@@ -234,9 +234,9 @@ void TestGeneration::pairsByFrequency()
                    {{8, 9}, 1, 3, 1, date, ""},
                    {{11, 12}, 2, 99, 1, date, ""}});
     Coleta coleta;
-    QCOMPARE(
-        Estatistica::GeraPorEstatistica(2, Estatistica::Frequencia, 1, 5, nullptr, coleta.grava()),
-        2);
+    QCOMPARE(Estatistica::GeraPorEstatistica(*TForm_Dados::instance(), 2, Estatistica::Frequencia,
+                                             1, 5, nullptr, coleta.grava()),
+             2);
     QCOMPARE(coleta.apostas, (QStringList{"03 05 07 10 23 41", "01 02 04 06 08 09"}));
 }
 
@@ -249,9 +249,9 @@ void TestGeneration::triplesByAbsenceOfTheSecondDraw()
                    {{10, 11, 12}, 2, 1, 50, date, ""},
                    {{4, 5, 6}, 2, 1, 40, date, ""}});
     Coleta coleta;
-    QCOMPARE(
-        Estatistica::GeraPorEstatistica(3, Estatistica::Ausencia, 2, 9, nullptr, coleta.grava()),
-        1);
+    QCOMPARE(Estatistica::GeraPorEstatistica(*TForm_Dados::instance(), 3, Estatistica::Ausencia, 2,
+                                             9, nullptr, coleta.grava()),
+             1);
     // Ties on the last contest come in the order of the record numbers.
     QCOMPARE(coleta.apostas, QStringList{"04 05 06 20 21 22"});
 }
@@ -288,7 +288,8 @@ void TestGeneration::mediaReadsFromTheLimitUp()
                    {{11, 12}, 60, 7, 1, date, ""},
                    {{13, 14}, 60, 3, 1, date, ""}});
     Coleta coleta;
-    QCOMPARE(Estatistica::GeraPorEstatistica(2, Estatistica::Media, 60, 3, nullptr, coleta.grava()),
+    QCOMPARE(Estatistica::GeraPorEstatistica(*TForm_Dados::instance(), 2, Estatistica::Media, 60, 3,
+                                             nullptr, coleta.grava()),
              1);
     QCOMPARE(coleta.apostas, QStringList{"07 08 09 10 11 12"});
 }
@@ -296,18 +297,18 @@ void TestGeneration::mediaReadsFromTheLimitUp()
 void TestGeneration::pairsRunOutOfRows()
 {
     StatisticsDatabase db;
-    QVERIFY(Frequencias::recreateTable(2, 26, [](const QString&) {}));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 2, 26, [](const QString&) {}));
     Coleta coleta;
-    const int stored =
-        Estatistica::GeraPorEstatistica(2, Estatistica::Ausencia, 1, 1225, nullptr, coleta.grava());
+    const int stored = Estatistica::GeraPorEstatistica(
+        *TForm_Dados::instance(), 2, Estatistica::Ausencia, 1, 1225, nullptr, coleta.grava());
     QVERIFY(stored > 0 && stored <= 408);
     QCOMPARE(coleta.apostas.size(), stored);
     QCOMPARE(coleta.apostas.first(), "01 02 03 04 05 06");
     // An empty table makes nothing.
     Coleta none;
-    QCOMPARE(
-        Estatistica::GeraPorEstatistica(4, Estatistica::Frequencia, 60, 10, nullptr, none.grava()),
-        0);
+    QCOMPARE(Estatistica::GeraPorEstatistica(*TForm_Dados::instance(), 4, Estatistica::Frequencia,
+                                             60, 10, nullptr, none.grava()),
+             0);
 }
 
 void TestGeneration::chosenNumbersNeverRepeat()
@@ -320,7 +321,7 @@ void TestGeneration::chosenNumbersNeverRepeat()
         rows.push_back({{d}, 1, d, d, QDate(2000, 1, 1).addDays(d), ""});
     db.addRows(1, rows);
     const std::optional<std::vector<int>> media =
-        Estatistica::EscolheDezenas(Estatistica::Media, 1);
+        Estatistica::EscolheDezenas(*TForm_Dados::instance(), Estatistica::Media, 1);
     QVERIFY(media);
     std::vector<int> expected;
     for (int d = 1; d <= 18; ++d)
@@ -328,17 +329,20 @@ void TestGeneration::chosenNumbersNeverRepeat()
     for (int d = 50; d >= 42; --d)
         expected.push_back(d);
     QCOMPARE(*media, expected);
-    const auto frequencia = Estatistica::EscolheDezenas(Estatistica::Frequencia, 1);
+    const auto frequencia =
+        Estatistica::EscolheDezenas(*TForm_Dados::instance(), Estatistica::Frequencia, 1);
     QVERIFY(frequencia && frequencia->size() == 27 && frequencia->front() == 50);
-    QCOMPARE(Estatistica::EscolheDezenas(Estatistica::Ausencia, 60)->size(), 0u);
+    QCOMPARE(
+        Estatistica::EscolheDezenas(*TForm_Dados::instance(), Estatistica::Ausencia, 60)->size(),
+        0u);
 }
 
 void TestGeneration::runStoredInOneTransaction()
 {
     PoolsDatabase db;
     const int pool = db.addPool(60);
-    const std::optional<int> stored =
-        Geracao::executa(pool, QStringLiteral("1500,5"), [](const Geracao::Grava& grava) {
+    const std::optional<int> stored = Geracao::executa(
+        *TForm_Dados::instance(), pool, QStringLiteral("1500,5"), [](const Geracao::Grava& grava) {
             Geracao::todasCombinacoes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, nullptr,
                                       grava, {});
         });
@@ -361,7 +365,7 @@ void TestGeneration::failedRunStoresNothing()
     // A value without digits, or with a dot that would read as thousands.
     QStringList refusals;
     for (const QString& valor : {QString(), QStringLiteral(","), QStringLiteral("2.50")}) {
-        QVERIFY(!Geracao::executa(pool, valor, nineNumbers));
+        QVERIFY(!Geracao::executa(*TForm_Dados::instance(), pool, valor, nineNumbers));
         refusals << QString::fromUtf8("Valor Aposta: \"%1\" não é um valor em reais. Use só "
                                       "algarismos e, para os centavos, uma vírgula (por exemplo "
                                       "2,50).")
@@ -370,16 +374,17 @@ void TestGeneration::failedRunStoresNothing()
     QCOMPARE(db.messages.texts(), refusals);
 
     // A pair of the digits that is not a number, after a first complete bet.
-    QVERIFY(!Geracao::executa(pool, QStringLiteral("1,00"), [](const Geracao::Grava& grava) {
-        TextoApostas::geraDaCadeia("0102030405065-0000000000", 50, nullptr, grava, {});
-    }));
+    QVERIFY(!Geracao::executa(
+        *TForm_Dados::instance(), pool, QStringLiteral("1,00"), [](const Geracao::Grava& grava) {
+            TextoApostas::geraDaCadeia("0102030405065-0000000000", 50, nullptr, grava, {});
+        }));
     QVERIFY(db.messages.texts().last().startsWith("'5-' is not a valid integer value"));
 
     // The database refuses a bet in the middle of the run (the 29th of 84).
     db.executeAsOwner({"CREATE TRIGGER T_RECUSA FOR TAB_240 BEFORE INSERT AS BEGIN IF (NEW.D1 = "
                        "1 AND NEW.D2 = 3 AND NEW.D3 = 4 AND NEW.D4 = 5) THEN NEW.D6 = 1 / 0; "
                        "END"});
-    QVERIFY(!Geracao::executa(pool, QStringLiteral("1,00"), nineNumbers));
+    QVERIFY(!Geracao::executa(*TForm_Dados::instance(), pool, QStringLiteral("1,00"), nineNumbers));
     QVERIFY2(db.messages.texts().last().contains("divide by zero"),
              qPrintable(db.messages.texts().last()));
     QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM TAB_240")), 0);

@@ -1,12 +1,12 @@
-#include "bets/filters.h"
+#include "bets/filtros.h"
 #include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/lottery.h"
 #include "data/row_set.h"
 #include "data/sql_query.h"
-#include "pools/players.h"
-#include "pools/pools.h"
+#include "pools/jogadores.h"
+#include "pools/jogos.h"
 #include "results/result_entry.h"
 #include "results/result_import.h"
 #include "support/test_support.h"
@@ -135,7 +135,7 @@ const QHash<QString, TextPath>& textPaths()
               jogador.nome = text;
               jogador.email = text;
               jogador.observ = text;
-              return failureOf(db, Jogadores::grava(0, jogador));
+              return failureOf(db, Jogadores::grava(*TForm_Dados::instance(), 0, jogador));
           },
           QStringLiteral("SELECT NOME, EMAIL, OBSERV FROM TAB_210"),
           false,
@@ -143,23 +143,29 @@ const QHash<QString, TextPath>& textPaths()
         {QStringLiteral("bolão incluído"),
          {{},
           [](CharsetDatabase& db, const QString& text) {
-              return failureOf(db, Jogos::inclui(pool(text, text)));
+              return failureOf(db, Jogos::inclui(*TForm_Dados::instance(), pool(text, text)));
           },
           QStringLiteral("SELECT DESCRICAO, OBSERV FROM TAB_220"),
           true,
           QStringLiteral("O campo DESCRICAO não aceita")}},
         {QStringLiteral("bolão alterado"),
-         {[] { QVERIFY(Jogos::inclui(pool(QStringLiteral("BOLAO"), QStringLiteral("OBS")))); },
+         {[] {
+              QVERIFY(Jogos::inclui(*TForm_Dados::instance(),
+                                    pool(QStringLiteral("BOLAO"), QStringLiteral("OBS"))));
+          },
           [](CharsetDatabase& db, const QString& text) {
-              return failureOf(db, Jogos::altera(Jogos::maiorJogo(), text, QDate(2024, 3, 2),
-                                                 QStringLiteral("1"), QStringLiteral("2"), text));
+              return failureOf(db, Jogos::altera(*TForm_Dados::instance(),
+                                                 Jogos::maiorJogo(*TForm_Dados::instance()), text,
+                                                 QDate(2024, 3, 2), QStringLiteral("1"),
+                                                 QStringLiteral("2"), text));
           },
           QStringLiteral("SELECT DESCRICAO, OBSERV FROM TAB_220"), true,
           QStringLiteral("O campo DESCRICAO não aceita")}},
         {QStringLiteral("resultado digitado"),
          {{},
           [](CharsetDatabase& db, const QString& text) {
-              return failureOf(db, saveContest(typedContest(text)) == SaveOutcome::Saved);
+              return failureOf(db, saveContest(*TForm_Dados::instance(), typedContest(text)) ==
+                                       SaveOutcome::Saved);
           },
           QStringLiteral("SELECT OBSERV FROM TAB_100"),
           false,
@@ -167,7 +173,7 @@ const QHash<QString, TextPath>& textPaths()
         {QStringLiteral("resultado importado"),
          {{},
           [](CharsetDatabase&, const QString& text) {
-              return ResultImport::storeRows({resultRow(text)});
+              return ResultImport::storeRows(*TForm_Dados::instance(), {resultRow(text)});
           },
           // The import windows and logs add the line, the contest and "estimativa".
           QStringLiteral("SELECT OBSERV FROM TAB_100"),
@@ -176,8 +182,9 @@ const QHash<QString, TextPath>& textPaths()
         {QStringLiteral("filtro"),
          {{},
           [](CharsetDatabase& db, const QString& text) {
-              return failureOf(db, Filtros::IncluiFiltro(Lottery::MegaSena, 1, 0, text,
-                                                         QStringLiteral("S"), QString(), 6));
+              return failureOf(db,
+                               Filtros::IncluiFiltro(*TForm_Dados::instance(), Lottery::MegaSena, 1,
+                                                     0, text, QStringLiteral("S"), QString(), 6));
           },
           QStringLiteral("SELECT DESCRICAO FROM TAB_310"),
           false,

@@ -90,7 +90,9 @@ void TestSharedRoutines::moneyText_data()
     QTest::newRow("third decimal rounds") << "0,125" << true << qint64(13);
     QTest::newRow("whole") << "2" << true << qint64(200);
     QTest::newRow("largest") << "9.999.999.999.999.999,99" << true << qint64(999999999999999999);
+    QTest::newRow("third decimal carries") << "1,995" << true << qint64(200);
     QTest::newRow("too large") << "99.999.999.999.999.999,99" << false << qint64(0);
+    QTest::newRow("rounded past the largest") << "9.999.999.999.999.999,995" << false << qint64(0);
     QTest::newRow("no digits") << "R$ ," << false << qint64(0);
     QTest::newRow("empty") << "" << false << qint64(0);
     QTest::newRow("two commas") << "1,2,3" << false << qint64(0);
@@ -113,8 +115,7 @@ void TestSharedRoutines::moneyFromDatabaseValues_data()
     QTest::addColumn<qint64>("cents");
     QTest::newRow("double 0.29") << QVariant(0.29) << qint64(29);
     QTest::newRow("double 1234567.89") << QVariant(1234567.89) << qint64(123456789);
-    QTest::newRow("double 999999999999.99") << QVariant(999999999999.99)
-                                            << qint64(99999999999999);
+    QTest::newRow("double 999999999999.99") << QVariant(999999999999.99) << qint64(99999999999999);
     QTest::newRow("decimal text") << QVariant(QString("1234567.8")) << qint64(123456780);
     QTest::newRow("negative text") << QVariant(QString("-0.05")) << qint64(-5);
     QTest::newRow("integer") << QVariant(12) << qint64(1200);

@@ -10,7 +10,7 @@
 #include "data/firebird_client.h"
 #include "data/schema.h"
 #include "data/sql_query.h"
-#include "pools/players.h"
+#include "pools/jogadores.h"
 #include "support/test_support.h"
 
 #include <QTest>
@@ -119,7 +119,7 @@ void TestProgramsMeet::accentedTextRoundTripsOnTheServer()
     const QString fastPathName = QString::fromUtf8("CONCEIÇÃO Nº 1");
     Jogadores::Jogador jogador;
     jogador.nome = typed;
-    QVERIFY(Jogadores::grava(0, jogador));
+    QVERIFY(Jogadores::grava(*TForm_Dados::instance(), 0, jogador));
     {
         Fb::Transaction transaction(dados.fastPath());
         QVERIFY(dados.fastPath().utf8Texts());

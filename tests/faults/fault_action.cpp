@@ -13,9 +13,9 @@
 #include "common/message_area.h"
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
-#include "pools/bets.h"
+#include "pools/apostas.h"
 #include "pools/conferencia.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "support/test_support.h"
@@ -51,34 +51,37 @@ bool runAction(const QStringList& args)
     if (action == QLatin1String("recontagem") && args.size() == 3) {
         const int size = args[1].toInt();
         const int lottery = args[2].toInt();
-        const int highest = Frequencias::maiorConcurso(lottery);
+        const int highest = Frequencias::maiorConcurso(*TForm_Dados::instance(), lottery);
         say(QStringLiteral("inicio"));
-        return highest >= 0 && atualizaFrequencias(size, 1, highest, lottery);
+        return highest >= 0 &&
+               atualizaFrequencias(*TForm_Dados::instance(), size, 1, highest, lottery);
     }
     if (action == QLatin1String("importa-apostas") && args.size() == 3) {
         say(QStringLiteral("inicio"));
-        const auto imported = Apostas::importa(args[1], args[2], Lottery::MegaSena,
-                                               QStringLiteral("2,00"), every(4096, "lidas"));
+        const auto imported =
+            Apostas::importa(*TForm_Dados::instance(), args[1], args[2], Lottery::MegaSena,
+                             QStringLiteral("2,00"), every(4096, "lidas"));
         return imported.has_value();
     }
     if (action == QLatin1String("exclui-bolao") && args.size() == 2) {
         say(QStringLiteral("inicio"));
-        return Jogos::exclui(args[1].toInt());
+        return Jogos::exclui(*TForm_Dados::instance(), args[1].toInt());
     }
     if (action == QLatin1String("gera-apostas") && args.size() == 3) {
         std::vector<int> dezenas(std::size_t(args[2].toInt()));
         std::iota(dezenas.begin(), dezenas.end(), 1);
         say(QStringLiteral("inicio"));
         const auto stored = Geracao::executa(
-            args[1].toInt(), QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
+            *TForm_Dados::instance(), args[1].toInt(), QStringLiteral("2,00"),
+            [&](const Geracao::Grava& grava) {
                 Geracao::todasCombinacoes(dezenas, nullptr, grava, every(100, "geradas"));
             });
         return stored.has_value();
     }
     if (action == QLatin1String("confere") && args.size() == 5) {
         say(QStringLiteral("inicio"));
-        return Conferencia::confere(args[1].toInt(), args[2].toInt(), args[3].toInt(),
-                                    args[4].toInt(), every(1000, "gravadas"))
+        return Conferencia::confere(*TForm_Dados::instance(), args[1].toInt(), args[2].toInt(),
+                                    args[3].toInt(), args[4].toInt(), every(1000, "gravadas"))
             .has_value();
     }
     std::fprintf(stderr, "ação desconhecida: %s\n", qPrintable(args.join(' ')));

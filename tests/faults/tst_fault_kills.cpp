@@ -3,9 +3,9 @@
 #include "bets/geracao.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
-#include "pools/bets.h"
+#include "pools/apostas.h"
 #include "pools/conferencia.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "support/killed_run.h"
@@ -27,6 +27,9 @@ constexpr int AllBets = 177100; // every bet of six numbers out of 1..25
 constexpr int GeneratedNumbers = 23;
 constexpr int AllBetsOf23 = 100947;
 constexpr int CheckedNumbers = 20; // 38,760 bets
+
+// Moments a run is killed at: a marker line of its output, then a delay in milliseconds.
+using KillMoments = QList<QPair<QByteArray, int>>;
 
 // A program folder whose data module is opened and closed around the runs of the helper
 // program: an embedded database has one process at a time.
@@ -189,15 +192,15 @@ int newPool(FaultFolder& folder)
     return folder.count("SELECT MAX(PK_TAB_220_NUR) FROM TAB_220");
 }
 
-// Kills the action at the moment (a marker line, then a delay): the database then validates.
-// Counts in killedMidway whether the action still ran when killed.
+// Kills the action at the moment (a marker line, then a delay); unless told not to, the
+// database then validates. Counts in killedMidway whether the action still ran when killed.
 void killAndValidate(FaultFolder& folder, const QStringList& action, const QByteArray& marker,
-                     int delayMs, int& killedMidway)
+                     int delayMs, int& killedMidway, bool validate = true)
 {
     const KilledRun run = folder.killAt(action, marker, delayMs);
     QVERIFY2(run.sawMarker, describe(run));
     killedMidway += run.killed ? 1 : 0;
-    const QStringList errors = folder.validationErrors();
+    const QStringList errors = validate ? folder.validationErrors() : QStringList();
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
 }
 
@@ -205,7 +208,7 @@ void killAndValidate(FaultFolder& folder, const QStringList& action, const QByte
 // afterwards the database validates and the pool holds the bets it held before, with the run's
 // all there or none of them (a whole run is removed again). Then the run goes to its end.
 void killBetRunAtEachMoment(FaultFolder& folder, const QStringList& action, int pool, int added,
-                            const QList<QPair<QByteArray, int>>& moments)
+                            const KillMoments& moments)
 {
     const QString bets = QStringLiteral("SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = ?");
     const int before = folder.count(bets, {pool});
@@ -241,9 +244,10 @@ void generateAllBets(int pool, int numbers)
 {
     std::vector<int> dezenas(std::size_t(numbers), 0);
     std::iota(dezenas.begin(), dezenas.end(), 1);
-    QVERIFY(Geracao::executa(pool, QStringLiteral("2,00"), [&](const Geracao::Grava& grava) {
-        Geracao::todasCombinacoes(dezenas, nullptr, grava, {});
-    }));
+    QVERIFY(Geracao::executa(*TForm_Dados::instance(), pool, QStringLiteral("2,00"),
+                             [&](const Geracao::Grava& grava) {
+                                 Geracao::todasCombinacoes(dezenas, nullptr, grava, {});
+                             }));
 }
 
 // The checking rows of every pool and the best results of a pool's bets, summed up.
@@ -261,6 +265,8 @@ QStringList checkingState(FaultFolder& folder, int pool)
 
 } // namespace
 
+Q_DECLARE_METATYPE(KillMoments)
+
 class TestFaultKills : public QObject
 {
     Q_OBJECT
@@ -269,6 +275,7 @@ private slots:
     void betImportKilledMidwayImportsAllOrNothing();
     void poolDeletionKilledMidwayDeletesAllOrNothing();
     void generationKilledMidwayStoresAllOrNothing();
+    void checkingKilledMidwayKeepsOneWholeChecking_data();
     void checkingKilledMidwayKeepsOneWholeChecking();
 };
 
@@ -277,7 +284,7 @@ void TestFaultKills::recountKilledMidwayCountsAllOrNothing()
     FaultFolder folder;
     folder.open();
     ResultsHistory::insert(ResultsHistory::load(60));
-    QVERIFY(Frequencias::recreateTable(3, 60, [](const QString&) {}));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 3, 60, [](const QString&) {}));
     const QStringList recount = triplesRecount(folder);
     QVERIFY(recount.size() > 10000);
     const QStringList action{"recontagem", "3", "60"};
@@ -294,7 +301,8 @@ void TestFaultKills::recountKilledMidwayCountsAllOrNothing()
                                 .arg(counted.size())
                                 .arg(recount.size())));
         if (!counted.isEmpty())
-            QVERIFY(Frequencias::resetTable(3, 60)); // counted in full: start again from zero
+            QVERIFY(Frequencias::resetTable(*TForm_Dados::instance(), 3,
+                                            60)); // counted in full: start again from zero
     }
     QVERIFY2(killedMidway > 0, "every run ended before its kill: nothing was tested");
 
@@ -324,8 +332,8 @@ void TestFaultKills::poolDeletionKilledMidwayDeletesAllOrNothing()
     const int pool = newPool(folder);
     const QString betFile = folder.filePath("apostas.txt");
     writeAllBets(betFile);
-    const auto imported =
-        Apostas::importa(betFile, QString::number(pool), 60, QStringLiteral("2,00"), {});
+    const auto imported = Apostas::importa(*TForm_Dados::instance(), betFile, QString::number(pool),
+                                           60, QStringLiteral("2,00"), {});
     QVERIFY(imported && imported->importadas == AllBets);
     folder.execute("INSERT INTO TAB_210 (NOME, CPF, SEXO) VALUES ('JOGADOR', '', 'M')");
     folder.execute("INSERT INTO TAB_230 (FK_TAB_220_NUR, FK_TAB_210_NUR, QTD_COTAS, IND_PAGTO) "
@@ -360,7 +368,7 @@ void TestFaultKills::generationKilledMidwayStoresAllOrNothing()
     FaultFolder folder;
     const int pool = newPool(folder);
     // Bets of an earlier run stay whatever happens to the next one.
-    QCOMPARE(Geracao::executa(pool, QStringLiteral("2,00"),
+    QCOMPARE(Geracao::executa(*TForm_Dados::instance(), pool, QStringLiteral("2,00"),
                               [](const Geracao::Grava& grava) {
                                   Geracao::matriz09({1, 2, 3, 4, 5, 6, 7, 8, 9}, grava);
                               }),
@@ -376,29 +384,69 @@ void TestFaultKills::generationKilledMidwayStoresAllOrNothing()
          {"progresso geradas 80000", 300}});
 }
 
+void TestFaultKills::checkingKilledMidwayKeepsOneWholeChecking_data()
+{
+    QTest::addColumn<int>("randomBets"); // 0: every bet of CheckedNumbers numbers
+    QTest::addColumn<int>("previousFinal");
+    QTest::addColumn<int>("final"); // 0: the last contest
+    QTest::addColumn<KillMoments>("moments");
+    // Whether the file validates right after each kill, or only once the next run has ended.
+    QTest::addColumn<bool>("validEachKill");
+    // After the first range of best results, while the best results are written, while the
+    // checking rows are, and about the commit.
+    QTest::newRow("every bet of 20 numbers") << 0 << 40 << 120
+                                             << KillMoments{{"progresso gravadas 2000", 0},
+                                                            {"progresso gravadas 20000", 0},
+                                                            {"progresso gravadas 60000", 0},
+                                                            {"progresso gravadas 60000", 500}}
+                                             << true;
+    // A pool of random bets checked over one contest, then over every contest, killed again
+    // and again early: each run first has the engine take out what the previous one left, and
+    // the previous checking's old versions, writing those pages in its careful order while the
+    // pointer page that lists them waits in its cache. A kill then leaves a pointer page
+    // behind its data pages ("Data page ... is not in PP"), whatever the write settings: the
+    // rows are right, and the next run puts the pointer page right.
+    QTest::newRow("random bets, killed early") << 4999 << 1 << 0
+                                               << KillMoments{{"inicio", 1000},
+                                                              {"progresso gravadas 1000", 0},
+                                                              {"progresso gravadas 4000", 0},
+                                                              {"progresso gravadas 20000", 0}}
+                                               << false;
+}
+
 void TestFaultKills::checkingKilledMidwayKeepsOneWholeChecking()
 {
+    QFETCH(int, randomBets);
+    QFETCH(int, previousFinal);
+    QFETCH(int, final);
+    QFETCH(KillMoments, moments);
+    QFETCH(bool, validEachKill);
     FaultFolder folder;
     folder.open();
     ResultsHistory::insert(ResultsHistory::load(60));
     const int pool = newPool(folder);
-    generateAllBets(pool, CheckedNumbers);
-    QVERIFY(Conferencia::confere(pool, 60, 1, 40));
+    if (randomBets == 0) {
+        generateAllBets(pool, CheckedNumbers);
+    } else {
+        Geracao::Aleatorio::fixaSemente(11);
+        QVERIFY(Geracao::executa(*TForm_Dados::instance(), pool, QStringLiteral("2,00"),
+                                 [&](const Geracao::Grava& grava) {
+                                     Geracao::Aleatorio aleatorio;
+                                     Geracao::aleatorias(randomBets, 60, nullptr, aleatorio, grava,
+                                                         {});
+                                 }));
+        Geracao::Aleatorio::fixaSemente(std::nullopt);
+    }
+    if (final == 0)
+        final = folder.count("SELECT MAX(CONCURSO) FROM TAB_100 WHERE SORTEIO = 60");
+    QVERIFY(Conferencia::confere(*TForm_Dados::instance(), pool, 60, 1, previousFinal));
     const QStringList previous = checkingState(folder, pool);
-    const QStringList action{"confere", QString::number(pool), "60", "1", "120"};
+    const QStringList action{"confere", QString::number(pool), "60", "1", QString::number(final)};
 
     int killedMidway = 0;
-    // After the first range of best results, while the best results are written, while the
-    // checking rows are, and about the commit.
-    const QList<QPair<QByteArray, int>> moments{
-        {"progresso gravadas 2000", 0},
-        {"progresso gravadas 20000", 0},
-        {"progresso gravadas 60000", 0},
-        {"progresso gravadas 60000", 500},
-    };
     QList<QStringList> afterKills;
     for (const auto& [marker, delay] : moments) {
-        killAndValidate(folder, action, marker, delay, killedMidway);
+        killAndValidate(folder, action, marker, delay, killedMidway, validEachKill);
         if (QTest::currentTestFailed())
             return;
         afterKills << checkingState(folder, pool);
@@ -417,6 +465,8 @@ void TestFaultKills::checkingKilledMidwayKeepsOneWholeChecking()
                          .arg(QString::fromUtf8(moments[i].first))
                          .arg(moments[i].second)
                          .arg(afterKills[i].join('\n'), previous.join('\n'), checked.join('\n'))));
+    const QStringList errors = folder.validationErrors();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestFaultKills)

@@ -3,7 +3,7 @@
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "results/result_import.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 #include "results/results_navigation.h"
 #include "results/results_statistics.h"
 #include "statistics/frequency_tables.h"
@@ -160,7 +160,7 @@ void TestFileFaults::readOnlyDatabaseIsNamedWithItsCause()
         ResultRow row;
         row.contest = 1;
         row.drawCode = 60;
-        const QString refused = ResultImport::storeRows({row});
+        const QString refused = ResultImport::storeRows(*TForm_Dados::instance(), {row});
         QVERIFY2(refused.contains(folder.databasePath()) && refused.contains("somente leitura"),
                  qPrintable(refused));
     } else {
@@ -193,12 +193,13 @@ void TestFileFaults::damagedDatabaseIsNamedWithItsCause()
     if (dados.create() == TForm_Dados::Startup::Connected) {
         // The statistics read the draws row by row: a row that cannot be read is a failure,
         // not the end of the draws.
-        QVERIFY(!readResultDraws(StatisticsDraws::MegaSena, false, {}, {}));
+        QVERIFY(
+            !readResultDraws(*TForm_Dados::instance(), StatisticsDraws::MegaSena, false, {}, {}));
         const QString message = lastMessage(messages);
         QVERIFY2(message.contains(folder.databasePath()) && message.contains("danificad"),
                  qPrintable(message));
         // The frequency tables read the highest contest first: a damaged page stops them there.
-        QCOMPARE(Frequencias::maiorConcurso(60), -1);
+        QCOMPARE(Frequencias::maiorConcurso(*TForm_Dados::instance(), 60), -1);
     }
     const QString message = lastMessage(messages);
     QVERIFY2(message.contains(folder.databasePath()) && message.contains("danificad"),
@@ -293,7 +294,7 @@ void TestFileFaults::readFailureStopsWithItsOwnMessage()
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
     QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
-    ResultsNavigator navigator;
+    ResultsNavigator navigator(*TForm_Dados::instance());
 
     QVERIFY(!navigator.changeLottery(60));
 

@@ -4,12 +4,13 @@
 // scripts/screenshots.sh runs it under Xvfb, so the windows are drawn as on a desktop. Each
 // window is opened the way a user opens it (the main window's actions, the buttons of the
 // pools windows), pictured once it shows, and closed.
+#include "data/Unid_Dados.h"
 #include "pools_fixture.h"
 #include "support/results_history.h"
 
 #include "common/config_file.h"
 #include "gui/window_openers.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_Matriz.h"
 #include "shell/Unid_Principal.h"
@@ -120,7 +121,7 @@ void addPool(PoolsDatabase& database)
                            {6, 10, 18, 26, 34, 41}, {15, 23, 30, 37, 42, 46}};
     for (const auto& bet : bets)
         database.addBet(pool, {bet[0], bet[1], bet[2], bet[3], bet[4], bet[5]}, 250);
-    Jogos::atualizaTotais(pool);
+    Jogos::atualizaTotais(*TForm_Dados::instance(), pool);
 }
 } // namespace
 

@@ -7,8 +7,9 @@
 #include "common/config_file.h"
 #include "common/message_area.h"
 #include "data/lottery.h"
+#include "data/row_set.h"
 #include "gui/accessibility.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "gui/widget_message_service.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Apostas_Altera.h"
@@ -24,6 +25,7 @@
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/Unid_Visualizar_Conferencia.h"
+#include "pools/guarantee.h"
 #include "pools/jogo_atual.h"
 #include "pools_fixture.h"
 #include "printing/Unid_Impressao.h"
@@ -39,8 +41,8 @@
 #include "results/Unid_Resultado_Matriz.h"
 #include "results/Unid_Resultado_Tabela.h"
 #include "results/Unid_Resultado_Web.h"
-#include "results/results_browser_state.h"
-#include "results/results_number_cell.h"
+#include "results/number_cell.h"
+#include "results/results_browser.h"
 #include "results_fixture.h"
 #include "shell/Unid_Acesso.h"
 #include "shell/Unid_Ajuda.h"
@@ -61,8 +63,10 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -70,16 +74,27 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+
+// What the desktop's accessibility bridge offers as the actions of an interface: Qt's own
+// actions and, for an interface with a value, increase and decrease.
+namespace QAccessibleBridgeUtils {
+Q_GUI_EXPORT QStringList effectiveActionNames(QAccessibleInterface* iface);
+}
 
 namespace {
 
@@ -326,6 +341,12 @@ void walk(QAccessibleInterface* node, QStringList& faults, QList<QTableView*>& g
             node->text(QAccessible::Name) == node->text(QAccessible::Value))
             faults << QStringLiteral("named by its chosen item: ") + describe(node);
     }
+    if (node->role() == QAccessible::ProgressBar) {
+        const QStringList actions = QAccessibleBridgeUtils::effectiveActionNames(node);
+        if (actions.contains(QAccessibleActionInterface::increaseAction()) ||
+            actions.contains(QAccessibleActionInterface::decreaseAction()))
+            faults << QStringLiteral("a progress to change: ") + describe(node);
+    }
     if (auto* grid = qobject_cast<QTableView*>(node->object())) {
         grids << grid;
         return;
@@ -416,6 +437,18 @@ const std::map<QString, DataChange>& dataChanges()
              return statisticsExtreme(db, window, TForm_Resultado_Estat::maximumColour(),
                                       QString::fromUtf8(", máximo"));
          }},
+        {"statistics status line",
+         [](ResultsDatabase& db, std::unique_ptr<QWidget>& window) {
+             db.addContests(26, {1, 2, 3});
+             auto* statistics = new TForm_Estatisticas;
+             window.reset(statistics);
+             statistics->show();
+             for (QGroupBox* group : {statistics->RDG_Tabelas, statistics->RDG_Loteria})
+                 group->findChildren<QRadioButton*>().first()->setChecked(true);
+             statistics->RDG_Servico->findChildren<QRadioButton*>().last()->setChecked(true);
+             statistics->BIB_ProcessaClick();
+             return ShownData{statistics->PAN_Processa, statistics->PAN_Processa->text()};
+         }},
         {"results statistics minimum",
          [](ResultsDatabase& db, std::unique_ptr<QWidget>& window) {
              return statisticsExtreme(db, window, TForm_Resultado_Estat::minimumColour(),
@@ -495,11 +528,13 @@ const std::map<QString, ToggleCase>& toggleCases()
 
 // A long run of a window, with its own database: the run and the display of its progress.
 // The contrast ratio between the darkest and the lightest colour a widget draws inside its
-// frame: what the eye gets of its text.
-double drawnContrast(QWidget* widget)
+// frame (or inside `area`): what the eye gets of its text.
+double drawnContrast(QWidget* widget, QRect area = {})
 {
     const auto* frame = qobject_cast<QFrame*>(widget);
-    const QImage drawn = widget->grab(frame ? frame->contentsRect() : widget->rect()).toImage();
+    if (area.isNull())
+        area = frame ? frame->contentsRect() : widget->rect();
+    const QImage drawn = widget->grab(area).toImage();
     const auto luminance = [](const QColor& colour) {
         const auto linear = [](double channel) {
             return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
@@ -692,6 +727,168 @@ const std::map<QString, std::function<NumberGrid(QWidget*)>>& numberGrids()
     return all;
 }
 
+// The texts of a window cut short: labels, buttons, column titles and status lines with less
+// room than their text takes, and columns a grid cannot show in full.
+QStringList cutTexts(QWidget* window)
+{
+    QStringList cut;
+    const auto needs = [&cut](QWidget* widget, const QString& text, int needed, int room) {
+        if (needed > room)
+            cut << QStringLiteral("%1 \"%2\": %3 > %4")
+                       .arg(widget->objectName(), text)
+                       .arg(needed)
+                       .arg(room);
+    };
+    const auto shown = [](QString text, bool mnemonic) {
+        return mnemonic ? text.replace(QLatin1String("&&"), QLatin1String("\1"))
+                              .remove(QLatin1Char('&'))
+                              .replace(QLatin1Char('\1'), QLatin1Char('&'))
+                        : text;
+    };
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        QStyle* style = widget->style();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->wordWrap() || label->text().isEmpty())
+                continue;
+            int widest = 0;
+            for (const QString& line :
+                 shown(label->text(), label->buddy()).split(QLatin1Char('\n')))
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+            needs(label, label->text(), widest,
+                  label->contentsRect().width() - 2 * label->margin());
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            const int margins = style->pixelMetric(QStyle::PM_ButtonMargin) +
+                                2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            needs(button, button->text(),
+                  button->fontMetrics().horizontalAdvance(shown(button->text(), true)) + margins,
+                  button->width());
+        } else if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+            auto* box = static_cast<QAbstractButton*>(widget);
+            needs(box, box->text(), box->sizeHint().width(), box->width());
+        } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+            if (header->orientation() != Qt::Horizontal)
+                continue;
+            // The titles are bold, and a sorted column's arrow takes room beside its title.
+            QFont bold = header->font();
+            bold.setBold(true);
+            for (int section = 0; section < header->count(); ++section) {
+                if (header->isSectionHidden(section))
+                    continue;
+                const QString title =
+                    header->model()->headerData(section, Qt::Horizontal).toString();
+                int needed = QFontMetrics(bold).horizontalAdvance(title) +
+                             2 * style->pixelMetric(QStyle::PM_HeaderMargin);
+                if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+                    needed += style->pixelMetric(QStyle::PM_HeaderMarkSize) +
+                              style->pixelMetric(QStyle::PM_HeaderMargin);
+                needs(header->parentWidget(), title, needed, header->sectionSize(section));
+                // A column the grid cannot show in full is cut too.
+                const int position = header->sectionViewportPosition(section);
+                needs(header->parentWidget(), title + QStringLiteral(" column"),
+                      position + header->sectionSize(section), position < 0 ? 0 : header->width());
+            }
+        } else if (auto* status = qobject_cast<QStatusBar*>(widget)) {
+            needs(status, status->currentMessage(),
+                  status->fontMetrics().horizontalAdvance(status->currentMessage()),
+                  status->contentsRect().width() - 8);
+        }
+    }
+    return cut;
+}
+
+// Layouts that spread their controls apart: radio buttons of a group with more than two
+// spacings between them, a page of a page control more than a fifth empty under its fields.
+QStringList spreadControls(QWidget* window)
+{
+    QStringList spread;
+    for (QGroupBox* group : window->findChildren<QGroupBox*>()) {
+        QList<QRadioButton*> radios = group->findChildren<QRadioButton*>();
+        const int spacing = group->layout() ? std::max(group->layout()->spacing(), 6) : 6;
+        for (int i = 1; i < radios.size(); ++i) {
+            const int gap = radios[i]->geometry().top() - radios[i - 1]->geometry().bottom();
+            if (group->isVisible() && gap > 2 * spacing)
+                spread << QStringLiteral("%1: %2 pixels above \"%3\"")
+                              .arg(group->objectName())
+                              .arg(gap)
+                              .arg(radios[i]->text());
+        }
+    }
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        QWidget* page = tabs->currentWidget();
+        const int empty = page->height() - page->childrenRect().bottom();
+        if (empty * 5 > page->height())
+            spread << QStringLiteral("%1: %2 of %3 pixels empty")
+                          .arg(page->objectName())
+                          .arg(empty)
+                          .arg(page->height());
+    }
+    return spread;
+}
+
+// A window to look at, and the states it goes through (pages, kinds of print, rows arriving).
+struct Looks
+{
+    std::unique_ptr<QWidget> window;
+    std::vector<std::pair<QString, std::function<void()>>> states;
+};
+
+const std::map<QString, std::function<Looks(PoolsDatabase&)>>& looks()
+{
+    static const std::map<QString, std::function<Looks(PoolsDatabase&)>> all = {
+        {"bets of a pool that had none",
+         [](PoolsDatabase& db) {
+             const int pool = db.addPool(60);
+             JogoAtual::set(pool, Lottery::MegaSena);
+             RowSet& bets = *db.dados().SDS_Apostas;
+             bets.setParam("P_NR_JOGO", pool);
+             bets.setParam("P_NR_APOSTA", 1);
+             bets.open();
+             Looks shown{std::make_unique<TForm_Apostas>(), {}};
+             shown.states.emplace_back(QStringLiteral("empty"), [] {});
+             shown.states.emplace_back(QStringLiteral("300 bets"), [&db, pool, &bets] {
+                 db.addBets(pool, 300);
+                 bets.open();
+             });
+             return shown;
+         }},
+        {"guarantee",
+         [](PoolsDatabase&) {
+             std::vector<std::uint64_t> bets;
+             for (int first = 1; first <= 10; ++first) {
+                 std::uint64_t mask = 0;
+                 for (int number = first; number < first + 6; ++number)
+                     mask |= std::uint64_t(1) << (number - 1);
+                 bets.push_back(mask);
+             }
+             Looks shown{std::make_unique<TForm_Garantia>(Guarantee::compute(bets)), {}};
+             shown.states.emplace_back(QStringLiteral("table"), [] {});
+             return shown;
+         }},
+        {"options",
+         [](PoolsDatabase& db) {
+             auto* options =
+                 new TForm_Configura_Opcoes(db.folder().filePath(QStringLiteral("ZEPHANO.CFG")));
+             Looks shown{std::unique_ptr<QWidget>(options), {}};
+             for (int page = 0; page < options->PGC_Configuracoes->count(); ++page)
+                 shown.states.emplace_back(
+                     options->PGC_Configuracoes->tabText(page),
+                     [options, page] { options->PGC_Configuracoes->setCurrentIndex(page); });
+             return shown;
+         }},
+        {"printing",
+         [](PoolsDatabase&) {
+             auto* printing = new TForm_Impressao;
+             Looks shown{std::unique_ptr<QWidget>(printing), {}};
+             for (QRadioButton* kind : printing->RDG_Impressao->findChildren<QRadioButton*>())
+                 shown.states.emplace_back(kind->text(), [kind] { kind->setChecked(true); });
+             return shown;
+         }},
+    };
+    return all;
+}
+
 template <typename Map> void addKeysAsRows(const char* column, const Map& map)
 {
     QTest::addColumn<QString>(column);
@@ -710,7 +907,6 @@ private slots:
     void shownDataIsRead_data();
     void shownDataIsRead();
     void numberGridByKeyboardAndAccessibility();
-    void pieGaugeReadsItsValue();
     void dialogsHaveADefaultAndCloseWithEscape_data() { everyControlHasARoleAndAName_data(); }
     void dialogsHaveADefaultAndCloseWithEscape();
     void accessibilityToggleRunsTheClickRules_data();
@@ -735,6 +931,19 @@ private slots:
     void tabFollowsTheLayout();
     void focusedCellDrawsAFrame_data();
     void focusedCellDrawsAFrame();
+    void numberGridsAreNamedGroupsOfCheckBoxes_data();
+    void numberGridsAreNamedGroupsOfCheckBoxes();
+    void previewReadsItsPageAndItsButtonsTakeTheFocus();
+    void tabBarKeepsItsName();
+    void dateReadsAsShown_data();
+    void dateReadsAsShown();
+    void progressReadsItsTextReadOnly_data();
+    void progressReadsItsTextReadOnly();
+    void aboutPictureIsNamed();
+    void textContrast_data();
+    void textContrast();
+    void textsShowWholeAt1024x768_data();
+    void textsShowWholeAt1024x768();
 };
 
 void TestAccessibility::everyControlHasARoleAndAName_data()
@@ -804,25 +1013,6 @@ void TestAccessibility::numberGridByKeyboardAndAccessibility()
     QVERIFY(window.marks(1).isMarked(7));
     QVERIFY(cell->state().checked);
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("07 marcado"));
-}
-
-// The bet import's pie reads as a progress bar with its value.
-void TestAccessibility::pieGaugeReadsItsValue()
-{
-    PieGauge gauge;
-    gauge.setMaxValue(200);
-    gauge.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&gauge));
-    QAccessibleInterface* node = accessible(&gauge);
-    QCOMPARE(node->role(), QAccessible::ProgressBar);
-    QAccessibleValueInterface* value = node->valueInterface();
-    QVERIFY(value);
-    QCOMPARE(value->maximumValue().toInt(), 200);
-
-    gauge.setProgress(50);
-
-    QCOMPARE(value->currentValue().toInt(), 50);
-    QCOMPARE(node->text(QAccessible::Value), QStringLiteral("25%"));
 }
 
 void TestAccessibility::accessibilityToggleRunsTheClickRules_data()
@@ -977,7 +1167,7 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
     bool firedDuringRun = false;
     QString progressRole;
     QStringList enabledDuringRun;
-    double progressContrast = 0;
+    std::optional<double> progressContrast;
     double messageContrast = 0;
     QStringList enabledBefore;
     for (QAbstractButton* button : longRun.window->findChildren<QAbstractButton*>())
@@ -986,7 +1176,9 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
     QTimer::singleShot(0, longRun.window.get(), [&] {
         firedDuringRun = running;
         progressRole = qAccessibleRoleString(accessible(longRun.progress)->role());
-        progressContrast = drawnContrast(longRun.progress);
+        // A progress that shows only after a while (the guarantee's) is not drawn yet.
+        if (longRun.progress->isVisible())
+            progressContrast = drawnContrast(longRun.progress);
         messageContrast = drawnContrast(main.panel1);
         // Only the button that stops the run, "Cancelar", may stay enabled.
         for (QAbstractButton* button : longRun.window->findChildren<QAbstractButton*>())
@@ -1017,9 +1209,10 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
     QVERIFY(!progressRole.isEmpty());
     QVERIFY2(!enabledBefore.isEmpty(), "a window with nothing to press tells nothing");
     QCOMPARE(enabledDuringRun, QStringList());
-    // At least the contrast of large or bold text: a greyed text gets about 1.6.
-    QVERIFY2(progressContrast >= 3, qPrintable(QString::number(progressContrast)));
-    QVERIFY2(messageContrast >= 3, qPrintable(QString::number(messageContrast)));
+    // At least the contrast of normal text: a greyed text gets about 1.6.
+    QVERIFY2(!progressContrast || *progressContrast >= 4.5,
+             qPrintable(QString::number(progressContrast.value_or(0))));
+    QVERIFY2(messageContrast >= 4.5, qPrintable(QString::number(messageContrast)));
     QVERIFY2(longRun.db->messages.messages.size() <= 1,
              qPrintable(longRun.db->messages.texts().join(QLatin1Char('\n'))));
 }
@@ -1370,6 +1563,243 @@ void TestAccessibility::focusedCellDrawsAFrame()
             }
         QVERIFY2(unframed.isEmpty(), qPrintable(unframed.join(QLatin1Char(' '))));
     }
+}
+
+void TestAccessibility::numberGridsAreNamedGroupsOfCheckBoxes_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("groups");
+    QTest::newRow("Dupla Sena entry")
+        << "TForm_Resultado_DSCad"
+        << QStringList{QString::fromUtf8("1º sorteio"), QString::fromUtf8("2º sorteio")};
+    QTest::newRow("Mega-Sena entry") << "TForm_Resultado_MSCad" << QStringList{"Sorteio"};
+    QTest::newRow("bet generator") << "TForm_Apostas_Cad" << QStringList{"Cartela de Apostas"};
+}
+
+// Every number grid reads the same way: a group named for what it holds, of check boxes named
+// by their numbers (once in the group), checked when marked, toggled as a click toggles them.
+void TestAccessibility::numberGridsAreNamedGroupsOfCheckBoxes()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, groups);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow(form, db);
+    QVERIFY(window);
+    // The generator's grid opens for a manual bet.
+    if (numberGrids().count(form))
+        numberGrids().at(form)(window.get());
+    std::map<QWidget*, QStringList> cellNames;
+    QStringList faults;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        auto* cell = dynamic_cast<Accessibility::MarkableCell*>(widget);
+        if (!cell || !widget->isEnabled())
+            continue;
+        QAccessibleInterface* node = accessible(widget);
+        const QString number = widget->property("text").toString();
+        QAccessibleInterface* group = node->parent();
+        if (node->role() != QAccessible::CheckBox || !node->state().checkable)
+            faults << number + QStringLiteral(": not a check box");
+        if (!group || group->role() != QAccessible::Grouping ||
+            !groups.contains(group->text(QAccessible::Name)))
+            faults << number + QStringLiteral(": in the group \"%1\"")
+                                   .arg(group ? group->text(QAccessible::Name) : QString());
+        if (!node->text(QAccessible::Name).contains(number))
+            faults << number + QStringLiteral(": named ") + node->text(QAccessible::Name);
+        QStringList& names = cellNames[widget->parentWidget()];
+        if (names.contains(node->text(QAccessible::Name)))
+            faults << number + QStringLiteral(": a name twice in its group");
+        names << node->text(QAccessible::Name);
+        if (names.size() > 1)
+            continue;
+        // The first cell of each grid, toggled on and off.
+        for (const bool marked : {true, false}) {
+            node->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            if (cell->marked() != marked || node->state().checked != marked)
+                faults << number + QStringLiteral(": toggled, marked %1").arg(cell->marked());
+        }
+    }
+    QCOMPARE(int(cellNames.size()), groups.size());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The page is a picture: a reader gets its lines. The tool bar's buttons are reached by Tab.
+void TestAccessibility::previewReadsItsPageAndItsButtonsTakeTheFocus()
+{
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow("TForm_Preview", db);
+    QVERIFY(window);
+    auto* preview = static_cast<TForm_Preview*>(window.get());
+    const QString read =
+        accessible(window->findChild<QLabel*>("RavPreview1"))->text(QAccessible::Description);
+    const QStringList lines = preview->document().textPages().value(0);
+    QVERIFY(!lines.isEmpty());
+    for (const QString& line : lines)
+        QVERIFY2(read.contains(line.trimmed()), qPrintable(line));
+
+    QSet<QWidget*> reached;
+    for (int press = 0; press < 40; ++press) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QStringList unreached;
+    for (QToolButton* button : window->findChildren<QToolButton*>())
+        if (button->isVisible() && !reached.contains(button))
+            unreached << button->toolTip();
+    QVERIFY2(unreached.isEmpty(), qPrintable(unreached.join(QLatin1Char('\n'))));
+}
+
+// The options' tab bar keeps its name whichever page is open; its tabs are its children and a
+// reader's press opens one.
+void TestAccessibility::tabBarKeepsItsName()
+{
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow("TForm_Configura_Opcoes", db);
+    QVERIFY(window);
+    auto* bar = window->findChild<QTabBar*>();
+    QAccessibleInterface* node = accessible(bar);
+    QCOMPARE(node->role(), QAccessible::PageTabList);
+    QCOMPARE(node->childCount(), bar->count());
+    for (int page = bar->count() - 1; page >= 0; --page) {
+        QAccessibleInterface* tab = node->child(page);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), bar->tabText(page).remove(QLatin1Char('&')));
+        QCOMPARE(tab->parent(), node);
+        QCOMPARE(node->indexOfChild(tab), page);
+        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(bar->currentIndex(), page);
+        QVERIFY(tab->state().selected);
+        QCOMPARE(node->text(QAccessible::Name), QString::fromUtf8("Páginas da configuração"));
+    }
+}
+
+void TestAccessibility::dateReadsAsShown_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("opensEmpty");
+    QTest::newRow("birth date, none") << "TForm_Jogadores_Cad"
+                                      << "DTP_Nascimento" << true;
+    QTest::newRow("contest date") << "TForm_Resultado_DSCad"
+                                  << "DTP_Data_Conc" << false;
+}
+
+// A date reads as the user reads it (empty when it shows none), and no number stands for it.
+void TestAccessibility::dateReadsAsShown()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, field);
+    QFETCH(bool, opensEmpty);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow(form, db);
+    QVERIFY(window);
+    auto* date = window->findChild<QDateEdit*>(field);
+    QVERIFY(date);
+    QAccessibleInterface* node = accessible(date);
+    QVERIFY(!node->valueInterface());
+    const auto read = [node] {
+        QAccessibleTextInterface* text = node->textInterface();
+        const QString whole = text ? text->text(0, text->characterCount()) : QStringLiteral("-");
+        return whole == node->text(QAccessible::Value) ? whole : QStringLiteral("<differs>");
+    };
+    QCOMPARE(read(), opensEmpty ? QString() : date->text());
+    QVERIFY(!read().trimmed().isEmpty() || opensEmpty);
+
+    date->setDate(QDate(2010, 9, 1));
+
+    QCOMPARE(read(), date->text());
+    QVERIFY(read().contains(QLatin1String("2010")));
+}
+
+void TestAccessibility::progressReadsItsTextReadOnly_data()
+{
+    QTest::addColumn<bool>("pie");
+    QTest::newRow("bar") << false;
+    QTest::newRow("pie") << true;
+}
+
+// A progress reads as the text it shows, and a reader finds nothing to change in it.
+void TestAccessibility::progressReadsItsTextReadOnly()
+{
+    QFETCH(bool, pie);
+    QProgressBar bar;
+    PieGauge gauge;
+    QWidget* progress = pie ? static_cast<QWidget*>(&gauge) : &bar;
+    bar.setRange(0, 200);
+    gauge.setMaxValue(200);
+    progress->show();
+    QVERIFY(QTest::qWaitForWindowExposed(progress));
+    QAccessibleInterface* node = accessible(progress);
+    QCOMPARE(node->role(), QAccessible::ProgressBar);
+    QCOMPARE(QAccessibleBridgeUtils::effectiveActionNames(node), QStringList());
+    if (pie)
+        gauge.setProgress(50);
+    else
+        bar.setValue(50);
+
+    QCOMPARE(node->text(QAccessible::Value), QStringLiteral("25%"));
+    QCOMPARE(node->text(QAccessible::Description), QStringLiteral("25%"));
+}
+
+void TestAccessibility::aboutPictureIsNamed()
+{
+    PoolsDatabase db;
+    TForm_Sobre about(db.folder().path());
+    QVERIFY(!accessible(about.IMG_Produto)->text(QAccessible::Name).isEmpty());
+}
+
+void TestAccessibility::textContrast_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("generator's marked number") << "TForm_Apostas_Cad";
+    QTest::newRow("about box title") << "TForm_Sobre";
+}
+
+// Text drawn on a colour reads at the contrast of normal text, 4.5:1.
+void TestAccessibility::textContrast()
+{
+    QFETCH(QString, form);
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow(form, db);
+    QVERIFY(window);
+    double contrast = 0;
+    if (numberGrids().count(form)) {
+        auto* cell = static_cast<CelulaDezena*>(numberGrids().at(form)(window.get()).cells[11]);
+        cell->click();
+        QVERIFY(cell->marcada() && !cell->hasFocus());
+        // Inside the cell's border line: the number on the marked colour.
+        contrast = drawnContrast(cell, cell->rect().adjusted(2, 2, -2, -2));
+    } else {
+        contrast = drawnContrast(static_cast<TForm_Sobre*>(window.get())->LAB_Titulo);
+    }
+    QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+}
+
+void TestAccessibility::textsShowWholeAt1024x768_data()
+{
+    addKeysAsRows("window", looks());
+}
+
+// On a 1024x768 screen each state of the window fits, shows every text whole and keeps its
+// controls together.
+void TestAccessibility::textsShowWholeAt1024x768()
+{
+    QFETCH(QString, window);
+    PoolsDatabase db;
+    Looks shown = looks().at(window)(db);
+    shown.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.window.get()));
+    QStringList faults;
+    for (const auto& [state, enter] : shown.states) {
+        enter();
+        QApplication::processEvents();
+        const QSize size = shown.window->frameGeometry().size();
+        if (size.width() > 1024 || size.height() > 768)
+            faults << QStringLiteral("%1: %2x%3").arg(state).arg(size.width()).arg(size.height());
+        for (const QString& fault :
+             cutTexts(shown.window.get()) + spreadControls(shown.window.get()))
+            faults << state + QStringLiteral(": ") + fault;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -1,5 +1,5 @@
 // Dialogs and message boxes sized for the default font: the caption shows whole in the title
-// bar, and every edit that takes up to 60 characters shows that many capitals.
+// bar, and every edit that takes up to 60 characters shows that many of the widest capitals.
 #include "support/test_support.h"
 
 #include "common/config_file.h"
@@ -78,9 +78,10 @@ void TestDialogLayout::captionAndFieldsShowWhole()
         for (const QLineEdit* edit : page->findChildren<QLineEdit*>()) {
             if (edit->maxLength() > 60 || !edit->isVisible())
                 continue;
-            // The frame and the inner margins take about four pixels a side.
+            // The frame and the inner margins take about four pixels a side; W is the widest
+            // capital.
             const int text =
-                edit->fontMetrics().horizontalAdvance(QString(edit->maxLength(), QLatin1Char('X')));
+                edit->fontMetrics().horizontalAdvance(QString(edit->maxLength(), QLatin1Char('W')));
             QVERIFY2(edit->width() - 8 >= text, qPrintable(QStringLiteral("%1: %2 < %3")
                                                                .arg(edit->objectName())
                                                                .arg(edit->width() - 8)

@@ -6,6 +6,7 @@
 #include "common/config_file.h"
 #include "data/Unid_Dados.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,29 +30,52 @@ bool holdsOpen(qint64 pid, const QString& path)
     return false;
 }
 
-// Processor time the process has used so far, in clock ticks.
-qint64 cpuTicks(qint64 pid)
+// The main thread's processor time in clock ticks and whether it sleeps in poll(), the
+// wait of an event loop with nothing to do; -1 ticks when the thread cannot be read.
+struct MainThreadState
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
+    qint64 cpuTicks = -1;
+    bool waitsInPoll = false;
+};
+
+MainThreadState mainThreadState(qint64 pid)
+{
+    MainThreadState state;
+    const QString task = QStringLiteral("/proc/%1/task/%1/").arg(pid);
+    QFile stat(task + QStringLiteral("stat"));
+    QFile syscall(task + QStringLiteral("syscall"));
+    if (!stat.open(QIODevice::ReadOnly) || !syscall.open(QIODevice::ReadOnly))
+        return state;
     const QByteArray line = stat.readAll();
-    // The fields after the command name, which is in parentheses: utime and stime are 12 and 13.
+    // The fields after the command name, which is in parentheses: state is the first, utime
+    // and stime the 12th and 13th.
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+    if (fields.size() <= 12)
+        return state;
+    state.cpuTicks = fields[11].toLongLong() + fields[12].toLongLong();
+    // poll is system call 7 and ppoll 271 on x86-64; a running thread reads "running".
+    const QByteArray call = syscall.readAll();
+    state.waitsInPoll = fields[0] == "S" && (call.startsWith("7 ") || call.startsWith("271 "));
+    return state;
 }
 
-// Waits until the program has attached its database and sits idle in its event loop.
+// Waits until the program has attached its database and its main thread sits idle in its
+// event loop: asleep in poll at two moments with no processor time used in between. A
+// loaded machine can starve the program, but a starved thread is not asleep in poll.
 bool waitUntilIdle(const QProcess& program, const QString& database)
 {
     const qint64 pid = program.processId();
-    for (int round = 0; round < 1200 && program.state() == QProcess::Running; ++round) {
+    QDeadlineTimer deadline(std::chrono::minutes(10));
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         QThread::msleep(100);
         if (!holdsOpen(pid, database))
             continue;
-        const qint64 before = cpuTicks(pid);
-        QThread::msleep(500);
-        if (before >= 0 && cpuTicks(pid) == before)
+        const MainThreadState before = mainThreadState(pid);
+        if (!before.waitsInPoll)
+            continue;
+        QThread::msleep(300);
+        const MainThreadState after = mainThreadState(pid);
+        if (after.waitsInPoll && after.cpuTicks == before.cpuTicks)
             return true;
     }
     return false;

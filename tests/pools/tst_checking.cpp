@@ -1,6 +1,7 @@
 // The checking of a pool's bets against the results, on a real embedded database: the rows it
 // writes, each bet's best result, one transaction per run, and the same outcome as a plain
 // loop that matches numbers as texts.
+#include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "pools/conferencia.h"
 #include "pools/som.h"
@@ -149,7 +150,7 @@ void TestChecking::bestResultAndRows()
     ResultsHistory::insert(draws);
 
     const std::optional<Conferencia::Contagem> counts =
-        Conferencia::confere(pool, lottery, first, last);
+        Conferencia::confere(*TForm_Dados::instance(), pool, lottery, first, last);
     QVERIFY(counts);
     QCOMPARE(db.rows(BestResults), bestResults);
     QCOMPARE(db.rows(CheckingRows), checkingRows);
@@ -172,9 +173,10 @@ void TestChecking::checkingOnePoolEmptiesEveryOther()
     db.addBet(poolB, {1, 2, 3, 4, 5, 21});
     ResultsHistory::insert({resultDraw(8, 60, {1, 2, 3, 4, 5, 6}, 500, 60000)});
 
-    QVERIFY(Conferencia::confere(poolB, 60, 8, 8));
+    QVERIFY(Conferencia::confere(*TForm_Dados::instance(), poolB, 60, 8, 8));
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_250"), 2);
-    const std::optional<Conferencia::Contagem> counts = Conferencia::confere(poolA, 60, 8, 8);
+    const std::optional<Conferencia::Contagem> counts =
+        Conferencia::confere(*TForm_Dados::instance(), poolA, 60, 8, 8);
     QVERIFY(counts);
     QCOMPARE((*counts)[3], 1);
     // Numbering starts again at 1; pool B's bets keep their best results.
@@ -182,9 +184,9 @@ void TestChecking::checkingOnePoolEmptiesEveryOther()
              QStringList{QStringLiteral("1|%1|1|8|60|0.00|3|Zephano").arg(poolA)});
     QCOMPARE(db.rows(BestResults), (QStringList{"1|8|3|0.00", "2|8|4|5.00", "3|8|5|600.00"}));
 
-    QVERIFY(Conferencia::limpa());
+    QVERIFY(Conferencia::limpa(*TForm_Dados::instance()));
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_250"), 0);
-    QVERIFY(Conferencia::confere(poolB, 60, 8, 8));
+    QVERIFY(Conferencia::confere(*TForm_Dados::instance(), poolB, 60, 8, 8));
     QCOMPARE(db.rows("SELECT PK_TAB_250_NUR FROM TAB_250 ORDER BY 1"), (QStringList{"1", "2"}));
 }
 
@@ -198,7 +200,7 @@ void TestChecking::failureLeavesThePreviousChecking()
     db.addBet(poolA, {1, 2, 3, 4, 5, 9}, 100, -99); // bet 3
     ResultsHistory::insert({resultDraw(20, 1, {1, 2, 3, 4, 5, 6}, 100, 2000),
                             resultDraw(20, 2, {30, 31, 32, 33, 34, 35})});
-    QVERIFY(Conferencia::confere(poolB, 26, 20, 20));
+    QVERIFY(Conferencia::confere(*TForm_Dados::instance(), poolB, 26, 20, 20));
     const QStringList rowsBefore = db.rows(CheckingRows);
     const QStringList bestBefore = db.rows(BestResults);
     QCOMPARE(rowsBefore.size(), 1);
@@ -208,7 +210,7 @@ void TestChecking::failureLeavesThePreviousChecking()
                        "IF (NEW.FK_TAB_240_NUR = 3) THEN EXCEPTION CHECKING_FAULT; END",
                        "GRANT USAGE ON EXCEPTION CHECKING_FAULT TO PUBLIC"});
 
-    QVERIFY(!Conferencia::confere(poolA, 26, 20, 20));
+    QVERIFY(!Conferencia::confere(*TForm_Dados::instance(), poolA, 26, 20, 20));
     QCOMPARE(db.messages.messages.size(), 1);
     QVERIFY(db.messages.messages[0].text.contains("checking row refused"));
     QCOMPARE(db.rows(CheckingRows), rowsBefore);
@@ -272,7 +274,7 @@ void TestChecking::sameAsThePlainLoopOnRealResults()
     }
 
     const Reference reference(pool, bets, inRange);
-    QVERIFY(Conferencia::confere(pool, lottery, first, last));
+    QVERIFY(Conferencia::confere(*TForm_Dados::instance(), pool, lottery, first, last));
     const QString ofPool = QStringLiteral("SELECT PK_TAB_240_NUR, CONF_CONC, CONF_ACERTO, "
                                           "CONF_PREMIO FROM TAB_240 WHERE FK_TAB_220_NUR = %1 "
                                           "ORDER BY 1");

@@ -1,5 +1,6 @@
 // The checking window, its view of the checking rows and the bets window's way into it,
 // driven through their controls on a real embedded database.
+#include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "data/lottery.h"
 #include "pools/Unid_Apostas.h"
@@ -246,7 +247,12 @@ void TestCheckingWindows::prizeSound()
         QVERIFY(window.STB_Conferencia->currentMessage().isEmpty());
     } else {
         QVERIFY(window.MDP_Audio->source().isEmpty());
-        QCOMPARE(window.STB_Conferencia->currentMessage(), note + soundFile(db));
+        // The file within the program's folder, shown whole; its whole path as the tip.
+        QCOMPARE(window.STB_Conferencia->currentMessage(), note + "Audios/Ganhou.wav");
+        QCOMPARE(window.STB_Conferencia->toolTip(), soundFile(db));
+        QVERIFY(window.STB_Conferencia->fontMetrics().horizontalAdvance(
+                    window.STB_Conferencia->currentMessage()) <
+                window.STB_Conferencia->contentsRect().width());
     }
     QVERIFY(db.messages.messages.isEmpty());
     QCOMPARE(db.rows("SELECT CONF_CONC, CONF_ACERTO, CONF_PREMIO FROM TAB_240"),
@@ -374,7 +380,7 @@ void TestCheckingWindows::cancelDuringRunKeepsThePreviousChecking()
     const int pool = db.addPool(60);
     db.addBets(pool, 20000);
     ResultsHistory::insert(ResultsHistory::load(60));
-    QVERIFY(Conferencia::confere(pool, 60, 1, 10));
+    QVERIFY(Conferencia::confere(*TForm_Dados::instance(), pool, 60, 1, 10));
     const QString state = QStringLiteral(
         "SELECT (SELECT COUNT(*) || '/' || SUM(FK_TAB_240_NUR + CONF_CONC) FROM TAB_250), "
         "(SELECT SUM(CONF_CONC) || '/' || SUM(CONF_ACERTO) || '/' || SUM(CONF_PREMIO) FROM "

@@ -1,10 +1,11 @@
 // Players, pools, participants and bets without windows, on a real embedded database.
+#include "data/Unid_Dados.h"
 #include "data/row_set.h"
 #include "data/shared_routines.h"
-#include "pools/bets.h"
-#include "pools/participants.h"
-#include "pools/players.h"
-#include "pools/pools.h"
+#include "pools/apostas.h"
+#include "pools/jogadores.h"
+#include "pools/jogos.h"
+#include "pools/participantes.h"
 #include "pools_fixture.h"
 #include "support/full_disk.h"
 
@@ -90,7 +91,7 @@ void TestPoolsCore::playerSavedWithDefaults()
     jogador.dataNascimento = QDate(1980, 2, 3);
     jogador.feminino = true;
     jogador.email = QStringLiteral("ana@exemplo.com.br");
-    QVERIFY(Jogadores::grava(0, jogador));
+    QVERIFY(Jogadores::grava(*TForm_Dados::instance(), 0, jogador));
     const QString key = db.scalar("SELECT MAX(PK_TAB_210_NUR) FROM TAB_210").toString();
     QCOMPARE(db.rows("SELECT NOME, CPF, DTA_NASC, SEXO, TELEFONE, COD_BANCO, COD_AGENC, "
                      "COD_CONTA, EMAIL, OBSERV FROM TAB_210"),
@@ -104,7 +105,7 @@ void TestPoolsCore::playerSavedWithDefaults()
     jogador.nome = QStringLiteral("ANA MARIA");
     jogador.feminino = false;
     jogador.banco = QStringLiteral("237");
-    QVERIFY(Jogadores::grava(key.toInt(), jogador));
+    QVERIFY(Jogadores::grava(*TForm_Dados::instance(), key.toInt(), jogador));
     QCOMPARE(db.rows("SELECT NOME, SEXO, COD_BANCO FROM TAB_210"), QStringList{"ANA MARIA|M|237"});
 }
 
@@ -114,8 +115,8 @@ void TestPoolsCore::playerInAPoolIsNotDeleted()
     const int ana = db.addPlayer("ANA");
     const int bia = db.addPlayer("BIA");
     db.addParticipant(db.addPool(26), ana, 1, true);
-    QCOMPARE(Jogadores::exclui(ana), Jogadores::Exclusao::Participa);
-    QCOMPARE(Jogadores::exclui(bia), Jogadores::Exclusao::Excluido);
+    QCOMPARE(Jogadores::exclui(*TForm_Dados::instance(), ana), Jogadores::Exclusao::Participa);
+    QCOMPARE(Jogadores::exclui(*TForm_Dados::instance(), bia), Jogadores::Exclusao::Excluido);
     QCOMPARE(db.rows("SELECT NOME FROM TAB_210"), QStringList{"ANA"});
     QVERIFY(db.messages.messages.isEmpty());
 }
@@ -138,12 +139,15 @@ void TestPoolsCore::navigationSkipsGapsAndWraps()
     QFETCH(int, to);
     PoolsDatabase db;
     db.keepPools(5, {1, 2, 5});
-    QCOMPARE(Jogos::menorJogo(), 1);
-    QCOMPARE(Jogos::maiorJogo(), 5);
-    const int shown = forward ? Jogos::seguinte(from, 1, 5, Jogos::carregaJogo)
-                              : Jogos::anterior(from, 1, 5, Jogos::carregaJogo);
+    QCOMPARE(Jogos::menorJogo(*TForm_Dados::instance()), 1);
+    QCOMPARE(Jogos::maiorJogo(*TForm_Dados::instance()), 5);
+    const auto carrega = [](int numero) {
+        return Jogos::carregaJogo(*TForm_Dados::instance(), numero);
+    };
+    const int shown =
+        forward ? Jogos::seguinte(from, 1, 5, carrega) : Jogos::anterior(from, 1, 5, carrega);
     QCOMPARE(shown, to);
-    QCOMPARE(Jogos::jogoCarregado().numero, to);
+    QCOMPARE(Jogos::jogoCarregado(*TForm_Dados::instance()).numero, to);
 }
 
 void TestPoolsCore::newPoolWithEmptyContestsStoresZero()
@@ -154,7 +158,7 @@ void TestPoolsCore::newPoolWithEmptyContestsStoresZero()
     jogo.tipoJogo = 60;
     jogo.data = QDate(2010, 12, 31);
     jogo.concursoInicial = QStringLiteral("  ");
-    QVERIFY(Jogos::inclui(jogo));
+    QVERIFY(Jogos::inclui(*TForm_Dados::instance(), jogo));
     QCOMPARE(db.rows("SELECT TRIM(DESCRICAO), TIP_JOGO, DTA_JOGO, CONC_INICIAL, CONC_FINAL, "
                      "QTD_APOSTAS FROM TAB_220"),
              QStringList{"MEGA DA VIRADA|60|2010-12-31|0|0|null"});
@@ -169,7 +173,7 @@ void TestPoolsCore::deletingAPoolRemovesBetsAndParticipantsTogether()
         db.addParticipant(pool, db.addPlayer("P"), 2, false);
         db.addBet(pool, {1, 2, 3, 4, 5, 6});
     }
-    QVERIFY(Jogos::exclui(gone));
+    QVERIFY(Jogos::exclui(*TForm_Dados::instance(), gone));
     QCOMPARE(db.rows("SELECT PK_TAB_220_NUR FROM TAB_220"), QStringList{QString::number(kept)});
     QCOMPARE(db.rows("SELECT FK_TAB_220_NUR FROM TAB_240 UNION ALL SELECT FK_TAB_220_NUR FROM "
                      "TAB_230"),
@@ -179,7 +183,7 @@ void TestPoolsCore::deletingAPoolRemovesBetsAndParticipantsTogether()
     // and the participants in place.
     db.executeAsOwner({"CREATE TABLE T_REFERENCIA (JOGO INTEGER REFERENCES TAB_220)",
                        QStringLiteral("INSERT INTO T_REFERENCIA VALUES (%1)").arg(kept)});
-    QVERIFY(!Jogos::exclui(kept));
+    QVERIFY(!Jogos::exclui(*TForm_Dados::instance(), kept));
     QCOMPARE(db.messages.messages.size(), 1);
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), 1);
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_230"), 1);
@@ -194,7 +198,7 @@ void TestPoolsCore::deletingMarkedBetsKeepsTheOthers()
     db.addBet(pool, {1, 2, 3, 4, 5, 7}, 100, 3);
     db.addBet(pool, {1, 2, 3, 4, 5, 8});
     db.addBet(other, {1, 2, 3, 4, 5, 9}, 100, -99);
-    QVERIFY(Jogos::eliminaApostasMarcadas(pool));
+    QVERIFY(Jogos::eliminaApostasMarcadas(*TForm_Dados::instance(), pool));
     QCOMPARE(db.rows("SELECT FK_TAB_220_NUR, D6 FROM TAB_240 ORDER BY 1, 2"),
              (QStringList{"1|7", "1|8", "2|9"}));
 }
@@ -242,7 +246,7 @@ void TestPoolsCore::offeredPlayersAreThoseNotInThePool()
         db.addParticipant(pool, player, 1, true);
     db.addParticipant(other, twelve, 1, true);
     QCOMPARE(twelve, 12);
-    QCOMPARE(Participantes::jogadoresOferecidos(pool),
+    QCOMPARE(Participantes::jogadoresOferecidos(*TForm_Dados::instance(), pool),
              (QStringList{"000011 : JOGADOR 11", "000012 : DOZE"}));
     QCOMPARE(Participantes::jogadorDoItem("000012 : DOZE"), 12);
     QCOMPARE(Participantes::jogadorDoItem(Participantes::itemNenhum()), 0);
@@ -293,8 +297,9 @@ void TestPoolsCore::importReportsAndRejectsBesideTheInput()
                      "313233343536\n"
                      "454647484950\n");
     QList<int> progress;
-    const std::optional<Apostas::Resultado> result = Apostas::importa(
-        input, ZerosEsquerda(pool, 6), 26, "1,50", [&](int read, int) { progress << read; });
+    const std::optional<Apostas::Resultado> result =
+        Apostas::importa(*TForm_Dados::instance(), input, ZerosEsquerda(pool, 6), 26, "1,50",
+                         [&](int read, int) { progress << read; });
     QVERIFY(result);
     QCOMPARE(result->mensagem(), QStringLiteral("Total de Registros: 10\rRegistros Importados: "
                                                 "7\rRegistros Rejeitados: 3"));
@@ -317,7 +322,7 @@ void TestPoolsCore::importOfAnUnknownPoolLeavesNothing()
     for (int first = 1; first <= 300; ++first)
         lines += QByteArray::number(100 + (first % 40) + 1).right(2) + "4546474849\n";
     writeFile(input, lines);
-    QVERIFY(!Apostas::importa(input, "77", 26, "1,00", {}));
+    QVERIFY(!Apostas::importa(*TForm_Dados::instance(), input, "77", 26, "1,00", {}));
     QCOMPARE(db.messages.messages.size(), 1);
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), 0);
 }
@@ -366,7 +371,7 @@ void TestPoolsCore::importLineEnds()
     const QString input = folder.filePath("apostas.txt");
     writeFile(input, text);
     const std::optional<Apostas::Resultado> result =
-        Apostas::importa(input, QString::number(pool), 26, "1,00", {});
+        Apostas::importa(*TForm_Dados::instance(), input, QString::number(pool), 26, "1,00", {});
     QVERIFY(result);
     QCOMPARE(result->importadas, imported);
     QCOMPARE(fileText(Apostas::arquivoRejeitados(input)), rejected);
@@ -385,7 +390,8 @@ void TestPoolsCore::importFailsWhenTheRejectFileCannotBeWritten()
     const QString input = disk.filePath("c.txt");
     writeFile(input, "010203040506\nxx\n");
     disk.fill();
-    QVERIFY(!Apostas::importa(input, QString::number(pool), 26, "1,00", {}));
+    QVERIFY(
+        !Apostas::importa(*TForm_Dados::instance(), input, QString::number(pool), 26, "1,00", {}));
     QCOMPARE(db.messages.messages.size(), 1);
     QVERIFY2(db.messages.messages[0].text.contains("REJEITADOS_c.txt") &&
                  db.messages.messages[0].text.contains("disco cheio"),
@@ -419,7 +425,8 @@ void TestPoolsCore::importReplacesWhatIsPlantedAtTheRejectFile()
         QVERIFY(QFile::link("../victim.txt", rejects));
     else
         writeFile(rejects, "linhas antigas\n");
-    const auto result = Apostas::importa(input, QString::number(pool), 26, "1,00", {});
+    const auto result =
+        Apostas::importa(*TForm_Dados::instance(), input, QString::number(pool), 26, "1,00", {});
     QVERIFY(result);
     QCOMPARE(result->importadas, 1);
     QCOMPARE(fileText(victim), QByteArray("guardado\n"));
@@ -463,7 +470,8 @@ void TestPoolsCore::overlongLineIsOneRejectedLineCut()
         }
         file.write("\n070809101112\n");
     }
-    const auto result = Apostas::importa(input, QString::number(pool), 26, "1,00", {});
+    const auto result =
+        Apostas::importa(*TForm_Dados::instance(), input, QString::number(pool), 26, "1,00", {});
     QVERIFY(result);
     QCOMPARE(result->lidas, 2);
     QCOMPARE(result->importadas, bet ? 2 : 1);

@@ -1,8 +1,9 @@
 // The windows of players, pools, participants and bets, driven through their controls on a
 // real embedded database.
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "data/shared_routines.h"
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 #include "gui/widget_message_service.h"
 #include "pools/Unid_Apostas.h"
 #include "pools/Unid_Apostas_Altera.h"
@@ -16,7 +17,7 @@
 #include "pools/Unid_Participantes_Altera.h"
 #include "pools/Unid_Participantes_Cad.h"
 #include "pools/jogo_atual.h"
-#include "pools/pools.h"
+#include "pools/jogos.h"
 #include "pools_fixture.h"
 
 #include <QAccessible>
@@ -40,6 +41,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -65,7 +67,7 @@ QStringList shownColumn(const RowSet& rows, int column)
 int gridColumn(QTableView* grid, const QString& field)
 {
     for (int column = 0; column < grid->model()->columnCount(); ++column)
-        if (PoolWidgets::fieldAt(grid, column) == field)
+        if (WidgetKit::fieldAt(grid, column) == field)
             return column;
     return -1;
 }
@@ -84,7 +86,7 @@ int poolWithPrize(PoolsDatabase& db, qint64 betCents, qint64 prizeCents, const S
     for (int i = 0; i < participants.size(); ++i)
         db.addParticipant(pool, db.addPlayer(QStringLiteral("JOGADOR %1").arg(i + 1)),
                           participants[i].first, participants[i].second);
-    Jogos::atualizaTotais(pool);
+    Jogos::atualizaTotais(*TForm_Dados::instance(), pool);
     RowSet& participantes = *db.dados().SDS_Particip;
     participantes.setParam("P_NR_JOGO", pool);
     participantes.open();
@@ -131,6 +133,8 @@ private slots:
     void betsSortByAllNumbersAndChangeValueWithCents();
     void garantiaOfThePoolsBets();
     void importDialogSwitchesTheLottery();
+    void cancelDuringImportKeepsThePoolsBets_data();
+    void cancelDuringImportKeepsThePoolsBets();
     void betsGridKnowsEveryRowAndReachesTheLast();
     void betsListKeepsOrderAndPlaceAfterActions();
     void betColumnsShowLargeAmountsWhole();
@@ -597,14 +601,14 @@ void TestPoolsWindows::garantiaOfThePoolsBets()
     QTest::keyClick(window.BIB_Garantia, Qt::Key_Space);
     QCOMPARE(sentence, QString::fromUtf8("Se k das suas 12 dezenas forem sorteadas, ao menos uma "
                                          "aposta terá t acertos ou mais."));
-    QCOMPARE(
-        cells,
-        (QStringList{"180 furos (ex.: 01 02 07)", "-", "-", "-",                               //
-                     "225 furos (ex.: 01 02 07 08)", "465 furos (ex.: 01 02 03 07)", "-", "-", //
-                     "garantido", "600 furos (ex.: 01 02 03 07 08)",
-                     "780 furos (ex.: 01 02 03 04 07)", "-", //
-                     "garantido", "400 furos (ex.: 01 02 03 07 08 09)",
-                     "850 furos (ex.: 01 02 03 04 07 08)", "922 furos (ex.: 01 02 03 04 05 07)"}));
+    QCOMPARE(cells, (QStringList{"180 furos\n(ex.: 01 02 07)", "-", "-", "-", //
+                                 "225 furos\n(ex.: 01 02 07 08)", "465 furos\n(ex.: 01 02 03 07)",
+                                 "-", "-", //
+                                 "garantido", "600 furos\n(ex.: 01 02 03 07 08)",
+                                 "780 furos\n(ex.: 01 02 03 04 07)", "-", //
+                                 "garantido", "400 furos\n(ex.: 01 02 03 07 08 09)",
+                                 "850 furos\n(ex.: 01 02 03 04 07 08)",
+                                 "922 furos\n(ex.: 01 02 03 04 05 07)"}));
     apostas.close();
 }
 
@@ -639,6 +643,66 @@ void TestPoolsWindows::importDialogSwitchesTheLottery()
                             "Rejeitados: 0"));
     QCOMPARE(db.rows("SELECT D6, VAL_APOSTA FROM TAB_240"), QStringList{"51|2.00"});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestPoolsWindows::cancelDuringImportKeepsThePoolsBets_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancelar") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void TestPoolsWindows::cancelDuringImportKeepsThePoolsBets()
+{
+    QFETCH(bool, escape);
+    PoolsDatabase db;
+    const int pool = db.addPool(60);
+    db.addBets(pool, 40);
+    const QString bets = QStringLiteral("SELECT PK_TAB_240_NUR, D1, D2, D3, D4, D5, D6, "
+                                        "VAL_APOSTA FROM TAB_240 WHERE FK_TAB_220_NUR = %1 "
+                                        "ORDER BY PK_TAB_240_NUR")
+                             .arg(pool);
+    const QStringList before = db.rows(bets);
+    JogoAtual::set(pool, Lottery::MegaSena);
+    QTemporaryDir folder;
+    const QString input = folder.filePath("apostas.txt");
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int line = 0; line < 30000; ++line)
+        file.write(QStringLiteral("%1%2%3%4%5%6\n")
+                       .arg(1 + line % 50, 2, 10, QLatin1Char('0'))
+                       .arg(51, 2)
+                       .arg(52, 2)
+                       .arg(53, 2)
+                       .arg(54, 2)
+                       .arg(55 + line % 5, 2)
+                       .toLatin1());
+    file.close();
+
+    TForm_Apostas_Importa dialog;
+    dialog.show();
+    db.messages.fileNames = {input};
+    dialog.SPB_ArquivoClick();
+    // The dialog's events are first let through by the run itself, once it has begun.
+    bool asked = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        asked = true;
+        QVERIFY(dialog.BIB_Cancelar->isEnabled());
+        QVERIFY(!dialog.BIB_Processar->isEnabled());
+        if (escape)
+            QTest::keyClick(dialog.BIB_Cancelar, Qt::Key_Escape);
+        else
+            dialog.BIB_Cancelar->click();
+    });
+    dialog.BIB_Processar->click();
+
+    QVERIFY(asked);
+    QCOMPARE(db.messages.messages.size(), 2); // the file dialog, then the one box
+    QCOMPARE(db.messages.messages[1].text,
+             QString::fromUtf8("Importação cancelada. Nenhuma aposta do arquivo foi gravada."));
+    QCOMPARE(db.rows(bets), before);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.BIB_Processar->isEnabled());
 }
 
 namespace {

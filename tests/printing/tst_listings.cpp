@@ -1,5 +1,6 @@
 // The checking report, the results listing and the results statistics drawn on a recording
 // page from a real database.
+#include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "printing/listings.h"
 #include "printing/print_resources.h"
@@ -134,7 +135,7 @@ void TestListings::statisticsOfMegaSenaOneToTen()
     draws.resize(12);
     ResultsHistory::insert(draws);
     const ResultsSelection selection{true, 0, 1, 10};
-    const auto counts = Listings::countDraws(selection);
+    const auto counts = Listings::countDraws(*TForm_Dados::instance(), selection);
     QVERIFY(counts);
     int numbers = 0;
     for (int n = 1; n <= 60; ++n)
@@ -175,7 +176,7 @@ void TestListings::statisticsWithoutRange()
 {
     PrintingDatabase db;
     const ResultsSelection selection{false, 1, 0, 0};
-    const auto counts = Listings::countDraws(selection);
+    const auto counts = Listings::countDraws(*TForm_Dados::instance(), selection);
     QVERIFY(counts);
     RecordingPaintDevice device;
     record(device, [&](PageSink& sink) {

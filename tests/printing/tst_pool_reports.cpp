@@ -1,5 +1,6 @@
 // The reports of a pool: pages in memory, and their files read back.
-#include "pools/pools.h"
+#include "data/Unid_Dados.h"
+#include "pools/jogos.h"
 #include "printing/pool_reports.h"
 #include "printing/report_document.h"
 #include "printing_fixture.h"
@@ -75,7 +76,7 @@ void TestPoolReports::participantsReport()
     // Bets of 4,00 that won 10,01: a share costs 1,00; a quarter of the prize is 2,5025.
     db.addBet(pool, {1, 2, 3, 4, 5, 6}, 400);
     db.execute("UPDATE TAB_240 SET CONF_PREMIO = 10.01");
-    Jogos::atualizaTotais(pool);
+    Jogos::atualizaTotais(*TForm_Dados::instance(), pool);
     const auto report = PoolReports::participants(db.dados(), pool);
     QVERIFY(report);
     QCOMPARE(report->pageCount(), 1);

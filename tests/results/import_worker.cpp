@@ -65,16 +65,18 @@ int main(int argc, char** argv)
     const QString action = args.at(1);
     if (action == QLatin1String("tables")) {
         for (int size = 1; size <= 4; ++size)
-            if (!Frequencias::recreateTable(size, args.at(3).toInt(), [](const QString&) {}))
+            if (!Frequencias::recreateTable(*TForm_Dados::instance(), size, args.at(3).toInt(),
+                                            [](const QString&) {}))
                 return 1;
     } else if (action == QLatin1String("page")) {
-        const ResultImport::PageImport result = ResultImport::importOperatorPage(args.at(3), true);
+        const ResultImport::PageImport result =
+            ResultImport::importOperatorPage(*TForm_Dados::instance(), args.at(3), true);
         print(QStringLiteral("stored %1 %2").arg(result.stored).arg(result.failure));
     } else if (action == QLatin1String("update")) {
         AutomaticUpdate::Options options;
         options.programFolder = args.at(2);
         options.log = print;
-        AutomaticUpdate::run(options);
+        AutomaticUpdate::run(*TForm_Dados::instance(), options);
     } else if (action == QLatin1String("check")) {
         check(dados, args.at(3).toInt());
     }

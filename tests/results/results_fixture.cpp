@@ -2,7 +2,7 @@
 
 #include "data/firebird_client.h"
 #include "data/lottery.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 
 ResultsDatabase::ResultsDatabase()
 {

@@ -1,5 +1,6 @@
 // The automatic results update against a real FTP server on 127.0.0.1 and a real embedded
 // database, with update files built from the real result history.
+#include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "results/Unid_Atualiza_Resultado.h"
 #include "results/ftp_client.h"
@@ -90,7 +91,7 @@ QStringList run(ImportDatabase& db, int forced = 0)
     options.programFolder = db.folder().path();
     options.forcedLottery = forced;
     options.log = [&log](const QString& line) { log << line; };
-    AutomaticUpdate::run(options);
+    AutomaticUpdate::run(*TForm_Dados::instance(), options);
     return log;
 }
 
@@ -134,7 +135,7 @@ void TestFtpUpdate::passwordLineIsMasked()
 void TestFtpUpdate::downloadsAndStoresTheNewContests()
 {
     ImportDatabase db;
-    QVERIFY(Frequencias::recreateTable(1, 26, [](const QString&) {}));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 1, 26, [](const QString&) {}));
     FtpServer server(FtpUser, FtpPassword);
     server.put("dsresult.rsx", ImportFixtures::updateFile(dupla(1, 1052)));
     configure(db, "DS_", server.address(), FtpPassword, "1050");
@@ -280,7 +281,8 @@ void TestFtpUpdate::failedCountStoresNothing()
 {
     ImportDatabase db;
     for (int size : {1, 2})
-        QVERIFY(Frequencias::recreateTable(size, 26, [](const QString&) {}));
+        QVERIFY(
+            Frequencias::recreateTable(*TForm_Dados::instance(), size, 26, [](const QString&) {}));
     db.executeAsOwner({"CREATE EXCEPTION E_PAR_RECUSADO 'par recusado'",
                        "GRANT USAGE ON EXCEPTION E_PAR_RECUSADO TO PUBLIC",
                        "CREATE TRIGGER T_PAR_RECUSADO FOR TAB_120 BEFORE UPDATE AS BEGIN "

@@ -3,6 +3,7 @@
 // out-of-range cells, and the results table that shows a page, imported and viewed through their
 // windows on a real embedded database.
 #include "common/win1252.h"
+#include "data/Unid_Dados.h"
 #include "results/Unid_Resultado_Importa.h"
 #include "results/Unid_Resultado_Tabela.h"
 #include "results/operator_page.h"
@@ -271,7 +272,8 @@ void TestOperatorPage::bothLayoutsOfBothLotteries()
     }
     writeFile(page, content);
 
-    const ResultImport::PageImport result = ResultImport::importOperatorPage(page, false);
+    const ResultImport::PageImport result =
+        ResultImport::importOperatorPage(*TForm_Dados::instance(), page, false);
 
     QCOMPARE(int(result.outcome), int(ResultImport::PageImport::Outcome::Imported));
     QCOMPARE(result.stored, last);

@@ -1,8 +1,9 @@
 // Manual entry without its window: marks on a grid and the save of a contest, on a real
 // embedded database.
+#include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
 #include "results/result_entry.h"
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 #include "results/results_navigation.h"
 #include "results_fixture.h"
 #include "statistics/frequency_tables.h"
@@ -82,7 +83,9 @@ void TestResultEntry::storesEachDrawWithItsOwnTiers()
     DrawEntry second = draw(Second);
     second.quadraWinners = QStringLiteral("7");
 
-    QCOMPARE(saveContest(contest(26, 10, QDate(2013, 1, 5), {first, second})), SaveOutcome::Saved);
+    QCOMPARE(
+        saveContest(*TForm_Dados::instance(), contest(26, 10, QDate(2013, 1, 5), {first, second})),
+        SaveOutcome::Saved);
 
     QCOMPARE(db.rows(),
              (QStringList{
@@ -132,7 +135,8 @@ void TestResultEntry::refusesWhatIsNotAfterTheLastContest()
     if (lottery == 26)
         draws.push_back(draw(Second));
 
-    QCOMPARE(int(saveContest(contest(lottery, number, date, draws))), outcome);
+    QCOMPARE(int(saveContest(*TForm_Dados::instance(), contest(lottery, number, date, draws))),
+             outcome);
 
     QCOMPARE(db.rows(), before);
     QCOMPARE(db.messages.messages.size(), 1);
@@ -144,11 +148,13 @@ void TestResultEntry::refusesWhatIsNotAfterTheLastContest()
 void TestResultEntry::proposesContestOneOnAnEmptyTable()
 {
     ResultsDatabase db;
-    ResultsNavigator navigator;
+    ResultsNavigator navigator(*TForm_Dados::instance());
     navigator.changeLottery(60);
     QCOMPARE(proposedContest(), 1);
 
-    QCOMPARE(saveContest(contest(60, 1, QDate(1900, 1, 1), {draw(First)})), SaveOutcome::Saved);
+    QCOMPARE(
+        saveContest(*TForm_Dados::instance(), contest(60, 1, QDate(1900, 1, 1), {draw(First)})),
+        SaveOutcome::Saved);
     QCOMPARE(db.rows().size(), 1);
 }
 
@@ -176,6 +182,7 @@ void TestResultEntry::storesPrizeTexts()
     ResultsDatabase db;
 
     const SaveOutcome outcome = saveContest(
+        *TForm_Dados::instance(),
         contest(26, 1, QDate(2013, 1, 5), {draw(First), draw(Second, secondDrawPrize)}));
 
     if (stored.isEmpty()) {
@@ -200,11 +207,12 @@ void TestResultEntry::countsTheContestIntoTheFrequencyTables()
 {
     ResultsDatabase db;
     for (int size = 1; size <= 4; ++size)
-        QVERIFY(Frequencias::recreateTable(size, 26, [](const QString&) {}));
+        QVERIFY(
+            Frequencias::recreateTable(*TForm_Dados::instance(), size, 26, [](const QString&) {}));
     ContestEntry entry = contest(26, 1, QDate(2013, 1, 5), {draw(First), draw(Second)});
     entry.updateStatistics = true;
 
-    QCOMPARE(saveContest(entry), SaveOutcome::Saved);
+    QCOMPARE(saveContest(*TForm_Dados::instance(), entry), SaveOutcome::Saved);
 
     const QString counted =
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QUANT = 1 AND ULT_CONC = 1");
@@ -235,7 +243,8 @@ void TestResultEntry::refusedSaveStoresNothing()
     QFETCH(QString, message);
     ResultsDatabase db;
     for (int size : {1, 2})
-        QVERIFY(Frequencias::recreateTable(size, 26, [](const QString&) {}));
+        QVERIFY(
+            Frequencias::recreateTable(*TForm_Dados::instance(), size, 26, [](const QString&) {}));
     if (countFails)
         db.executeAsOwner({"CREATE EXCEPTION E_PAR_RECUSADO 'par recusado'",
                            "GRANT USAGE ON EXCEPTION E_PAR_RECUSADO TO PUBLIC",
@@ -245,7 +254,7 @@ void TestResultEntry::refusedSaveStoresNothing()
     entry.observ = observ;
     entry.updateStatistics = true;
 
-    QCOMPARE(saveContest(entry), SaveOutcome::Failed);
+    QCOMPARE(saveContest(*TForm_Dados::instance(), entry), SaveOutcome::Failed);
 
     QCOMPARE(db.messages.messages.size(), 1);
     QVERIFY2(db.messages.messages[0].text.contains(message),

@@ -3,7 +3,7 @@
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "gui/widget_message_service.h"
-#include "pools/bets.h"
+#include "pools/apostas.h"
 #include "printing/slips.h"
 #include "results/Unid_Resultado_Importa.h"
 #include "results/Unid_Resultado_Internet.h"
@@ -189,7 +189,8 @@ void TestResultImport::pageRulesOfTheCellStream()
     const QString page = db.folder().filePath(QStringLiteral("regras.htm"));
     writeFile(page, ImportFixtures::pageWithCells("Resultado da Mega-sena", lines));
 
-    const ResultImport::PageImport result = ResultImport::importOperatorPage(page, false);
+    const ResultImport::PageImport result =
+        ResultImport::importOperatorPage(*TForm_Dados::instance(), page, false);
 
     QCOMPARE(result.stored, 2);
     const QStringList rows = db.rows(60);
@@ -205,11 +206,12 @@ void TestResultImport::onlyContestsAboveTheStoredOneWithStatistics()
         ImportFixtures::contests(ResultsHistory::load(26), 1, 4);
     // Contest 2 typed in before: 1 stays out (below it), 3 and 4 come in.
     ResultsHistory::insert(ImportFixtures::contests(history, 2, 2));
-    QVERIFY(Frequencias::recreateTable(1, 26, [](const QString&) {}));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 1, 26, [](const QString&) {}));
     const QString page = db.folder().filePath(QStringLiteral("dupla.htm"));
     writeFile(page, ImportFixtures::operatorPage(26, history));
 
-    const ResultImport::PageImport result = ResultImport::importOperatorPage(page, true);
+    const ResultImport::PageImport result =
+        ResultImport::importOperatorPage(*TForm_Dados::instance(), page, true);
 
     QCOMPARE(result.stored, 2);
     QCOMPARE(db.rows(26).size(), 6);
@@ -290,8 +292,8 @@ void TestResultImport::progressGoesOnWhileStoringAndCounting()
     writeFile(page, ImportFixtures::operatorPage(60, history));
     int callsAfterReading = 0;
 
-    const ResultImport::PageImport result =
-        ResultImport::importOperatorPage(page, true, [&](int position, int total) {
+    const ResultImport::PageImport result = ResultImport::importOperatorPage(
+        *TForm_Dados::instance(), page, true, [&](int position, int total) {
             if (position == total)
                 ++callsAfterReading;
         });
@@ -417,11 +419,13 @@ void TestResultImport::pageInAnyOrderCountsItsContests()
     else
         std::shuffle(history.begin(), history.end(), std::mt19937(2010));
     for (int size : {1, 2})
-        QVERIFY(Frequencias::recreateTable(size, 60, [](const QString&) {}));
+        QVERIFY(
+            Frequencias::recreateTable(*TForm_Dados::instance(), size, 60, [](const QString&) {}));
     const QString page = db.folder().filePath(QStringLiteral("mega.htm"));
     writeFile(page, ImportFixtures::operatorPage(60, history));
 
-    const ResultImport::PageImport result = ResultImport::importOperatorPage(page, true);
+    const ResultImport::PageImport result =
+        ResultImport::importOperatorPage(*TForm_Dados::instance(), page, true);
 
     QCOMPARE(result.stored, 50);
     QCOMPARE(db.count("SELECT SUM(QUANT) FROM TAB_110"), 300);
@@ -472,7 +476,8 @@ void TestResultImport::failedCountStoresNothing()
 {
     ImportDatabase db;
     for (int size : {1, 2})
-        QVERIFY(Frequencias::recreateTable(size, 60, [](const QString&) {}));
+        QVERIFY(
+            Frequencias::recreateTable(*TForm_Dados::instance(), size, 60, [](const QString&) {}));
     db.executeAsOwner({"CREATE EXCEPTION E_PAR_RECUSADO 'par recusado'",
                        "GRANT USAGE ON EXCEPTION E_PAR_RECUSADO TO PUBLIC",
                        "CREATE TRIGGER T_PAR_RECUSADO FOR TAB_120 BEFORE UPDATE AS BEGIN "
@@ -481,7 +486,8 @@ void TestResultImport::failedCountStoresNothing()
     writeFile(page, ImportFixtures::operatorPage(
                         60, ImportFixtures::contests(ResultsHistory::load(60), 1, 5)));
 
-    const ResultImport::PageImport result = ResultImport::importOperatorPage(page, true);
+    const ResultImport::PageImport result =
+        ResultImport::importOperatorPage(*TForm_Dados::instance(), page, true);
 
     QCOMPARE(result.outcome, ResultImport::PageImport::Outcome::Failed);
     QVERIFY2(result.failure.contains(QStringLiteral("par recusado")), qPrintable(result.failure));
@@ -707,7 +713,7 @@ void TestResultImport::pageImportOnAFullDiskStoresNothing()
     RecordingMessageService messages;
     TForm_Dados dados(folder.path());
     QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
-    QVERIFY(Frequencias::recreateTable(1, 60, [](const QString&) {}));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 1, 60, [](const QString&) {}));
     const std::vector<HistoryDraw> history = ResultsHistory::load(60);
     const QString page = folder.filePath(QStringLiteral("D_MEGASC.HTM"));
     writeFile(page, ImportFixtures::operatorPage(60, history));
@@ -880,7 +886,8 @@ void TestResultImport::outsideTextIsShownAsWritten()
         QVERIFY(!UpdateFile::toRow(line, 60, &reason));
         MessageService::error(reason);
     } else if (reader == "bets") {
-        QVERIFY(!Apostas::importa(db.folder().filePath(markup + ".txt"), "1", 60, "1,00", {}));
+        QVERIFY(!Apostas::importa(*TForm_Dados::instance(), db.folder().filePath(markup + ".txt"),
+                                  "1", 60, "1,00", {}));
     } else {
         const QuickGameText quickGame = QuickGameText::read(markup, SlipLayout::MegaSena);
         MessageService::warning(QString::fromUtf8("Jogo Rápido"), quickGame.error);
@@ -922,9 +929,11 @@ void TestResultImport::pageImportSaysWhyNothingWasStored()
         if (page == "large")
             QVERIFY(QFile::resize(path, ResultImport::MaxPageBytes + 1));
         if (page == "twice")
-            QCOMPARE(ResultImport::importOperatorPage(path, false).stored, 5);
+            QCOMPARE(ResultImport::importOperatorPage(*TForm_Dados::instance(), path, false).stored,
+                     5);
     }
-    const ResultImport::PageImport result = ResultImport::importOperatorPage(path, false);
+    const ResultImport::PageImport result =
+        ResultImport::importOperatorPage(*TForm_Dados::instance(), path, false);
     QCOMPARE(result.outcome, failed ? ResultImport::PageImport::Outcome::Failed
                                     : ResultImport::PageImport::Outcome::Imported);
     QCOMPARE(result.stored, 0);

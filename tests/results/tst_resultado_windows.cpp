@@ -6,10 +6,10 @@
 #include "results/Unid_Resultado_Estat.h"
 #include "results/Unid_Resultado_MSCad.h"
 #include "results/Unid_Resultado_Matriz.h"
-#include "results/results_browser_state.h"
-#include "results/results_number_cell.h"
+#include "results/number_cell.h"
+#include "results/results_browser.h"
 #include "results_fixture.h"
-#include "statistics/chart_panel.h"
+#include "statistics/chart_drawing.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,5 +1,6 @@
 // Moving through stored results and deleting the last contest, on a real embedded database.
-#include "results/results_browser_state.h"
+#include "data/Unid_Dados.h"
+#include "results/results_browser.h"
 #include "results/results_navigation.h"
 #include "results_fixture.h"
 
@@ -117,7 +118,7 @@ void TestResultsNavigation::movesAndFallsBack()
     db.addContests(26, duplaSena);
     db.addContests(60, megaSena);
 
-    ResultsNavigator navigator;
+    ResultsNavigator navigator(*TForm_Dados::instance());
     QVERIFY(navigator.changeLottery(lottery));
     run(navigator, steps);
 
@@ -135,7 +136,7 @@ void TestResultsNavigation::emptyLotteryWarnsAndHasNoBounds()
 {
     ResultsDatabase db;
     db.addContests(60, {1});
-    ResultsNavigator navigator;
+    ResultsNavigator navigator(*TForm_Dados::instance());
 
     QVERIFY(!navigator.changeLottery(26));
 
@@ -184,7 +185,7 @@ void TestResultsNavigation::deletesOnlyTheLastContest()
     const int otherLottery = lottery == 26 ? 60 : 26;
     const QString otherRows = otherLottery == 60 ? "SORTEIO = 60" : "SORTEIO < 60";
     const QStringList otherBefore = db.rows(otherRows);
-    ResultsNavigator navigator;
+    ResultsNavigator navigator(*TForm_Dados::instance());
     navigator.changeLottery(lottery);
     navigator.ultimo();
     db.messages.answers = {yes ? MessageService::Answer::Yes : MessageService::Answer::No};

@@ -1,4 +1,5 @@
 // Counting numbers, lines and columns over stored results, on a real embedded database.
+#include "data/Unid_Dados.h"
 #include "results/results_charts.h"
 #include "results/results_statistics.h"
 #include "results_fixture.h"
@@ -101,7 +102,7 @@ void TestResultsStatistics::countsTheSelection()
             stored(1, 60, {51, 52, 53, 54, 55, 60})});
 
     const std::optional<QList<ContestDraw>> read =
-        readResultDraws(StatisticsDraws(draws), withRange, from, to);
+        readResultDraws(*TForm_Dados::instance(), StatisticsDraws(draws), withRange, from, to);
 
     QVERIFY(read.has_value());
     const std::optional<ResultsCounts> counts = countDrawNumbers(*read);
@@ -118,7 +119,8 @@ void TestResultsStatistics::countsTheSelection()
 void TestResultsStatistics::badRangeCountsNothing()
 {
     ResultsDatabase db;
-    QVERIFY(!readResultDraws(StatisticsDraws::Ambos, true, QStringLiteral("12a"), QString()));
+    QVERIFY(!readResultDraws(*TForm_Dados::instance(), StatisticsDraws::Ambos, true,
+                             QStringLiteral("12a"), QString()));
     QCOMPARE(db.messages.messages.size(), 1);
     QCOMPARE(db.messages.messages[0].icon, MessageService::Icon::Error);
 }
@@ -172,7 +174,8 @@ void TestResultsStatistics::chartsMatchTheHistory()
     }
     QVERIFY(drawCount > 100);
 
-    const auto read = readResultDraws(StatisticsDraws(draws), first, last);
+    const auto read =
+        readResultDraws(*TForm_Dados::instance(), StatisticsDraws(draws), first, last);
     QVERIFY(read);
     const ResultsCharts::NumberSeries series = ResultsCharts::numberSeries(*read, highest);
     const BarChart frequencyBars = ResultsCharts::frequencyChart(series);

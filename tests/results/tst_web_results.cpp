@@ -2,6 +2,7 @@
 // built from the real result history, a real embedded database, and the window.
 #include "common/config_file.h"
 #include "common/message_area.h"
+#include "data/Unid_Dados.h"
 #include "results/Unid_Resultado_Web.h"
 #include "results/web_results.h"
 #include "shell/Unid_Configura_Opcoes.h"
@@ -179,7 +180,8 @@ void TestWebResults::firstContestsIntoAnEmptyDatabase()
     ImportDatabase db;
     for (int lottery : {26, 60})
         for (int size : {1, 2})
-            QVERIFY(Frequencias::recreateTable(size, lottery, [](const QString&) {}));
+            QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), size, lottery,
+                                               [](const QString&) {}));
     ResultsService service;
     service.publish(26, history(26), 1, 120);
     service.publish(60, history(60), 1, 110);
@@ -189,7 +191,7 @@ void TestWebResults::firstContestsIntoAnEmptyDatabase()
     first.log = [&log](const QString& line) { log << line; };
     first.progress = [&progress](int done, int total) { progress.emplace_back(done, total); };
 
-    const WebResults::Run run = WebResults::run(first);
+    const WebResults::Run run = WebResults::run(*TForm_Dados::instance(), first);
 
     QCOMPARE(run.failure, QString());
     QVERIFY(run.outcome == WebResults::Run::Outcome::Stored);
@@ -208,13 +210,13 @@ void TestWebResults::firstContestsIntoAnEmptyDatabase()
     QVERIFY(log.contains(QString::fromUtf8("230 concursos gravados.")));
 
     // Nothing new: nothing stored.
-    const WebResults::Run again = WebResults::run(options(service));
+    const WebResults::Run again = WebResults::run(*TForm_Dados::instance(), options(service));
     QVERIFY(again.outcome == WebResults::Run::Outcome::Stored);
     QCOMPARE(again.stored, 0);
 
     service.publish(26, history(26), 121, 123);
     service.publish(60, history(60), 111, 112);
-    const WebResults::Run later = WebResults::run(options(service));
+    const WebResults::Run later = WebResults::run(*TForm_Dados::instance(), options(service));
     QCOMPARE(later.failure, QString());
     QCOMPARE(later.stored, 5);
     QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(contests(26, 1, 123)));
@@ -238,7 +240,7 @@ void TestWebResults::latestContestsOfTheHistory()
     WebResults::Options latest = options(service);
     latest.statistics = false;
 
-    const WebResults::Run run = WebResults::run(latest);
+    const WebResults::Run run = WebResults::run(*TForm_Dados::instance(), latest);
 
     QCOMPARE(run.failure, QString());
     QCOMPARE(run.stored, 300);
@@ -295,7 +297,7 @@ void TestWebResults::failuresStoreNothing()
     QFETCH(QByteArray, content);
     QFETCH(QString, failure);
     ImportDatabase db;
-    QVERIFY(Frequencias::recreateTable(1, 26, [](const QString&) {}));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 1, 26, [](const QString&) {}));
     ResultsService service;
     service.publish(26, history(26), 1, 4);
     service.publish(60, history(60), 1, 3);
@@ -307,7 +309,7 @@ void TestWebResults::failuresStoreNothing()
     QElapsedTimer timer;
     timer.start();
 
-    const WebResults::Run run = WebResults::run(broken);
+    const WebResults::Run run = WebResults::run(*TForm_Dados::instance(), broken);
 
     QVERIFY(run.outcome == WebResults::Run::Outcome::Failed);
     QVERIFY2(run.failure.contains(failure), qPrintable(run.failure));
@@ -323,7 +325,8 @@ void TestWebResults::failuresStoreNothing()
             const QString base = path.section('.', 0, 0);
             QFile::remove(QDir(service.folder()).filePath(base + QLatin1String(marker)));
         }
-        const WebResults::Run repaired = WebResults::run(options(service));
+        const WebResults::Run repaired =
+            WebResults::run(*TForm_Dados::instance(), options(service));
         QCOMPARE(repaired.failure, QString());
         QCOMPARE(repaired.stored, 7);
     }
@@ -359,7 +362,7 @@ void TestWebResults::cancelStoresNothing()
         return stall ? waiting.isValid() && waiting.elapsed() > 300 : reached >= 15;
     };
 
-    const WebResults::Run run = WebResults::run(cancelled);
+    const WebResults::Run run = WebResults::run(*TForm_Dados::instance(), cancelled);
 
     QVERIFY(run.outcome == WebResults::Run::Outcome::Cancelled);
     QCOMPARE(run.failure, QString::fromUtf8("Busca cancelada: nenhum concurso foi gravado."));

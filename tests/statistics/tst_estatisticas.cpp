@@ -1,8 +1,9 @@
 // The statistics window, driven through its controls on a real embedded database.
 #include "common/message_area.h"
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "statistics/Unid_Estatisticas.h"
-#include "statistics/chart_panel.h"
+#include "statistics/chart_drawing.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "statistics_fixture.h"
@@ -163,8 +164,8 @@ void TestEstatisticas::runEndsWithTheServiceCleared()
     db.addDraw(1, 2, QDate(2001, 11, 6), {9, 37, 41, 43, 44, 49});
     db.addDraw(2, 1, QDate(2001, 11, 13), {1, 2, 3, 4, 5, 6});
     db.addDraw(2, 2, QDate(2001, 11, 13), {1, 2, 3, 4, 5, 7});
-    QVERIFY(Frequencias::recreateTable(1, 26, [](const QString&) {}));
-    QVERIFY(AtualizaDezenas(1, 1, 26));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 1, 26, [](const QString&) {}));
+    QVERIFY(AtualizaDezenas(*TForm_Dados::instance(), 1, 1, 26));
     TForm_Estatisticas window;
     choose(window.RDG_Tabelas, tabela);
     choose(window.RDG_Loteria, loteria);
@@ -190,7 +191,7 @@ void TestEstatisticas::updateTwiceGivesTheSameCounts()
     StatisticsDatabase db;
     db.addDraw(1, 60, QDate(1996, 3, 11), {4, 5, 30, 33, 41, 52});
     db.addDraw(2, 60, QDate(1996, 3, 18), {9, 37, 39, 41, 43, 49});
-    QVERIFY(Frequencias::recreateTable(2, 60, [](const QString&) {}));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 2, 60, [](const QString&) {}));
     TForm_Estatisticas window;
     choose(window.RDG_Tabelas, 1);
     choose(window.RDG_Loteria, 1);
@@ -212,7 +213,7 @@ void TestEstatisticas::updateTwiceGivesTheSameCounts()
 void TestEstatisticas::refusedRecreateKeepsItsProgressText()
 {
     StatisticsDatabase db;
-    QVERIFY(Frequencias::recreateTable(1, 26, [](const QString&) {}));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 1, 26, [](const QString&) {}));
     TForm_Estatisticas window;
     choose(window.RDG_Tabelas, 0);
     choose(window.RDG_Loteria, 0);
@@ -235,11 +236,10 @@ void TestEstatisticas::keyboardAndScreenReaderRunTheService()
     TForm_Estatisticas window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto description = [&] {
-        return QAccessible::queryAccessibleInterface(window.PAN_Processa)
-            ->text(QAccessible::Description);
-    };
-    QCOMPARE(description(), QString::fromUtf8("Estatística de Resultados"));
+    // The status line reads as the text it shows, described by what it is.
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(window.PAN_Processa);
+    QCOMPARE(status->text(QAccessible::Name), QString::fromUtf8("Estatística de Resultados"));
+    QCOMPARE(status->text(QAccessible::Description), QStringLiteral("Andamento do processamento"));
 
     // Enter with nothing chosen leaves the window open.
     QTest::keyClick(&window, Qt::Key_Return);
@@ -259,7 +259,7 @@ void TestEstatisticas::keyboardAndScreenReaderRunTheService()
     QVERIFY(window.isVisible());
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110 WHERE SORTEIO = 60"), 60);
     QCOMPARE(window.PAN_Processa->text(), QString::fromUtf8("Processamento Concluído!"));
-    QCOMPARE(description(), QString::fromUtf8("Processamento Concluído!"));
+    QCOMPARE(status->text(QAccessible::Name), QString::fromUtf8("Processamento Concluído!"));
     QVERIFY(!window.BIB_Processa->isEnabled());
     QVERIFY(db.messages.messages.isEmpty());
 }
@@ -298,8 +298,9 @@ void TestEstatisticas::chartRanksTheMostDrawnPairs()
                                  [](const HistoryDraw& draw) { return draw.contest > 300; }),
                   history.end());
     ResultsHistory::insert(history);
-    QVERIFY(Frequencias::recreateTable(2, Lottery::DuplaSena, [](const QString&) {}));
-    QVERIFY(AtualizaDuques(1, 300, Lottery::DuplaSena));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 2, Lottery::DuplaSena,
+                                       [](const QString&) {}));
+    QVERIFY(AtualizaDuques(*TForm_Dados::instance(), 1, 300, Lottery::DuplaSena));
     // The pairs of both draws counted here, most drawn first, ties by their numbers.
     std::map<QString, int> pairs;
     for (const HistoryDraw& draw : history)

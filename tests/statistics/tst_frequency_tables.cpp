@@ -1,4 +1,5 @@
 // Building the frequency tables: recreate and reset, on a real embedded database.
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
@@ -60,8 +61,8 @@ void TestFrequencyTables::recreateInsertsEveryCombinationInOrder()
     StatisticsDatabase db;
     QStringList progress;
 
-    QVERIFY(
-        Frequencias::recreateTable(size, lottery, [&](const QString& text) { progress << text; }));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), size, lottery,
+                                       [&](const QString& text) { progress << text; }));
 
     const QString table = Frequencias::tableName(size);
     // Creation order is key order.
@@ -87,11 +88,11 @@ void TestFrequencyTables::recreateOverExistingRowsLeavesNothing()
 {
     StatisticsDatabase db;
     db.addDraw(1, 60, QDate(1996, 3, 11), {4, 5, 30, 33, 41, 52});
-    QVERIFY(Frequencias::recreateTable(1, 60, [](const QString&) {}));
-    QVERIFY(AtualizaDezenas(1, 1, 60));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 1, 60, [](const QString&) {}));
+    QVERIFY(AtualizaDezenas(*TForm_Dados::instance(), 1, 1, 60));
     const QStringList before = db.rows(1);
 
-    QVERIFY(!Frequencias::recreateTable(1, 60, [](const QString&) {}));
+    QVERIFY(!Frequencias::recreateTable(*TForm_Dados::instance(), 1, 60, [](const QString&) {}));
 
     QCOMPARE(db.rows(1), before);
     QCOMPARE(db.messages.messages.size(), 1);
@@ -106,7 +107,7 @@ void TestFrequencyTables::recreateLeavesOtherRowsAlone()
     db.execute("INSERT INTO TAB_120 (D1, D2, SORTEIO, QUANT, ULT_CONC, DTA_ULT, OBSERV) "
                "VALUES (50, 51, 1, 7, 1234, '2010-01-02', '001234')");
 
-    QVERIFY(Frequencias::recreateTable(2, 26, [](const QString&) {}));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 2, 26, [](const QString&) {}));
 
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_120"), 2451);
     QCOMPARE(db.scalar("SELECT QUANT || ' ' || ULT_CONC || ' ' || OBSERV FROM TAB_120 WHERE "
@@ -122,12 +123,13 @@ void TestFrequencyTables::resetZeroesOnlyTheChosenLottery()
     db.addDraw(1, 1, QDate(2001, 11, 6), {7, 15, 24, 41, 48, 50});
     db.addDraw(1, 2, QDate(2001, 11, 6), {9, 37, 41, 43, 44, 49});
     for (int lottery : {26, 60}) {
-        QVERIFY(Frequencias::recreateTable(3, lottery, [](const QString&) {}));
-        QVERIFY(AtualizaTernos(1, 1, lottery));
+        QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 3, lottery,
+                                           [](const QString&) {}));
+        QVERIFY(AtualizaTernos(*TForm_Dados::instance(), 1, 1, lottery));
     }
     const QStringList dupla = db.rows(3, "SORTEIO < 60");
 
-    QVERIFY(Frequencias::resetTable(3, 60));
+    QVERIFY(Frequencias::resetTable(*TForm_Dados::instance(), 3, 60));
 
     QCOMPARE(db.rows(3, "SORTEIO < 60"), dupla);
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_130 WHERE SORTEIO = 60 AND QUANT = 0 AND "

@@ -1,4 +1,5 @@
 // Counting draws into the frequency tables, on a real embedded database.
+#include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "literal_frequency_update.h"
 #include "statistics/frequency_tables.h"
@@ -135,11 +136,12 @@ void TestFrequencyUpdate::countsOnlyTheDrawsOfTheRange()
     m_db->addDraw(1234, 60, Mega1234, {2, 5, 11, 23, 40, 47});
     m_db->addDraw(1235, 60, Mega1235, {5, 6, 7, 8, 9, 10});
     for (int code : {26, 60})
-        QVERIFY(Frequencias::recreateTable(size, code, [](const QString&) {}));
+        QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), size, code,
+                                           [](const QString&) {}));
 
     RecordedMessageArea area;
     for (int run = 0; run < runs; ++run)
-        QVERIFY(atualizaFrequencias(size, first, last, lottery));
+        QVERIFY(atualizaFrequencias(*TForm_Dados::instance(), size, first, last, lottery));
 
     QCOMPARE(m_db->rows(size, "OBSERV <> '000000'"), changedRows);
     QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QUANT = 0 AND ULT_CONC = 0 "
@@ -159,8 +161,8 @@ void TestFrequencyUpdate::failureLeavesTheTableAsBefore()
 {
     m_db->addDraw(1233, 1, Dupla1234.addDays(-3), {1, 2, 3, 4, 5, 6});
     m_db->addDraw(1234, 1, Dupla1234, {2, 5, 11, 23, 40, 47});
-    QVERIFY(Frequencias::recreateTable(2, 26, [](const QString&) {}));
-    QVERIFY(AtualizaDuques(1233, 1233, 26));
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 2, 26, [](const QString&) {}));
+    QVERIFY(AtualizaDuques(*TForm_Dados::instance(), 1233, 1233, 26));
     // The pair 40-47 is written after the other pairs of the draw.
     m_db->executeAsOwner({"CREATE EXCEPTION E_PAR_RECUSADO 'par 40-47 recusado'",
                           "GRANT USAGE ON EXCEPTION E_PAR_RECUSADO TO PUBLIC",
@@ -168,7 +170,7 @@ void TestFrequencyUpdate::failureLeavesTheTableAsBefore()
                           "IF (NEW.D1 = 40) THEN EXCEPTION E_PAR_RECUSADO; END"});
     const QStringList before = m_db->rows(2);
 
-    QVERIFY(!AtualizaDuques(1233, 1234, 26));
+    QVERIFY(!AtualizaDuques(*TForm_Dados::instance(), 1233, 1234, 26));
 
     QCOMPARE(m_db->rows(2), before);
     QCOMPARE(m_db->messages.messages.size(), 1);
@@ -247,8 +249,8 @@ void TestFrequencyUpdate::matchesThePlainLoop()
 
     buildTable();
     RecordedMessageArea fastArea;
-    QVERIFY(atualizaFrequencias(size, 1, 6, lottery));
-    QVERIFY(atualizaFrequencias(size, 3, 9, lottery));
+    QVERIFY(atualizaFrequencias(*TForm_Dados::instance(), size, 1, 6, lottery));
+    QVERIFY(atualizaFrequencias(*TForm_Dados::instance(), size, 3, 9, lottery));
 
     QCOMPARE(m_db->rows(size), plain);
     QCOMPARE(fastArea.texts, plainProgress);
@@ -285,7 +287,7 @@ void TestFrequencyUpdate::recountIsResetThenCount()
 
     buildTable();
     RecordedMessageArea recountArea;
-    QVERIFY(recountFrequencies(size, highest, lottery));
+    QVERIFY(recountFrequencies(*TForm_Dados::instance(), size, highest, lottery));
     QCOMPARE(m_db->rows(size), plain);
     QCOMPARE(recountArea.texts, plainProgress);
 
@@ -293,7 +295,7 @@ void TestFrequencyUpdate::recountIsResetThenCount()
                              "MAX(RDB$RECORD_VERSION) FROM " +
                              table;
     const QString before = m_db->scalar(versions).toString();
-    QVERIFY(recountFrequencies(size, highest, lottery));
+    QVERIFY(recountFrequencies(*TForm_Dados::instance(), size, highest, lottery));
     QCOMPARE(m_db->rows(size), plain);
     QCOMPARE(m_db->scalar(versions).toString(), before);
 

@@ -1,4 +1,5 @@
 #include "support/results_history.h"
+#include "data/Unid_Dados.h"
 
 #include "results/result_import.h"
 
@@ -85,7 +86,7 @@ void ResultsHistory::insert(const std::vector<HistoryDraw>& draws)
             row.observ = "Estimativa: R$ " + draw.estimate->toDisplayText();
         rows.push_back(row);
     }
-    const QString error = ResultImport::storeRows(rows);
+    const QString error = ResultImport::storeRows(*TForm_Dados::instance(), rows);
     if (!error.isEmpty())
         throw std::runtime_error(error.toStdString());
 }

@@ -1,13 +1,12 @@
-#include "gui/pool_widgets.h"
+#include "gui/widget_kit.h"
 
 #include "data/row_set.h"
+#include "gui/accessibility.h"
 #include "gui/hints.h"
 #include "gui/money_edit.h"
 #include "gui/window_shortcuts.h"
-#include "gui/hints.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -31,6 +30,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -169,38 +170,12 @@ private:
 };
 
 // A pie gauge reads as a progress bar with its value, not as a bare drawing.
-class PieGaugeAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
-{
-public:
-    explicit PieGaugeAccessible(PieGauge* gauge)
-        : QAccessibleWidget(gauge, QAccessible::ProgressBar)
-    {
-    }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text type) const override
-    {
-        return type == QAccessible::Value ? gauge()->percentText() : QAccessibleWidget::text(type);
-    }
-    QVariant currentValue() const override { return gauge()->progress(); }
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return gauge()->maxValue(); }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    PieGauge* gauge() const { return static_cast<PieGauge*>(widget()); }
-};
-
 QAccessibleInterface* pieGaugeAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("PieGauge"))
         if (auto* gauge = qobject_cast<PieGauge*>(object))
-            return new PieGaugeAccessible(gauge);
+            return Accessibility::progressInterface(gauge,
+                                                    [gauge] { return gauge->percentText(); });
     return nullptr;
 }
 
@@ -210,7 +185,7 @@ QString plainCaption(QString caption)
     return caption.remove(QLatin1Char(':')).trimmed();
 }
 
-int columnWidth(const QTableView* grid, const PoolWidgets::Column& column)
+int columnWidth(const QTableView* grid, const WidgetKit::Column& column)
 {
     // Room for the cell's margins and grid line on both sides of the text.
     const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4);
@@ -234,8 +209,8 @@ void setColumnWidths(QTableView* grid, const TitledRowSet* model)
 
 } // namespace
 
-QLineEdit* PoolWidgets::captionedEdit(QWidget* parent, const QString& objectName,
-                                      const QString& caption, QLabel*& label)
+QLineEdit* WidgetKit::captionedEdit(QWidget* parent, const QString& objectName,
+                                    const QString& caption, QLabel*& label)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
@@ -244,8 +219,8 @@ QLineEdit* PoolWidgets::captionedEdit(QWidget* parent, const QString& objectName
     return edit;
 }
 
-QLineEdit* PoolWidgets::labelledEdit(QWidget* parent, QFormLayout* form, const QString& objectName,
-                                     const QString& caption, int maxLength)
+QLineEdit* WidgetKit::labelledEdit(QWidget* parent, QFormLayout* form, const QString& objectName,
+                                   const QString& caption, int maxLength)
 {
     QLabel* label = nullptr;
     QLineEdit* edit = captionedEdit(parent, objectName, caption, label);
@@ -275,38 +250,38 @@ QDateEdit* labelledPicker(QDateEdit* picker, QFormLayout* form, const QString& o
 
 } // namespace
 
-QDateEdit* PoolWidgets::labelledDate(QWidget* parent, QFormLayout* form, const QString& objectName,
-                                     const QString& caption, const QDate& date)
+QDateEdit* WidgetKit::labelledDate(QWidget* parent, QFormLayout* form, const QString& objectName,
+                                   const QString& caption, const QDate& date)
 {
     return labelledPicker(new QDateEdit(date, parent), form, objectName, caption);
 }
 
-QDateEdit* PoolWidgets::labelledOptionalDate(QWidget* parent, QFormLayout* form,
-                                             const QString& objectName, const QString& caption)
+QDateEdit* WidgetKit::labelledOptionalDate(QWidget* parent, QFormLayout* form,
+                                           const QString& objectName, const QString& caption)
 {
     return labelledPicker(new OptionalDateEdit(parent), form, objectName, caption);
 }
 
-void PoolWidgets::clearDate(QDateEdit* picker)
+void WidgetKit::clearDate(QDateEdit* picker)
 {
     picker->setDate(NoDate);
 }
 
-QDate PoolWidgets::dateOrNull(const QDateEdit* picker)
+QDate WidgetKit::dateOrNull(const QDateEdit* picker)
 {
     return picker->date() == NoDate ? QDate() : picker->date();
 }
 
-void PoolWidgets::showOnly(QDateEdit* picker)
+void WidgetKit::showOnly(QDateEdit* picker)
 {
     picker->setReadOnly(true);
     picker->setCalendarPopup(false);
     picker->setButtonSymbols(QAbstractSpinBox::NoButtons);
 }
 
-QHBoxLayout* PoolWidgets::dialogButtons(QDialog* dialog, QPushButton*& cancel,
-                                        const QString& cancelCaption, QPushButton*& save,
-                                        const QString& saveCaption)
+QHBoxLayout* WidgetKit::dialogButtons(QDialog* dialog, QPushButton*& cancel,
+                                      const QString& cancelCaption, QPushButton*& save,
+                                      const QString& saveCaption)
 {
     cancel = pushButton(dialog, QStringLiteral("BIB_Cancelar"), cancelCaption);
     save = new QPushButton(saveCaption, dialog);
@@ -320,9 +295,8 @@ QHBoxLayout* PoolWidgets::dialogButtons(QDialog* dialog, QPushButton*& cancel,
     return row;
 }
 
-QGroupBox* PoolWidgets::radioGroup(QWidget* parent, const QString& objectName,
-                                   const QString& caption, const QStringList& items,
-                                   QButtonGroup*& buttons, int columns)
+QGroupBox* WidgetKit::radioGroup(QWidget* parent, const QString& objectName, const QString& caption,
+                                 const QStringList& items, QButtonGroup*& buttons, int columns)
 {
     auto* group = new QGroupBox(caption, parent);
     group->setObjectName(objectName);
@@ -332,6 +306,7 @@ QGroupBox* PoolWidgets::radioGroup(QWidget* parent, const QString& objectName,
     for (const QString& item : items) {
         auto* radio = new QRadioButton(item, group);
         const int id = int(buttons->buttons().size());
+        radio->setObjectName(objectName + QStringLiteral("_%1").arg(id));
         buttons->addButton(radio, id);
         if (grid)
             grid->addWidget(radio, id / columns, id % columns);
@@ -341,8 +316,8 @@ QGroupBox* PoolWidgets::radioGroup(QWidget* parent, const QString& objectName,
     return group;
 }
 
-QPushButton* PoolWidgets::pushButton(QWidget* parent, const QString& objectName,
-                                     const QString& caption)
+QPushButton* WidgetKit::pushButton(QWidget* parent, const QString& objectName,
+                                   const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(objectName);
@@ -350,7 +325,18 @@ QPushButton* PoolWidgets::pushButton(QWidget* parent, const QString& objectName,
     return button;
 }
 
-void PoolWidgets::soNumero(QLineEdit* edit)
+void WidgetKit::addButtons(QWidget* window, const std::vector<ButtonRow>& rows)
+{
+    for (const ButtonRow& row : rows) {
+        *row.button = pushButton(window, QLatin1String(row.objectName), row.caption);
+        if (!row.hint.isEmpty())
+            Hints::set(*row.button, row.hint);
+        if (row.slot)
+            QObject::connect(*row.button, &QPushButton::clicked, window, row.slot);
+    }
+}
+
+void WidgetKit::soNumero(QLineEdit* edit)
 {
     // The limit moves into the validator: the edit would cut a pasted text to its length
     // before the punctuation is dropped.
@@ -359,13 +345,13 @@ void PoolWidgets::soNumero(QLineEdit* edit)
     edit->setValidator(new DigitsValidator(limit, edit));
 }
 
-void PoolWidgets::soValores(QLineEdit* edit)
+void WidgetKit::soValores(QLineEdit* edit)
 {
     MoneyEdit::restrict(edit);
 }
 
-QAction* PoolWidgets::action(QWidget* window, const QString& objectName, const QString& caption,
-                             const QKeySequence& shortcut, const QString& hint)
+QAction* WidgetKit::action(QWidget* window, const QString& objectName, const QString& caption,
+                           const QKeySequence& shortcut, const QString& hint)
 {
     auto* act = new QAction(caption, window);
     act->setObjectName(objectName);
@@ -378,7 +364,7 @@ QAction* PoolWidgets::action(QWidget* window, const QString& objectName, const Q
     return act;
 }
 
-void PoolWidgets::addActions(QWidget* window, const std::vector<ActionRow>& rows)
+void WidgetKit::addActions(QWidget* window, const std::vector<ActionRow>& rows)
 {
     for (const ActionRow& row : rows) {
         const QString caption = row.caption.isEmpty() ? Hints::shortPart(row.hint) : row.caption;
@@ -389,7 +375,7 @@ void PoolWidgets::addActions(QWidget* window, const std::vector<ActionRow>& rows
     }
 }
 
-QToolButton* PoolWidgets::button(QWidget* parent, QAction* action)
+QToolButton* WidgetKit::button(QWidget* parent, QAction* action)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("BIB_") + action->objectName().mid(4));
@@ -400,7 +386,7 @@ QToolButton* PoolWidgets::button(QWidget* parent, QAction* action)
     return button;
 }
 
-void PoolWidgets::showRowSet(QTableView* grid, RowSet* rowSet, const std::vector<Column>& columns)
+void WidgetKit::showRowSet(QTableView* grid, RowSet* rowSet, const std::vector<Column>& columns)
 {
     auto* model = new TitledRowSet(rowSet, columns, grid);
     grid->setModel(model);
@@ -420,11 +406,18 @@ void PoolWidgets::showRowSet(QTableView* grid, RowSet* rowSet, const std::vector
     };
     setColumnWidths(grid, model);
     startOnFirstRow();
-    QObject::connect(model, &QAbstractItemModel::modelReset, grid, startOnFirstRow);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, startOnFirstRow);
+    // Rows widen the row numbers at the left: a grid made wide enough for its columns grows with
+    // them, or its last column would be cut.
+    const auto fitColumns = [grid, startOnFirstRow] {
+        startOnFirstRow();
+        if (grid->minimumWidth() > 0)
+            grid->setMinimumWidth(std::max(grid->minimumWidth(), gridWidth(grid)));
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, fitColumns);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, fitColumns);
 }
 
-int PoolWidgets::gridWidth(QTableView* grid)
+int WidgetKit::gridWidth(QTableView* grid)
 {
     int width = grid->verticalHeader()->sizeHint().width() + 2 * grid->frameWidth() +
                 grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -434,14 +427,14 @@ int PoolWidgets::gridWidth(QTableView* grid)
     return width;
 }
 
-QString PoolWidgets::fieldAt(QTableView* grid, int column)
+QString WidgetKit::fieldAt(QTableView* grid, int column)
 {
     const auto& columns = static_cast<const TitledRowSet*>(grid->model())->columns();
     return column >= 0 && column < int(columns.size()) ? columns[std::size_t(column)].field
                                                        : QString();
 }
 
-int PoolWidgets::currentRow(QTableView* grid)
+int WidgetKit::currentRow(QTableView* grid)
 {
     if (grid->model()->rowCount() == 0)
         return -1;
@@ -449,8 +442,7 @@ int PoolWidgets::currentRow(QTableView* grid)
     return current.isValid() ? current.row() : 0;
 }
 
-TitledRowSet::TitledRowSet(RowSet* rowSet, std::vector<PoolWidgets::Column> columns,
-                           QObject* parent)
+TitledRowSet::TitledRowSet(RowSet* rowSet, std::vector<WidgetKit::Column> columns, QObject* parent)
     : QAbstractTableModel(parent), m_rowSet(rowSet), m_columns(std::move(columns))
 {
     findFields();
@@ -479,7 +471,7 @@ TitledRowSet::TitledRowSet(RowSet* rowSet, std::vector<PoolWidgets::Column> colu
 void TitledRowSet::findFields()
 {
     m_fields.clear();
-    for (const PoolWidgets::Column& column : m_columns)
+    for (const WidgetKit::Column& column : m_columns)
         m_fields.push_back(column.computed ? -1 : m_rowSet->fieldIndex(column.field));
 }
 
@@ -526,7 +518,7 @@ QVariant TitledRowSet::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const PoolWidgets::Column& column = m_columns[std::size_t(index.column())];
+    const WidgetKit::Column& column = m_columns[std::size_t(index.column())];
     if (role == Qt::TextAlignmentRole && column.centred)
         return int(Qt::AlignCenter);
     if (column.computed) {
@@ -560,8 +552,7 @@ void PieGauge::setProgress(int value)
 {
     m_progress = value;
     repaint();
-    QAccessibleValueChangeEvent changed(this, value);
-    QAccessible::updateAccessibility(&changed);
+    Accessibility::progressChanged(this);
 }
 
 double PieGauge::share() const

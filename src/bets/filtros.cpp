@@ -1,4 +1,4 @@
-#include "bets/filters.h"
+#include "bets/filtros.h"
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
@@ -55,7 +55,7 @@ constexpr Filtros::Mascara lineMask(int line)
 constexpr Filtros::Mascara columnMask(int column)
 {
     Filtros::Mascara mask = 0;
-    for (int d = column + 1; d <= 60; d += 10)
+    for (int d = column + 1; d <= Lottery::MaxNumber; d += 10)
         mask |= bit(d);
     return mask;
 }
@@ -120,10 +120,10 @@ QString textoFiltro(const QVariant& value)
     return value.toString().trimmed();
 }
 
-bool grava(const QStringList& sql, int tipo, int codigo, int minimo, const QString& descricao,
-           const QString& ativo, const QString& marcas, int maximo)
+bool grava(TForm_Dados& dados, const QStringList& sql, int tipo, int codigo, int minimo,
+           const QString& descricao, const QString& ativo, const QString& marcas, int maximo)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    SqlQuery& query = dados.SQQ_Aux;
     query.setSql(sql);
     query.setParam(QStringLiteral("P_TIP"), tipo);
     query.setParam(QStringLiteral("P_COD"), codigo);
@@ -162,11 +162,11 @@ std::vector<ApostaGravada> apostasDoJogo(Fb::Transaction& transaction, int jogo,
 }
 
 std::optional<int> marca(
-    int jogo, const QString& ordem,
+    TForm_Dados& dados, int jogo, const QString& ordem,
     const std::function<bool(const ApostaGravada& aposta, const ApostaGravada* anterior)>& rejeita)
 {
     try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        Fb::Transaction transaction(dados.fastPath());
         const std::vector<ApostaGravada> apostas = apostasDoJogo(transaction, jogo, ordem);
         Fb::Statement update(transaction,
                              QStringLiteral("UPDATE TAB_240 SET CONF_ACERTO = -99 WHERE "
@@ -228,9 +228,9 @@ Filtros::Mascara Filtros::mascara(const Apostas::Dezenas& aposta)
     return mask;
 }
 
-std::optional<Filtros::FilterSet> Filtros::FilterSet::load(int lottery)
+std::optional<Filtros::FilterSet> Filtros::FilterSet::load(TForm_Dados& dados, int lottery)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Filtro;
+    SqlQuery& query = dados.SQQ_Filtro;
     query.close();
     query.setSql({"SELECT COD_FILTRO, PARM_MIN, PARM_MAX, PARM_STR", "FROM TAB_310",
                   "WHERE TIP_FILTRO = :P_TIP", "AND IND_ATIVO = :P_ATV"});
@@ -308,9 +308,9 @@ int Filtros::FilterSet::rejections(Mascara bet) const
     return codes;
 }
 
-bool Filtros::LocalizaFiltro(int tipo, int codigo, int estado)
+bool Filtros::LocalizaFiltro(TForm_Dados& dados, int tipo, int codigo, int estado)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Filtro;
+    SqlQuery& query = dados.SQQ_Filtro;
     query.close();
     QStringList sql{"SELECT *", "FROM TAB_310", "WHERE TIP_FILTRO = :P_TIP",
                     "AND COD_FILTRO = :P_COD"};
@@ -325,36 +325,38 @@ bool Filtros::LocalizaFiltro(int tipo, int codigo, int estado)
     return query.open() && !query.eof();
 }
 
-bool Filtros::IncluiFiltro(int tipo, int codigo, int minimo, const QString& descricao,
-                           const QString& ativo, const QString& marcas, int maximo)
+bool Filtros::IncluiFiltro(TForm_Dados& dados, int tipo, int codigo, int minimo,
+                           const QString& descricao, const QString& ativo, const QString& marcas,
+                           int maximo)
 {
-    return grava(InsertSql, tipo, codigo, minimo, descricao, ativo, marcas, maximo);
+    return grava(dados, InsertSql, tipo, codigo, minimo, descricao, ativo, marcas, maximo);
 }
 
-bool Filtros::AlteraFiltro(int tipo, int codigo, int minimo, const QString& descricao,
-                           const QString& ativo, const QString& marcas, int maximo)
+bool Filtros::AlteraFiltro(TForm_Dados& dados, int tipo, int codigo, int minimo,
+                           const QString& descricao, const QString& ativo, const QString& marcas,
+                           int maximo)
 {
-    return grava(UpdateSql, tipo, codigo, minimo, descricao, ativo, marcas, maximo);
+    return grava(dados, UpdateSql, tipo, codigo, minimo, descricao, ativo, marcas, maximo);
 }
 
-bool Filtros::AplicaFiltros(const Apostas::Dezenas& aposta, int tipo)
+bool Filtros::AplicaFiltros(TForm_Dados& dados, const Apostas::Dezenas& aposta, int tipo)
 {
-    const std::optional<FilterSet> filters = FilterSet::load(tipo);
+    const std::optional<FilterSet> filters = FilterSet::load(dados, tipo);
     return filters && filters->passes(mascara(aposta));
 }
 
-std::optional<Filtros::Definicao> Filtros::carrega(int tipo)
+std::optional<Filtros::Definicao> Filtros::carrega(TForm_Dados& dados, int tipo)
 {
     Definicao definicao;
     for (std::size_t i = 0; i < Codigos.size(); ++i) {
         Filtro& filtro = definicao.filtros[i];
         filtro.codigo = Codigos[i];
-        if (!LocalizaFiltro(tipo, filtro.codigo, 0)) {
-            if (!TForm_Dados::instance()->SQQ_Filtro.lastError().isEmpty())
+        if (!LocalizaFiltro(dados, tipo, filtro.codigo, 0)) {
+            if (!dados.SQQ_Filtro.lastError().isEmpty())
                 return std::nullopt;
             continue;
         }
-        const SqlQuery& row = TForm_Dados::instance()->SQQ_Filtro;
+        const SqlQuery& row = dados.SQQ_Filtro;
         filtro.minimo = row.value(QStringLiteral("PARM_MIN")).toInt();
         filtro.maximo = row.value(QStringLiteral("PARM_MAX")).toInt();
         filtro.marcas = textoFiltro(row.value(QStringLiteral("PARM_STR")));
@@ -364,19 +366,18 @@ std::optional<Filtros::Definicao> Filtros::carrega(int tipo)
     return definicao;
 }
 
-bool Filtros::salva(int tipo, const std::array<Filtro, 9>& filtros, bool inclui)
+bool Filtros::salva(TForm_Dados& dados, int tipo, const std::array<Filtro, 9>& filtros, bool inclui)
 {
-    TForm_Dados& dados = *TForm_Dados::instance();
     if (!dados.beginTransaction())
         return false;
     const QString prefixo = QString::number(tipo);
     for (const Filtro& filtro : filtros) {
         const QString descricao = prefixo + legenda(filtro.codigo);
         const QString ativo = filtro.ativo ? QStringLiteral("S") : QStringLiteral("N");
-        const bool gravou = inclui ? IncluiFiltro(tipo, filtro.codigo, filtro.minimo, descricao,
-                                                  ativo, filtro.marcas, filtro.maximo)
-                                   : AlteraFiltro(tipo, filtro.codigo, filtro.minimo, descricao,
-                                                  ativo, filtro.marcas, filtro.maximo);
+        const bool gravou = inclui ? IncluiFiltro(dados, tipo, filtro.codigo, filtro.minimo,
+                                                  descricao, ativo, filtro.marcas, filtro.maximo)
+                                   : AlteraFiltro(dados, tipo, filtro.codigo, filtro.minimo,
+                                                  descricao, ativo, filtro.marcas, filtro.maximo);
         if (!gravou && !dados.SQQ_Aux.lastError().isEmpty()) {
             dados.rollback();
             return false;
@@ -385,19 +386,19 @@ bool Filtros::salva(int tipo, const std::array<Filtro, 9>& filtros, bool inclui)
     return dados.commit();
 }
 
-std::optional<int> Filtros::marcaRejeitadas(int jogo, int tipo)
+std::optional<int> Filtros::marcaRejeitadas(TForm_Dados& dados, int jogo, int tipo)
 {
-    const std::optional<FilterSet> filters = FilterSet::load(tipo);
+    const std::optional<FilterSet> filters = FilterSet::load(dados, tipo);
     if (!filters)
         return std::nullopt;
-    return marca(jogo, QString(), [&](const ApostaGravada& aposta, const ApostaGravada*) {
+    return marca(dados, jogo, QString(), [&](const ApostaGravada& aposta, const ApostaGravada*) {
         return !filters->passes(mascara(aposta.dezenas));
     });
 }
 
-std::optional<int> Filtros::marcaRepetidas(int jogo)
+std::optional<int> Filtros::marcaRepetidas(TForm_Dados& dados, int jogo)
 {
-    return marca(jogo, QStringLiteral(" ORDER BY 2, 3, 4, 5, 6, 7, 1"),
+    return marca(dados, jogo, QStringLiteral(" ORDER BY 2, 3, 4, 5, 6, 7, 1"),
                  [](const ApostaGravada& aposta, const ApostaGravada* anterior) {
                      return anterior && anterior->dezenas == aposta.dezenas;
                  });

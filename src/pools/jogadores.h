@@ -3,6 +3,7 @@
 #include <QString>
 
 class RowSet;
+class TForm_Dados;
 
 // The player registry (TAB_210): the rules of the entry dialog and its statements.
 namespace Jogadores {
@@ -32,10 +33,10 @@ Jogador comPadroes(Jogador jogador);
 Jogador daLinha(const RowSet& pessoas, int row);
 // Inserts (key 0) or updates the player with the values of comPadroes(); false when the
 // server refused (its message was shown).
-bool grava(int chave, const Jogador& jogador);
+bool grava(TForm_Dados& dados, int chave, const Jogador& jogador);
 
 // True while the player takes part in a pool.
-bool participa(int chave);
+bool participa(TForm_Dados& dados, int chave);
 enum class Exclusao
 {
     Excluido,
@@ -43,7 +44,7 @@ enum class Exclusao
     Falhou
 };
 // Deletes a player who takes part in no pool.
-Exclusao exclui(int chave);
+Exclusao exclui(TForm_Dados& dados, int chave);
 // The first row from `inicio` on (wrapping to the top) whose name contains `trecho`, ignoring
 // case; -1 when none.
 int localiza(const RowSet& pessoas, const QString& trecho, int inicio);

@@ -1,8 +1,8 @@
-#include "pools/participants.h"
+#include "pools/participantes.h"
 
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
-#include "pools/conversions.h"
+#include "pools/conversoes.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ QString Participantes::itemNenhum()
     return QString::fromUtf8("000 : Nenhum jogador a ser incluído.");
 }
 
-QStringList Participantes::jogadoresOferecidos(int jogo)
+QStringList Participantes::jogadoresOferecidos(TForm_Dados& dados, int jogo)
 {
-    RowSet& selecao = *TForm_Dados::instance()->SDS_Particip_Selec;
+    RowSet& selecao = *dados.SDS_Particip_Selec;
     selecao.setParam(QStringLiteral("PARM_NUR_JOG"), jogo);
     QStringList items;
     if (selecao.open()) {
@@ -59,9 +59,9 @@ std::optional<int> Participantes::cotasAlterar(const QString& text, QString* err
     return shares(QStringLiteral("0000") + text.trimmed(), text, erro);
 }
 
-PrizeShares::Split Participantes::premios(int jogo, const RowSet& participantes)
+PrizeShares::Split Participantes::premios(TForm_Dados& dados, int jogo, const RowSet& participantes)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    SqlQuery& query = dados.SQQ_Aux;
     query.setSql(
         {"SELECT VAL_PREMIO , VAL_COTA", "FROM TAB_220", "WHERE PK_TAB_220_NUR = :P_JOGO"});
     query.setParam(QStringLiteral("P_JOGO"), jogo);
@@ -87,9 +87,9 @@ QStringList Participantes::textosTotais(const PrizeShares::Split& premios)
             QStringLiteral("Total NAO - R$: ") + premios.unpaid.toDisplayText()};
 }
 
-bool Participantes::inclui(int jogo, int jogador, int cotas, bool pago)
+bool Participantes::inclui(TForm_Dados& dados, int jogo, int jogador, int cotas, bool pago)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Particip_Aux;
+    SqlQuery& query = dados.SQQ_Particip_Aux;
     query.setSql({"INSERT INTO TAB_230 (", "FK_TAB_220_NUR ,", "FK_TAB_210_NUR ,", "QTD_COTAS ,",
                   "IND_PAGTO )", "VALUES (", ":P_NUR_JOGO ,", ":P_NUR_PART ,", ":P_QTD_COTAS ,",
                   ":P_IND_PAGTO )"});
@@ -100,9 +100,9 @@ bool Participantes::inclui(int jogo, int jogador, int cotas, bool pago)
     return query.execSql();
 }
 
-bool Participantes::altera(int participacao, int cotas, bool pago)
+bool Participantes::altera(TForm_Dados& dados, int participacao, int cotas, bool pago)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Particip_Aux;
+    SqlQuery& query = dados.SQQ_Particip_Aux;
     query.setSql({"UPDATE TAB_230", "SET", "QTD_COTAS = :P_QTD_COTAS ,", "IND_PAGTO = :P_IND_PAGTO",
                   "WHERE", "    PK_TAB_230_NUR = :P_NUR_PART"});
     query.setParam(QStringLiteral("P_QTD_COTAS"), cotas);
@@ -111,9 +111,9 @@ bool Participantes::altera(int participacao, int cotas, bool pago)
     return query.execSql();
 }
 
-bool Participantes::exclui(int participacao)
+bool Participantes::exclui(TForm_Dados& dados, int participacao)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Aux;
+    SqlQuery& query = dados.SQQ_Aux;
     query.setSql({"DELETE FROM TAB_230", "WHERE PK_TAB_230_NUR = :P_PART"});
     query.setParam(QStringLiteral("P_PART"), participacao);
     return query.execSql();

@@ -1,14 +1,14 @@
-#include "pools/pools.h"
+#include "pools/jogos.h"
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
-#include "pools/conversions.h"
+#include "pools/conversoes.h"
 
 namespace {
 
-int singleValue(const QStringList& sql)
+int singleValue(TForm_Dados& dados, const QStringList& sql)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Jog_Aux;
+    SqlQuery& query = dados.SQQ_Jog_Aux;
     query.setSql(sql);
     const int value = query.open() && !query.eof() ? query.value(0).toInt() : 0;
     query.close();
@@ -22,27 +22,27 @@ int fromZeroPrefixed(const QString& text)
 
 } // namespace
 
-int Jogos::menorJogo()
+int Jogos::menorJogo(TForm_Dados& dados)
 {
-    return singleValue({"SELECT MIN (PK_TAB_220_NUR)", "FROM TAB_220"});
+    return singleValue(dados, {"SELECT MIN (PK_TAB_220_NUR)", "FROM TAB_220"});
 }
 
-int Jogos::maiorJogo()
+int Jogos::maiorJogo(TForm_Dados& dados)
 {
-    return singleValue({"SELECT MAX (PK_TAB_220_NUR)", "FROM TAB_220"});
+    return singleValue(dados, {"SELECT MAX (PK_TAB_220_NUR)", "FROM TAB_220"});
 }
 
-bool Jogos::carregaJogo(int numero)
+bool Jogos::carregaJogo(TForm_Dados& dados, int numero)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Jog_Cons;
+    SqlQuery& query = dados.SQQ_Jog_Cons;
     query.close();
     query.setParam(QStringLiteral("PARM_NUR"), numero);
     return query.open() && !query.eof();
 }
 
-Jogos::Jogo Jogos::jogoCarregado()
+Jogos::Jogo Jogos::jogoCarregado(TForm_Dados& dados)
 {
-    const SqlQuery& query = TForm_Dados::instance()->SQQ_Jog_Cons;
+    const SqlQuery& query = dados.SQQ_Jog_Cons;
     Jogo jogo;
     if (!query.isActive() || query.eof())
         return jogo;
@@ -89,9 +89,9 @@ int Jogos::anterior(int atual, int menor, int maior, const std::function<bool(in
     return 0;
 }
 
-bool Jogos::inclui(const NovoJogo& jogo)
+bool Jogos::inclui(TForm_Dados& dados, const NovoJogo& jogo)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Jog_Ins;
+    SqlQuery& query = dados.SQQ_Jog_Ins;
     query.setParam(0, jogo.descricao);
     query.setParam(1, jogo.tipoJogo);
     query.setParam(2, jogo.data);
@@ -101,7 +101,7 @@ bool Jogos::inclui(const NovoJogo& jogo)
     return query.execSql();
 }
 
-bool Jogos::altera(int numero, const QString& descricao, const QDate& data,
+bool Jogos::altera(TForm_Dados& dados, int numero, const QString& descricao, const QDate& data,
                    const QString& concursoInicial, const QString& concursoFinal,
                    const QString& observ)
 {
@@ -111,7 +111,7 @@ bool Jogos::altera(int numero, const QString& descricao, const QDate& data,
             return false;
         }
     }
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Jog_Aux;
+    SqlQuery& query = dados.SQQ_Jog_Aux;
     query.setSql({"UPDATE TAB_220", "SET DESCRICAO = :P_DES", ", DTA_JOGO = :P_DTA",
                   ", CONC_INICIAL = :P_INI", ", CONC_FINAL = :P_FIM", ", OBSERV = :P_OBS",
                   "WHERE PK_TAB_220_NUR = :P_NUR"});
@@ -124,9 +124,8 @@ bool Jogos::altera(int numero, const QString& descricao, const QDate& data,
     return query.execSql();
 }
 
-bool Jogos::exclui(int numero)
+bool Jogos::exclui(TForm_Dados& dados, int numero)
 {
-    TForm_Dados& dados = *TForm_Dados::instance();
     if (!dados.beginTransaction())
         return false;
     SqlQuery& query = dados.SQQ_Jog_Aux;
@@ -144,17 +143,17 @@ bool Jogos::exclui(int numero)
     return dados.commit();
 }
 
-bool Jogos::eliminaApostasMarcadas(int numero)
+bool Jogos::eliminaApostasMarcadas(TForm_Dados& dados, int numero)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Jog_Aux;
+    SqlQuery& query = dados.SQQ_Jog_Aux;
     query.setSql({"DELETE FROM TAB_240", "WHERE FK_TAB_220_NUR = :P_JOG", "AND CONF_ACERTO = -99"});
     query.setParam(QStringLiteral("P_JOG"), numero);
     return query.execSql();
 }
 
-bool Jogos::atualizaTotais(int numero)
+bool Jogos::atualizaTotais(TForm_Dados& dados, int numero)
 {
-    SqlQuery& query = TForm_Dados::instance()->STP_Atualiza;
+    SqlQuery& query = dados.STP_Atualiza;
     query.setParam(QStringLiteral("P_ACAO"), QStringLiteral("UPD"));
     query.setParam(QStringLiteral("P_NUM_BOLAO"), numero);
     return query.execSql();

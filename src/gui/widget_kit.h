@@ -26,7 +26,7 @@ class RowSet;
 
 // The widget kit of the windows: labelled edits and dates, radio groups, buttons, action tables
 // and grids of row sets, so that names, hints and accessible names follow one convention.
-namespace PoolWidgets {
+namespace WidgetKit {
 
 // An edit and its caption: the label's buddy is the edit, so it names it; the caller places
 // both.
@@ -52,12 +52,24 @@ void showOnly(QDateEdit* picker);
 // The Cancel and Save buttons of a dialog, right-aligned: Cancel rejects, Save is the default.
 QHBoxLayout* dialogButtons(QDialog* dialog, QPushButton*& cancel, const QString& cancelCaption,
                            QPushButton*& save, const QString& saveCaption);
-// A radio group: a framed caption over the items, ids 0, 1, ...: side by side, or in rows of
-// `columns` items when given.
+// A radio group: a framed caption over the items, ids 0, 1, ... (each named after the group and
+// its id, "RDG_X_0"): side by side, or in rows of `columns` items when given.
 QGroupBox* radioGroup(QWidget* parent, const QString& objectName, const QString& caption,
                       const QStringList& items, QButtonGroup*& buttons, int columns = 0);
 // A push button that is not the dialog's default.
 QPushButton* pushButton(QWidget* parent, const QString& objectName, const QString& caption);
+// One row of a window's table of buttons: where the window keeps the button, its name, caption
+// (its "&" letter is the shortcut), "short|long" hint (none: no hint) and what a click does.
+struct ButtonRow
+{
+    QPushButton** button;
+    const char* objectName;
+    QString caption;
+    QString hint;
+    std::function<void()> slot;
+};
+// Creates the buttons of a table with pushButton() and runs each row's slot when it is clicked.
+void addButtons(QWidget* window, const std::vector<ButtonRow>& rows);
 // SoNumero: only digits can be typed.
 void soNumero(QLineEdit* edit);
 // SoValores: an amount in reais, digits and one decimal comma (MoneyEdit).
@@ -102,7 +114,7 @@ QString fieldAt(QTableView* grid, int column);
 // The grid's current row; -1 when the list is empty.
 int currentRow(QTableView* grid);
 
-} // namespace PoolWidgets
+} // namespace WidgetKit
 
 // The rows of a row set with exactly the given columns, in their order and with their titles:
 // fields found by name again whenever the row set is re-read, so a grid (and a screen reader)
@@ -111,12 +123,12 @@ class TitledRowSet : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    TitledRowSet(RowSet* rowSet, std::vector<PoolWidgets::Column> columns, QObject* parent);
+    TitledRowSet(RowSet* rowSet, std::vector<WidgetKit::Column> columns, QObject* parent);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    const std::vector<PoolWidgets::Column>& columns() const { return m_columns; }
+    const std::vector<WidgetKit::Column>& columns() const { return m_columns; }
 
 private:
     void findFields();
@@ -124,7 +136,7 @@ private:
     void rowSetLayoutChanged();
 
     RowSet* m_rowSet;
-    std::vector<PoolWidgets::Column> m_columns;
+    std::vector<WidgetKit::Column> m_columns;
     // The row set's column of each column; -1 for a computed one or a field not there.
     std::vector<int> m_fields;
     // Across a change of the row set's order: the grid's kept indexes, and the row set's row

@@ -1,4 +1,4 @@
-#include "pools/conversions.h"
+#include "pools/conversoes.h"
 
 #include <QRegularExpression>
 

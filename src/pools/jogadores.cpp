@@ -1,4 +1,4 @@
-#include "pools/players.h"
+#include "pools/jogadores.h"
 
 #include "data/Unid_Dados.h"
 #include "data/row_set.h"
@@ -47,10 +47,10 @@ Jogadores::Jogador Jogadores::daLinha(const RowSet& pessoas, int row)
     return jogador;
 }
 
-bool Jogadores::grava(int chave, const Jogador& typed)
+bool Jogadores::grava(TForm_Dados& dados, int chave, const Jogador& typed)
 {
     const Jogador jogador = comPadroes(typed);
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Pes_Aux;
+    SqlQuery& query = dados.SQQ_Pes_Aux;
     query.clear();
     if (chave == 0)
         query.setSql({"INSERT INTO TAB_210 (",
@@ -99,9 +99,9 @@ bool Jogadores::grava(int chave, const Jogador& typed)
     return query.execSql();
 }
 
-bool Jogadores::participa(int chave)
+bool Jogadores::participa(TForm_Dados& dados, int chave)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Pes_Aux;
+    SqlQuery& query = dados.SQQ_Pes_Aux;
     query.setSql({"SELECT COUNT(*)", "FROM TAB_230", "WHERE FK_TAB_210_NUR = :P_NUR"});
     query.setParam(QStringLiteral("P_NUR"), chave);
     const bool takesPart = query.open() && query.value(0).toInt() > 0;
@@ -109,11 +109,11 @@ bool Jogadores::participa(int chave)
     return takesPart;
 }
 
-Jogadores::Exclusao Jogadores::exclui(int chave)
+Jogadores::Exclusao Jogadores::exclui(TForm_Dados& dados, int chave)
 {
-    if (participa(chave))
+    if (participa(dados, chave))
         return Exclusao::Participa;
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Pes_Aux;
+    SqlQuery& query = dados.SQQ_Pes_Aux;
     query.setSql({"DELETE FROM TAB_210", "WHERE PK_TAB_210_NUR = :P_NUR"});
     query.setParam(QStringLiteral("P_NUR"), chave);
     return query.execSql() ? Exclusao::Excluido : Exclusao::Falhou;

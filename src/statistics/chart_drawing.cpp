@@ -1,4 +1,4 @@
-#include "statistics/chart_panel.h"
+#include "statistics/chart_drawing.h"
 
 #include "common/message_service.h"
 #include "common/safe_file.h"

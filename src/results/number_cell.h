@@ -1,4 +1,6 @@
 #pragma once
+#include "gui/accessibility.h"
+
 #include <QColor>
 #include <QLabel>
 
@@ -6,7 +8,7 @@
 // that reports clicks and double clicks. A marked cell says so to the accessibility interface
 // ("07 sorteado"). A cell made selectable takes focus, moves to its neighbours with the arrow
 // keys and reports Space, and the accessibility interface's toggle, as a click.
-class NumberCell : public QLabel
+class NumberCell : public QLabel, public Accessibility::MarkableCell
 {
     Q_OBJECT
 public:
@@ -19,6 +21,10 @@ public:
     void setMarked(bool marked, const QColor& colour, const QString& meaning);
     bool isMarked() const { return m_marked; }
     void setSelectable();
+
+    bool markable() const override { return focusPolicy() != Qt::NoFocus; }
+    bool marked() const override { return m_marked; }
+    void markByUser() override { emit clicked(); }
 
 signals:
     void clicked();

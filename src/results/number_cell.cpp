@@ -1,64 +1,11 @@
-#include "results/results_number_cell.h"
+#include "results/number_cell.h"
 
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-// A selectable cell is a check box to the accessibility interface: its state says whether it is
-// marked and its toggle action is a click. A plain cell stays a label.
-class NumberCellAccessible final : public QAccessibleWidget
-{
-public:
-    explicit NumberCellAccessible(NumberCell* cell)
-        : QAccessibleWidget(cell, QAccessible::StaticText)
-    {
-    }
-
-    // A cell can be made selectable after its interface was first asked for.
-    QAccessible::Role role() const override
-    {
-        return selectable(cell()) ? QAccessible::CheckBox : QAccessible::StaticText;
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State shown = QAccessibleWidget::state();
-        if (selectable(cell())) {
-            shown.checkable = true;
-            shown.checked = cell()->isMarked();
-        }
-        return shown;
-    }
-    QStringList actionNames() const override
-    {
-        return selectable(cell()) ? QStringList{toggleAction()} : QStringList{};
-    }
-    void doAction(const QString& name) override
-    {
-        if (selectable(cell()) && (name == toggleAction() || name == pressAction()))
-            emit cell()->clicked();
-    }
-
-private:
-    static bool selectable(const NumberCell* cell) { return cell->focusPolicy() != Qt::NoFocus; }
-    NumberCell* cell() const { return static_cast<NumberCell*>(widget()); }
-};
-
-QAccessibleInterface* numberCellAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("NumberCell"))
-        if (auto* cell = qobject_cast<NumberCell*>(object))
-            return new NumberCellAccessible(cell);
-    return nullptr;
-}
-
-} // namespace
 
 QString numberCaption(int number)
 {
@@ -68,12 +15,7 @@ QString numberCaption(int number)
 NumberCell::NumberCell(int number, const QSize& size, QWidget* parent)
     : QLabel(numberCaption(number), parent), m_number(number)
 {
-    // Before anything asks for the cell's interface, which the accessibility layer then keeps.
-    static const bool registered = [] {
-        QAccessible::installFactory(numberCellAccessible);
-        return true;
-    }();
-    Q_UNUSED(registered);
+    Accessibility::readMarkableCells();
     setObjectName(QStringLiteral("PAN_Dez%1").arg(numberCaption(number)));
     setAccessibleName(numberCaption(number));
     setAlignment(Qt::AlignCenter);
@@ -93,12 +35,8 @@ void NumberCell::setMarked(bool marked, const QColor& colour, const QString& mea
     setBackground(marked ? colour : QColor(Qt::white));
     setAccessibleName(marked ? numberCaption(m_number) + QLatin1Char(' ') + meaning
                              : numberCaption(m_number));
-    if (focusPolicy() != Qt::NoFocus) {
-        QAccessible::State changed;
-        changed.checked = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    if (markable())
+        Accessibility::markChanged(this);
 }
 
 void NumberCell::paintEvent(QPaintEvent* event)

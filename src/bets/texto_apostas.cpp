@@ -1,8 +1,8 @@
-#include "bets/text_generation.h"
+#include "bets/texto_apostas.h"
 
 #include "common/win1252.h"
 #include "data/shared_routines.h"
-#include "pools/conversions.h"
+#include "pools/conversoes.h"
 
 #include <bitset>
 

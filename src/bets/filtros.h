@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class TForm_Dados;
+
 // The nine filters a user keeps per lottery (TAB_310): what an acceptable bet looks like on
 // the bet slip. Every bounded test is inclusive at both ends; every active filter is
 // evaluated.
@@ -41,7 +43,7 @@ class FilterSet
 public:
     // Reads the lottery's active rows in one statement; no value after a database failure
     // (already shown in the error box).
-    static std::optional<FilterSet> load(int lottery);
+    static std::optional<FilterSet> load(TForm_Dados& dados, int lottery);
 
     void add(const Filtro& filtro);
     bool empty() const { return m_rules.empty(); }
@@ -64,15 +66,15 @@ private:
 
 // Opens the filter row on SQQ_Filtro; state 0 any, 1 active only, 2 inactive only. True when
 // a row was found; the row stays open for the caller to read.
-bool LocalizaFiltro(int tipo, int codigo, int estado);
+bool LocalizaFiltro(TForm_Dados& dados, int tipo, int codigo, int estado);
 // Insert and update of one row by lottery and filter code; true when a row was written.
-bool IncluiFiltro(int tipo, int codigo, int minimo, const QString& descricao, const QString& ativo,
-                  const QString& marcas, int maximo);
-bool AlteraFiltro(int tipo, int codigo, int minimo, const QString& descricao, const QString& ativo,
-                  const QString& marcas, int maximo);
+bool IncluiFiltro(TForm_Dados& dados, int tipo, int codigo, int minimo, const QString& descricao,
+                  const QString& ativo, const QString& marcas, int maximo);
+bool AlteraFiltro(TForm_Dados& dados, int tipo, int codigo, int minimo, const QString& descricao,
+                  const QString& ativo, const QString& marcas, int maximo);
 // True when the bet (ascending) passes every active filter of the lottery; false also when
 // the filters cannot be read (the failure was shown).
-bool AplicaFiltros(const Apostas::Dezenas& aposta, int tipo);
+bool AplicaFiltros(TForm_Dados& dados, const Apostas::Dezenas& aposta, int tipo);
 
 // The nine rows of a lottery in code order; codes without a row keep the defaults. `existe`
 // says whether the lottery had any row. No value after a database failure.
@@ -81,16 +83,16 @@ struct Definicao
     std::array<Filtro, 9> filtros;
     bool existe = false;
 };
-std::optional<Definicao> carrega(int tipo);
+std::optional<Definicao> carrega(TForm_Dados& dados, int tipo);
 // Writes the nine rows in one transaction: inserts when `inclui`, otherwise updates. A failure
 // leaves the rows as they were.
-bool salva(int tipo, const std::array<Filtro, 9>& filtros, bool inclui);
+bool salva(TForm_Dados& dados, int tipo, const std::array<Filtro, 9>& filtros, bool inclui);
 
 // Marks with CONF_ACERTO = -99, in one transaction, the bets of a pool that the lottery's
 // active filters reject; returns how many were marked. No value after a failure (shown), and
 // then nothing is marked.
-std::optional<int> marcaRejeitadas(int jogo, int tipo);
+std::optional<int> marcaRejeitadas(TForm_Dados& dados, int jogo, int tipo);
 // Marks every bet of a pool equal to another of lower number; one transaction likewise.
-std::optional<int> marcaRepetidas(int jogo);
+std::optional<int> marcaRepetidas(TForm_Dados& dados, int jogo);
 
 } // namespace Filtros

@@ -1,4 +1,4 @@
-#include "pools/bets.h"
+#include "pools/apostas.h"
 
 #include "common/message_service.h"
 #include "common/replacing_file.h"
@@ -7,7 +7,7 @@
 #include "data/firebird_client.h"
 #include "data/lottery.h"
 #include "data/typed_money.h"
-#include "pools/conversions.h"
+#include "pools/conversoes.h"
 #include "pools/gravador_apostas.h"
 
 #include <QDir>
@@ -46,17 +46,17 @@ QStringList Apostas::ordem(const QString& coluna)
     return {coluna};
 }
 
-bool Apostas::exclui(int aposta)
+bool Apostas::exclui(TForm_Dados& dados, int aposta)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Apostas_Aux;
+    SqlQuery& query = dados.SQQ_Apostas_Aux;
     query.setSql({"DELETE FROM TAB_240", "WHERE PK_TAB_240_NUR = :P_NUR"});
     query.setParam(QStringLiteral("P_NUR"), aposta);
     return query.execSql();
 }
 
-bool Apostas::alteraValor(int aposta, Money valor)
+bool Apostas::alteraValor(TForm_Dados& dados, int aposta, Money valor)
 {
-    SqlQuery& query = TForm_Dados::instance()->SQQ_Apostas_Aux;
+    SqlQuery& query = dados.SQQ_Apostas_Aux;
     query.setSql({"UPDATE TAB_240", "SET VAL_APOSTA = :P_VALOR", "WHERE PK_TAB_240_NUR = :P_NUR"});
     query.setParam(QStringLiteral("P_VALOR"), valor);
     query.setParam(QStringLiteral("P_NUR"), aposta);
@@ -228,9 +228,9 @@ private:
 
 } // namespace
 
-std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const QString& jogo,
-                                                   int tipoJogo, const QString& valor,
-                                                   const Progresso& progresso)
+std::optional<Apostas::Resultado> Apostas::importa(TForm_Dados& dados, const QString& arquivo,
+                                                   const QString& jogo, int tipoJogo,
+                                                   const QString& valor, const Progresso& progresso)
 {
     const std::optional<int> numeroJogo = Conversoes::inteiro(jogo);
     if (!numeroJogo) {
@@ -261,7 +261,7 @@ std::optional<Apostas::Resultado> Apostas::importa(const QString& arquivo, const
     Resultado resultado;
     bool gravou = true;
     try {
-        Fb::Transaction transaction(TForm_Dados::instance()->fastPath());
+        Fb::Transaction transaction(dados.fastPath());
         GravadorApostas writer(transaction, *numeroJogo, *valorAposta);
         const bool leu = leLinhas(input, [&](const QByteArray& lida, bool longa) {
             const QByteArray& linha = lida.isEmpty() ? linhaVazia() : lida;

@@ -1,4 +1,4 @@
-#include "results/results_browser_state.h"
+#include "results/results_browser.h"
 
 ResultsBrowser::State& ResultsBrowser::state()
 {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class TForm_Dados;
+
 // The bets of a pool (TAB_240): ordering of the list, delete, change of value, and the import
 // of a bet file.
 namespace Apostas {
@@ -18,8 +20,8 @@ namespace Apostas {
 // The columns the list is ordered by when the title of `coluna` is clicked: all six numbers
 // for a number column ("D1" to "D6"), otherwise the column alone.
 QStringList ordem(const QString& coluna);
-bool exclui(int aposta);
-bool alteraValor(int aposta, Money valor);
+bool exclui(TForm_Dados& dados, int aposta);
+bool alteraValor(TForm_Dados& dados, int aposta, Money valor);
 
 // The bet of one line of a bet file: six two-digit numbers in the first twelve characters,
 // the first at least 1, each greater than the one before, the last at most `maiorDezena`.
@@ -59,7 +61,7 @@ using Progresso = std::function<void(int lidas, int total)>;
 // lottery (26 or 60). Nothing is imported when the pool number, the value, reading the
 // input, writing the whole reject file or the database fails; the message was shown. Nor when
 // `progresso` throws RunCancelled, showing nothing.
-std::optional<Resultado> importa(const QString& arquivo, const QString& jogo, int tipoJogo,
-                                 const QString& valor, const Progresso& progresso);
+std::optional<Resultado> importa(TForm_Dados& dados, const QString& arquivo, const QString& jogo,
+                                 int tipoJogo, const QString& valor, const Progresso& progresso);
 
 } // namespace Apostas

@@ -1,4 +1,4 @@
-#include "bets/statistics_generation.h"
+#include "bets/estatistica.h"
 
 #include "data/Unid_Dados.h"
 
@@ -6,23 +6,16 @@
 
 namespace {
 
-SqlQuery& aux()
+bool abre(SqlQuery& query, const QStringList& sql, int sorteio)
 {
-    return TForm_Dados::instance()->SQQ_Aux;
-}
-
-bool abre(const QStringList& sql, int sorteio)
-{
-    SqlQuery& query = aux();
     query.setSql(sql);
     query.setParam(QStringLiteral("P_SORT"), sorteio);
     return query.open();
 }
 
 // Takes numbers of the open rows, in order, that are not yet taken until `quantas` more are.
-void toma(std::vector<int>& tomadas, int quantas)
+void toma(SqlQuery& query, std::vector<int>& tomadas, int quantas)
 {
-    SqlQuery& query = aux();
     const std::size_t alvo = tomadas.size() + std::size_t(quantas);
     for (; tomadas.size() < alvo && !query.eof(); query.next()) {
         const int dezena = query.value(QStringLiteral("D1")).toInt();
@@ -33,29 +26,31 @@ void toma(std::vector<int>& tomadas, int quantas)
 
 } // namespace
 
-std::optional<std::vector<int>> Estatistica::EscolheDezenas(int metodo, int sorteio)
+std::optional<std::vector<int>> Estatistica::EscolheDezenas(TForm_Dados& dados, int metodo,
+                                                            int sorteio)
 {
     const QStringList inicio{"SELECT *", "FROM TAB_110", "WHERE SORTEIO = :P_SORT"};
+    SqlQuery& query = dados.SQQ_Aux;
     std::vector<int> tomadas;
     if (metodo == Frequencia) {
-        if (!abre(inicio + QStringList{"ORDER BY 4", "DESCENDING"}, sorteio))
+        if (!abre(query, inicio + QStringList{"ORDER BY 4", "DESCENDING"}, sorteio))
             return std::nullopt;
-        toma(tomadas, 27);
+        toma(query, tomadas, 27);
         return tomadas;
     }
-    if (!abre(inicio + QStringList{"ORDER BY 6"}, sorteio))
+    if (!abre(query, inicio + QStringList{"ORDER BY 6"}, sorteio))
         return std::nullopt;
     if (metodo != Media) {
-        toma(tomadas, 27);
+        toma(query, tomadas, 27);
         return tomadas;
     }
-    toma(tomadas, 9);
-    if (!abre(inicio + QStringList{"ORDER BY 4"}, sorteio))
+    toma(query, tomadas, 9);
+    if (!abre(query, inicio + QStringList{"ORDER BY 4"}, sorteio))
         return std::nullopt;
-    toma(tomadas, 9);
-    if (!abre(inicio + QStringList{"ORDER BY 4", "DESCENDING"}, sorteio))
+    toma(query, tomadas, 9);
+    if (!abre(query, inicio + QStringList{"ORDER BY 4", "DESCENDING"}, sorteio))
         return std::nullopt;
-    toma(tomadas, 9);
+    toma(query, tomadas, 9);
     return tomadas;
 }
 
@@ -65,15 +60,16 @@ int Estatistica::limiteMedio(int minimo, int maximo)
     return spread <= 1 ? spread : spread / 2;
 }
 
-int Estatistica::GeraPorEstatistica(int tamanho, int metodo, int sorteio, int pedidas,
-                                    const Filtros::FilterSet* filtros, const Geracao::Grava& grava)
+int Estatistica::GeraPorEstatistica(TForm_Dados& dados, int tamanho, int metodo, int sorteio,
+                                    int pedidas, const Filtros::FilterSet* filtros,
+                                    const Geracao::Grava& grava)
 {
     const QString from = QStringLiteral("FROM TAB_1%1").arg(tamanho * 10);
     const QString where = QStringLiteral("WHERE SORTEIO = :P_SORT");
-    SqlQuery& query = aux();
+    SqlQuery& query = dados.SQQ_Aux;
     bool aberta = false;
     if (metodo == Media) {
-        if (!abre({"SELECT MIN(QUANT), MAX(QUANT)", from, where}, sorteio))
+        if (!abre(query, {"SELECT MIN(QUANT), MAX(QUANT)", from, where}, sorteio))
             throw Geracao::Falha(QString());
         const int limite = limiteMedio(query.value(0).toInt(), query.value(1).toInt());
         query.setSql({"SELECT *", from, where, "AND QUANT >= :P_MED",
@@ -83,10 +79,12 @@ int Estatistica::GeraPorEstatistica(int tamanho, int metodo, int sorteio, int pe
         aberta = query.open();
     } else if (metodo == Frequencia) {
         aberta = abre(
+            query,
             {"SELECT *", from, where, QStringLiteral("ORDER BY %1 DESCENDING").arg(tamanho + 3)},
             sorteio);
     } else {
-        aberta = abre({"SELECT *", from, where, QStringLiteral("ORDER BY %1, 1").arg(tamanho + 4)},
+        aberta = abre(query,
+                      {"SELECT *", from, where, QStringLiteral("ORDER BY %1, 1").arg(tamanho + 4)},
                       sorteio);
     }
     if (!aberta)
