@@ -304,7 +304,7 @@ void TestFrequencyUpdate::recountIsResetThenCount()
         {"UPDATE " + table + " SET OBSERV = IIF(MOD(D1, 2) = 0, NULL, '000001') WHERE QUANT > 0" +
          (mega ? " AND SORTEIO = 60" : " AND SORTEIO IN (1, 2)")});
     QVERIFY(m_db->dados().SQQ_Aux.execSql());
-    QVERIFY(recountFrequencies(size, highest, lottery));
+    QVERIFY(recountFrequencies(*TForm_Dados::instance(), size, highest, lottery));
     QCOMPARE(m_db->rows(size), plain);
     QVERIFY(m_db->messages.messages.isEmpty());
 }
