@@ -140,6 +140,7 @@ int main(int argc, char** argv)
     std::vector<double> resets;
     std::vector<double> writes;
     std::vector<double> agains;
+    std::vector<double> againCpu;
     for (int run = 0; run < Recounts; ++run) {
         resets.push_back(seconds([&] {
             for (int lottery : lotteries)
@@ -153,11 +154,14 @@ int main(int argc, char** argv)
         recountCpu.push_back(Bench::cpuSeconds() - cpuBefore);
         writes.push_back(static_cast<double>(pageWrites(dados) - writesBefore));
         const qint64 againWritesBefore = pageWrites(dados);
+        const double againCpuBefore = Bench::cpuSeconds();
         agains.push_back(seconds(recountAll));
+        againCpu.push_back(Bench::cpuSeconds() - againCpuBefore);
         std::printf("Recontagem %d: do zero %.2f s (CPU %.2f s, %.0f páginas gravadas; zerar antes "
-                    "%.2f s), de novo %.2f s (%lld páginas gravadas)\n",
+                    "%.2f s), de novo %.2f s (CPU %.2f s, %lld páginas gravadas)\n",
                     run + 1, recounts.back(), recountCpu.back(), writes.back(), resets.back(),
-                    agains.back(), static_cast<long long>(pageWrites(dados) - againWritesBefore));
+                    agains.back(), againCpu.back(),
+                    static_cast<long long>(pageWrites(dados) - againWritesBefore));
     }
     const double recount = median(recounts);
     const double resetMedian = median(resets);
@@ -210,6 +214,7 @@ int main(int argc, char** argv)
     std::printf("recount_all_s=%.3f\n", recount);
     std::printf("recount_cpu_s=%.3f\n", median(recountCpu));
     std::printf("recount_again_s=%.3f\n", recountAgain);
+    std::printf("recount_again_cpu_s=%.3f\n", median(againCpu));
     std::printf("recount_reset_s=%.3f\n", resetMedian);
     std::printf("recount_page_writes=%.0f\n", median(writes));
     std::printf("recount_floor_s=%.3f\n", recountFloor);

@@ -22,7 +22,7 @@ std::vector<Aposta> leApostas(Fb::Transaction& transaction, int jogo)
 {
     Fb::Statement select(
         transaction, QStringLiteral("SELECT PK_TAB_240_NUR, D1, D2, D3, D4, D5, D6 FROM TAB_240 "
-                                    "WHERE FK_TAB_220_NUR = ? ORDER BY 1"));
+                                    "WHERE FK_TAB_220_NUR = ?"));
     select.setInt(0, jogo);
     select.execute();
     std::vector<Aposta> apostas;
@@ -32,7 +32,8 @@ std::vector<Aposta> leApostas(Fb::Transaction& transaction, int jogo)
             dezenas[i] = int(select.intAt(1 + i));
         apostas.push_back({int(select.intAt(0)), mascara(dezenas)});
     }
-    // Read in storage order, which is cheaper than walking the key index.
+    // Read in storage order and sorted here: an ORDER BY would walk the key index and fetch
+    // the rows one by one, which costs a third more than the whole read.
     std::sort(apostas.begin(), apostas.end(),
               [](const Aposta& a, const Aposta& b) { return a.numero < b.numero; });
     return apostas;

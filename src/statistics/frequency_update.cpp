@@ -264,17 +264,28 @@ std::vector<TouchedRow> countRange(Fb::Transaction& transaction, int size, int f
     return counter.rowsInKeyOrder();
 }
 
-// A stored row that differs from what a reset leaves, with its remark.
+// A stored row that differs from what a reset leaves, and whether its remark is the run's.
 struct StoredRow
 {
     TouchedRow values;
-    QString remark;
+    bool runRemark = false;
 };
+
+// A remark as a literal of the columns' character set. Remarks are contest numbers written
+// with six digits, so the literal needs no quoting; compared with a parameter (which travels
+// in the attachment's character set) the engine would convert every row's OBSERV, which
+// costs about as much as reading the row.
+QString remarkLiteral(const QString& remark)
+{
+    return QStringLiteral("_WIN1252 '%1'").arg(remark);
+}
 
 // The lottery's rows not as a reset leaves them (QUANT 0, ULT_CONC 0, the reset date, OBSERV
 // "000000"), in key order: after a recount, about the rows that a draw holds; the rest of the
-// table stays on the server.
+// table stays on the server. Their remarks are compared with `remark` by the engine, so that
+// no text travels per row.
 std::vector<StoredRow> readRowsNotAtZero(Fb::Transaction& transaction, int size, int lottery,
+                                         const QString& remark,
                                          const std::function<void()>& keepAlive)
 {
     const std::vector<int> codes = Lottery(lottery).drawCodes();
@@ -283,14 +294,15 @@ std::vector<StoredRow> readRowsNotAtZero(Fb::Transaction& transaction, int size,
         numbers << QStringLiteral("D%1").arg(i + 1);
     Fb::Statement select(
         transaction,
-        QStringLiteral("SELECT QUANT, ULT_CONC, DTA_ULT, OBSERV, SORTEIO, %1 FROM %2 "
-                       "WHERE (SORTEIO = ? OR SORTEIO = ?) AND (QUANT <> 0 OR ULT_CONC <> 0 "
-                       "OR DTA_ULT IS DISTINCT FROM ? OR OBSERV IS DISTINCT FROM ?)")
-            .arg(numbers.join(QStringLiteral(", ")), Frequencias::tableName(size)));
+        QStringLiteral("SELECT QUANT, ULT_CONC, DTA_ULT, IIF(OBSERV = %1, 1, 0), SORTEIO, %2 "
+                       "FROM %3 WHERE (SORTEIO = ? OR SORTEIO = ?) AND (QUANT <> 0 OR "
+                       "ULT_CONC <> 0 OR DTA_ULT IS DISTINCT FROM ? OR OBSERV IS DISTINCT FROM "
+                       "%4)")
+            .arg(remarkLiteral(remark), numbers.join(QStringLiteral(", ")),
+                 Frequencias::tableName(size), remarkLiteral(Frequencias::zeroRemark())));
     select.setInt(0, codes.front());
     select.setInt(1, codes.back());
     select.setDate(2, Frequencias::resetDate(lottery));
-    select.setText(3, Frequencias::zeroRemark());
     select.execute();
     std::vector<StoredRow> rows;
     while (select.fetch()) {
@@ -299,26 +311,28 @@ std::vector<StoredRow> readRowsNotAtZero(Fb::Transaction& transaction, int size,
         row.values.occurrences = select.isNull(0) ? -1 : static_cast<int>(select.intAt(0));
         row.values.lastContest = select.isNull(1) ? -1 : static_cast<int>(select.intAt(1));
         row.values.lastDate = select.dateAt(2);
-        row.remark = select.isNull(3) ? QString() : select.textAt(3);
+        row.runRemark = select.intAt(3) == 1;
         row.values.drawCode = static_cast<int>(select.intAt(4));
         for (int i = 0; i < size; ++i)
             row.values.numbers[i] = static_cast<int>(select.intAt(5 + i));
-        rows.push_back(std::move(row));
+        rows.push_back(row);
         // After a recreate every row of a table may differ from a reset's.
         if (keepAlive && rows.size() % 4096 == 0)
             keepAlive();
     }
-    std::sort(rows.begin(), rows.end(), [](const StoredRow& a, const StoredRow& b) {
+    // Rows come in storage order, which is the key order unless rows were added later.
+    const auto byKey = [](const StoredRow& a, const StoredRow& b) {
         return inKeyOrder(a.values, b.values);
-    });
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), byKey))
+        std::sort(rows.begin(), rows.end(), byKey);
     return rows;
 }
 
 // The rows a recount must write, in key order: counted rows whose stored values differ (or
 // that are stored as a reset leaves them), and stored rows no draw holds, set back to zero.
 std::vector<TouchedRow> recountChanges(const std::vector<TouchedRow>& counted,
-                                       const std::vector<StoredRow>& stored, const QString& remark,
-                                       const QDate& resetDate)
+                                       const std::vector<StoredRow>& stored, const QDate& resetDate)
 {
     std::vector<TouchedRow> changes;
     auto next = stored.begin();
@@ -331,7 +345,7 @@ std::vector<TouchedRow> recountChanges(const std::vector<TouchedRow>& counted,
         const bool same = next != stored.end() && !inKeyOrder(row, next->values);
         if (!same || next->values.occurrences != row.occurrences ||
             next->values.lastContest != row.lastContest || next->values.lastDate != row.lastDate ||
-            next->remark != remark)
+            !next->runRemark)
             changes.push_back(row);
         if (same)
             ++next;
@@ -380,8 +394,9 @@ bool recountFrequencies(TForm_Dados& dados, int size, int last, int lottery,
         const std::vector<TouchedRow> counted = countRange(
             transaction, size, 1, last, Lottery(lottery).drawCodes(), lastText, keepAlive);
         writeRows(transaction, size,
-                  recountChanges(counted, readRowsNotAtZero(transaction, size, lottery, keepAlive),
-                                 lastText, Frequencias::resetDate(lottery)),
+                  recountChanges(counted,
+                                 readRowsNotAtZero(transaction, size, lottery, lastText, keepAlive),
+                                 Frequencias::resetDate(lottery)),
                   Remark::Recount, lastText, keepAlive);
     });
 }

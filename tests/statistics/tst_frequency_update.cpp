@@ -263,7 +263,8 @@ void TestFrequencyUpdate::recountIsResetThenCount_data()
 }
 
 // A recount leaves what the window's reset statement followed by the plain loop over the whole
-// history leaves, with the same progress; a second recount writes no row.
+// history leaves, with the same progress; a second recount writes no row, and one after the
+// remarks of counted rows were changed puts them right.
 void TestFrequencyUpdate::recountIsResetThenCount()
 {
     QFETCH(int, size);
@@ -297,6 +298,14 @@ void TestFrequencyUpdate::recountIsResetThenCount()
     QVERIFY(recountFrequencies(*TForm_Dados::instance(), size, highest, lottery));
     QCOMPARE(m_db->rows(size), plain);
     QCOMPARE(m_db->scalar(versions).toString(), before);
+
+    // Counted rows whose counters are right but whose remark is another text, or none.
+    m_db->dados().SQQ_Aux.setSql(
+        {"UPDATE " + table + " SET OBSERV = IIF(MOD(D1, 2) = 0, NULL, '000001') WHERE QUANT > 0" +
+         (mega ? " AND SORTEIO = 60" : " AND SORTEIO IN (1, 2)")});
+    QVERIFY(m_db->dados().SQQ_Aux.execSql());
+    QVERIFY(recountFrequencies(*TForm_Dados::instance(), size, highest, lottery));
+    QCOMPARE(m_db->rows(size), plain);
     QVERIFY(m_db->messages.messages.isEmpty());
 }
 
