@@ -271,13 +271,15 @@ struct StoredRow
     bool runRemark = false;
 };
 
-// A remark as a literal of the columns' character set. Remarks are contest numbers written
-// with six digits, so the literal needs no quoting; compared with a parameter (which travels
-// in the attachment's character set) the engine would convert every row's OBSERV, which
-// costs about as much as reading the row.
+// A remark as a literal of the columns' character set: compared with a parameter (which
+// travels in the attachment's character set) the engine would convert every row's OBSERV,
+// which costs about as much as reading the row. Remarks are contest numbers written with six
+// digits; quotes are doubled all the same, so no text can end the literal.
 QString remarkLiteral(const QString& remark)
 {
-    return QStringLiteral("_WIN1252 '%1'").arg(remark);
+    QString quoted = remark;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("_WIN1252 '%1'").arg(quoted);
 }
 
 // The lottery's rows not as a reset leaves them (QUANT 0, ULT_CONC 0, the reset date, OBSERV
