@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the readers of outside input with clang's libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs each for the given seconds
-# (default 60), starting from seeds made of tests/fixtures. Prints <target>_execs=N and
-# <target>_corpus=N per target; fails when a target found a crash (its input is kept in
-# build-fuzz/crashes/ and belongs, once fixed, in fuzz/regressions/<target>/).
+# (default 60), starting from seeds made of tests/fixtures and the corpus of earlier runs.
+# Prints <target>_execs=N and <target>_corpus=N per target; fails when a target found a crash
+# (its input is kept in build-fuzz/crashes/ and belongs, once fixed, in
+# fuzz/regressions/<target>/).
+#
+#   ./fuzz.sh [seconds]   exploration, for people to run: a different search every time
+#   ./fuzz.sh --gate      what CI runs: the seeds and the kept regressions under the
+#                         sanitizers, then a fixed number of inputs from a fixed random seed
+#                         and an empty corpus, so that the same tree always gives the same
+#                         answer
 set -euo pipefail
 cd "$(dirname "$0")"
-seconds="${1:-60}"
+gate=false
+seconds=60
+if [ "${1:-}" = "--gate" ]; then
+  gate=true
+elif [ -n "${1:-}" ]; then
+  seconds="$1"
+fi
+gate_runs=20000
 
 ./scripts/deps.sh --test
 
@@ -28,13 +42,24 @@ export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1
 failed=()
 for target in "${targets[@]}"; do
-  corpus="build-fuzz/corpus/$target"
-  mkdir -p "$corpus"
   log="build-fuzz/logs/$target.log"
   status=0
-  "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
+  if $gate; then
+    corpus="build-fuzz/gate/$target"
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    inputs=("build-fuzz/seeds/$target")
+    [ -d "fuzz/regressions/$target" ] && inputs+=("fuzz/regressions/$target")
+    limits=(-seed=1 -runs="$gate_runs")
+  else
+    corpus="build-fuzz/corpus/$target"
+    mkdir -p "$corpus"
+    inputs=("build-fuzz/seeds/$target")
+    limits=(-max_total_time="$seconds")
+  fi
+  "build-fuzz/fuzz/$target" "${limits[@]}" -print_final_stats=1 -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix="build-fuzz/crashes/$target-" \
-    "$corpus" "build-fuzz/seeds/$target" >"$log" 2>&1 || status=$?
+    "$corpus" "${inputs[@]}" >"$log" 2>&1 || status=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   echo "${target}_execs=${execs:-0}"
   echo "${target}_corpus=$(find "$corpus" -type f | wc -l)"

@@ -35,8 +35,16 @@ QString CommandLine::answer(const QStringList& arguments, const QString& program
     QString text = QStringLiteral("Apurador %1\n").arg(QString::fromLatin1(BuildSettings::Version));
     if (help)
         text += QString::fromUtf8("Gerenciador de resultados, bolões e apostas da Dupla Sena e "
-                                  "da Mega-Sena.\n\nUso: apurador [--version | --help]\n"
-                                  "  --version  versão, pasta do programa e base de dados\n"
-                                  "  --help     esta ajuda\n\n");
+                                  "da Mega-Sena.\n\nUso: apurador [--version | --help | "
+                                  "--avisa-pronto]\n"
+                                  "  --version       versão, pasta do programa e base de dados\n"
+                                  "  --help          esta ajuda\n"
+                                  "  --avisa-pronto  escreve \"pronto\" na saída quando passa a "
+                                  "esperar pelo usuário\n\n");
     return text + describe(programFolder, perUserFolder);
+}
+
+bool CommandLine::wantsReadyLine(const QStringList& arguments)
+{
+    return arguments.contains(QStringLiteral("--avisa-pronto"));
 }

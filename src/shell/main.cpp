@@ -13,6 +13,7 @@
 #include "shell/program_folder.h"
 #include "shell/startup.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -20,6 +21,24 @@
 
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// Writes the ready line once, when an event loop (the main window's or a question's) first
+// waits for input: from then on the program answers the user and its signals.
+void announceReadyWhenIdle()
+{
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [connection] {
+            QObject::disconnect(*connection);
+            std::fprintf(stdout, "%s\n", CommandLine::ReadyLine);
+            std::fflush(stdout);
+        });
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -88,6 +107,8 @@ int main(int argc, char** argv)
         const bool created = dados->create() != TForm_Dados::Startup::Fatal;
         // The engine took the signals over when it attached.
         QuitSignals::reinstall();
+        if (created && CommandLine::wantsReadyLine(arguments))
+            announceReadyWhenIdle();
         return created;
     };
     steps.runAutomaticUpdate = [] {

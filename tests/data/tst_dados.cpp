@@ -6,6 +6,7 @@
 #include "data/row_set.h"
 #include "support/test_support.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QTest>
@@ -983,8 +984,10 @@ void TestDados::backgroundKeysSortChangeDeleteAndAdd()
     keys.push_back(bets.keyAt(2999));
     QVERIFY(keys.back() > keys[keys.size() - 2]);
 
-    while (!bets.keysComplete())
+    const QDeadlineTimer deadline(std::chrono::minutes(2));
+    while (!bets.keysComplete() && !deadline.hasExpired())
         QCoreApplication::processEvents();
+    QVERIFY(bets.keysComplete());
     QCOMPARE(bets.rowCount(), 3000);
     for (int row = 0; row < 3000; ++row)
         QCOMPARE(bets.keyAt(row), keys[std::size_t(row)]);

@@ -5,77 +5,28 @@
 
 #include "common/config_file.h"
 #include "data/Unid_Dados.h"
+#include "shell/command_line.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 #include <unistd.h>
 
 namespace {
 
-// True once the process holds the file open.
-bool holdsOpen(qint64 pid, const QString& path)
+// Waits for the line the program writes once it waits for the user with its database
+// attached (--avisa-pronto).
+bool waitUntilReady(QProcess& program)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
-        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == canonical)
-            return true;
-    return false;
-}
-
-// The main thread's processor time in clock ticks and whether it sleeps in poll(), the
-// wait of an event loop with nothing to do; -1 ticks when the thread cannot be read.
-struct MainThreadState
-{
-    qint64 cpuTicks = -1;
-    bool waitsInPoll = false;
-};
-
-MainThreadState mainThreadState(qint64 pid)
-{
-    MainThreadState state;
-    const QString task = QStringLiteral("/proc/%1/task/%1/").arg(pid);
-    QFile stat(task + QStringLiteral("stat"));
-    QFile syscall(task + QStringLiteral("syscall"));
-    if (!stat.open(QIODevice::ReadOnly) || !syscall.open(QIODevice::ReadOnly))
-        return state;
-    const QByteArray line = stat.readAll();
-    // The fields after the command name, which is in parentheses: state is the first, utime
-    // and stime the 12th and 13th.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() <= 12)
-        return state;
-    state.cpuTicks = fields[11].toLongLong() + fields[12].toLongLong();
-    // poll is system call 7 and ppoll 271 on x86-64; a running thread reads "running".
-    const QByteArray call = syscall.readAll();
-    state.waitsInPoll = fields[0] == "S" && (call.startsWith("7 ") || call.startsWith("271 "));
-    return state;
-}
-
-// Waits until the program has attached its database and its main thread sits idle in its
-// event loop: asleep in poll at two moments with no processor time used in between. A
-// loaded machine can starve the program, but a starved thread is not asleep in poll.
-bool waitUntilIdle(const QProcess& program, const QString& database)
-{
-    const qint64 pid = program.processId();
     QDeadlineTimer deadline(std::chrono::minutes(10));
+    QByteArray output;
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        QThread::msleep(100);
-        if (!holdsOpen(pid, database))
-            continue;
-        const MainThreadState before = mainThreadState(pid);
-        if (!before.waitsInPoll)
-            continue;
-        QThread::msleep(300);
-        const MainThreadState after = mainThreadState(pid);
-        if (after.waitsInPoll && after.cpuTicks == before.cpuTicks)
+        program.waitForReadyRead(1000);
+        output += program.readAllStandardOutput();
+        if (output.split('\n').contains(QByteArray(CommandLine::ReadyLine)))
             return true;
     }
     return false;
@@ -118,10 +69,10 @@ void TestQuitSignal::endsCleanly()
 
     QProcess apurador;
     apurador.setProgram(program);
+    apurador.setArguments({QStringLiteral("--avisa-pronto")});
     apurador.start();
     QVERIFY(apurador.waitForStarted());
-    QVERIFY2(waitUntilIdle(apurador, folder.databasePath()),
-             apurador.readAllStandardError().constData());
+    QVERIFY2(waitUntilReady(apurador), apurador.readAllStandardError().constData());
 
     ::kill(static_cast<pid_t>(apurador.processId()), signal);
     QVERIFY2(apurador.waitForFinished(30000), "still running after the signal");

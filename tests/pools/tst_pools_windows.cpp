@@ -294,9 +294,11 @@ void TestPoolsWindows::cancelledNewPoolMovesToTheHighest()
     PoolsDatabase db;
     TForm_Jogos window;
     window.show();
-    QTRY_COMPARE(db.messages.texts(),
-                 QStringList{QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção "
-                                               "para incluir um novo jogo (bolão).")});
+    QTRY_COMPARE_WITH_TIMEOUT(
+        db.messages.texts(),
+        QStringList{QString::fromUtf8("Não existe nenhum bolão cadastrado!\rUse a opção "
+                                      "para incluir um novo jogo (bolão).")},
+        kLoadedMachineWaitMs);
     whenModal<TForm_Jogos_Cad>([](TForm_Jogos_Cad* dialog) {
         dialog->CBX_Tipo_Jogo->setCurrentIndex(0);
         dialog->BIB_Salvar->click();
@@ -330,7 +332,7 @@ void TestPoolsWindows::emptyPoolsWindowIsReadyForTheFirstPool()
         box->button(QMessageBox::Ok)->click();
     });
     window.show();
-    QTRY_VERIFY(!warning.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!warning.isEmpty(), kLoadedMachineWaitMs);
     MessageService::install(&db.messages);
     QVERIFY(warning.startsWith(QString::fromUtf8("Não existe nenhum bolão cadastrado!")));
     QVERIFY(onScreenUnderTheBox);

@@ -340,7 +340,8 @@ void TestEstatisticas::chartRanksTheMostDrawnPairs()
     });
     poll.start();
     QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
-    QTRY_COMPARE(chartName, QString::fromUtf8("Gráfico: Duques mais sorteados"));
+    QTRY_COMPARE_WITH_TIMEOUT(chartName, QString::fromUtf8("Gráfico: Duques mais sorteados"),
+                              kLoadedMachineWaitMs);
     QVERIFY(shown.horizontal);
     QCOMPARE(tableRows, 30);
     QCOMPARE(shown.size(), 30);

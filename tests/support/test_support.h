@@ -9,6 +9,10 @@
 
 #include <memory>
 
+// How long a QTRY wait may take where the database or another process does the work: on a
+// machine busy with other builds a wait of the default 5 s is not met.
+inline constexpr int kLoadedMachineWaitMs = 60000;
+
 // Answers and records every message box and file dialog, in order.
 class RecordingMessageService final : public MessageService
 {
