@@ -15,3 +15,4 @@ cmake --build "$root/build-bench" -j2 --target bench_checking > /dev/null && "$r
 cmake --build "$root/build-bench" -j2 --target bench_generate > /dev/null && "$root/build-bench/bench/bench_generate"
 cmake --build "$root/build-bench" -j2 --target bench_extras > /dev/null && "$root/build-bench/bench/bench_extras"
 cmake --build "$root/build-bench" -j2 --target bench_charts > /dev/null && "$root/build-bench/bench/bench_charts"
+cmake --build "$root/build-bench" -j2 --target bench_page_reader > /dev/null && "$root/build-bench/bench/bench_page_reader"

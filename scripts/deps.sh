@@ -10,7 +10,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev
   libqt6sql6-ibase libqt6svg6
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  libzip-dev libcurl4-openssl-dev
+  libzip-dev libcurl4-openssl-dev libxml2-dev nlohmann-json3-dev
   python3-pyftpdlib poppler-utils xvfb xauth
   fonts-liberation
 )

@@ -48,19 +48,6 @@ QString decodedPassword(const QString& stored)
 
 } // namespace
 
-QStringList frequencyInsertSql(int size)
-{
-    QStringList sql;
-    sql << QStringLiteral("INSERT INTO TAB_1%1 (").arg(size * 10);
-    for (int i = 1; i <= size; ++i)
-        sql << QStringLiteral("D%1 ,").arg(i);
-    sql << lines({"SORTEIO ,", "QUANT ,", "ULT_CONC ,", "DTA_ULT ,", "OBSERV )", "VALUES ("});
-    for (int i = 1; i <= size; ++i)
-        sql << QStringLiteral(":P_D%1 ,").arg(i);
-    sql << lines({":P_SORTEIO ,", ":P_QUANT ,", ":P_ULT_CONC ,", ":P_DTA_ULT ,", ":P_OBSERV )"});
-    return sql;
-}
-
 QString ConnectionSettings::param(const QString& name) const
 {
     for (const auto& [key, value] : params)

@@ -7,9 +7,10 @@
 #include <utility>
 #include <vector>
 
-// A JSON reader that keeps every number as the text it was written in, so that amounts reach
-// Money without passing through binary floating point (QJsonDocument reads them as doubles).
-// Input is bounded by the caller; nesting deeper than MaxDepth is refused.
+// A JSON reader (nlohmann's parser, through its events) that keeps every number as the text it
+// was written in, so that amounts reach Money without passing through binary floating point
+// (QJsonDocument reads them as doubles). Input is bounded by the caller; nesting deeper than
+// MaxDepth is refused.
 namespace JsonText {
 
 constexpr int MaxDepth = 64;
@@ -27,7 +28,8 @@ struct Value
     };
     Type type = Type::Null;
     bool boolean = false;
-    // A string's characters, or a number exactly as written ("2317.59", "3.5E7").
+    // A string's characters, or a number exactly as written ("2317.59", "3.5E7"; "-0" reads
+    // "0").
     QString text;
     std::vector<Value> items;
     std::vector<std::pair<QString, Value>> members;

@@ -1,144 +1,101 @@
 #include "results/page_table.h"
 
+#include <libxml/HTMLparser.h>
+#include <libxml/SAX2.h>
+
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
-// Attribute texts beyond this are not kept: only the tag name and the spans matter.
-constexpr qsizetype MaxTagLength = 500;
+// Lines are handed to the HTML parser in pieces of about this many bytes.
+constexpr qsizetype ChunkBytes = 64 * 1024;
+// The longest name of an HTML character entity, with room to spare.
+constexpr qsizetype MaxEntityName = 10;
 
-struct NamedEntity
+bool asciiLetterOrDigit(char c)
 {
-    const char* name;
-    char16_t character;
-};
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
-// The entities the operator's pages and Portuguese texts use; others stay as written.
-constexpr NamedEntity NamedEntities[] = {
-    {"nbsp", u' '},   {"amp", u'&'},    {"lt", u'<'},     {"gt", u'>'},     {"quot", u'"'},
-    {"apos", u'\''},  {"ordf", u'ª'},   {"ordm", u'º'},   {"aacute", u'á'}, {"eacute", u'é'},
-    {"iacute", u'í'}, {"oacute", u'ó'}, {"uacute", u'ú'}, {"agrave", u'à'}, {"acirc", u'â'},
-    {"ecirc", u'ê'},  {"ocirc", u'ô'},  {"atilde", u'ã'}, {"otilde", u'õ'}, {"ccedil", u'ç'},
-    {"Aacute", u'Á'}, {"Eacute", u'É'}, {"Iacute", u'Í'}, {"Oacute", u'Ó'}, {"Uacute", u'Ú'},
-    {"Agrave", u'À'}, {"Acirc", u'Â'},  {"Ecirc", u'Ê'},  {"Ocirc", u'Ô'},  {"Atilde", u'Ã'},
-    {"Otilde", u'Õ'}, {"Ccedil", u'Ç'},
-};
-
-// Decodes the entity starting at text[at] ('&'); returns the characters it took, 0 for none.
-int decodeEntity(const QString& text, qsizetype at, QString& out)
+bool asciiHexDigit(char c)
 {
-    qsizetype end = at + 1;
-    while (end < text.size() && end - at <= 10 &&
-           (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('#')))
-        ++end;
-    const QString name = text.mid(at + 1, end - at - 1);
-    const bool semicolon = end < text.size() && text.at(end) == QLatin1Char(';');
-    const int taken = static_cast<int>(end - at) + (semicolon ? 1 : 0);
-    if (name.size() > 1 && name.startsWith(QLatin1Char('#')) && semicolon) {
-        bool ok = false;
-        const uint code = name.at(1).toLower() == QLatin1Char('x') ? name.mid(2).toUInt(&ok, 16)
-                                                                   : name.mid(1).toUInt(&ok, 10);
-        if (!ok || code == 0 || code > 0x10FFFF)
-            return 0;
-        const char32_t character = code;
-        out += QString::fromUcs4(&character, 1);
-        return taken;
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Appends the line in UTF-8, giving a semicolon to each named entity written without one
+// ("&nbsp" as the operator's pages write empty cells), which the HTML parser would otherwise
+// keep as written, and keeping a "&#" without digits as written, which it would drop.
+void appendLine(QByteArray& chunk, const QString& line)
+{
+    const QByteArray text = line.toUtf8();
+    if (!text.contains('&')) {
+        chunk += text;
+        return;
     }
-    for (const NamedEntity& entity : NamedEntities)
-        if (name == QLatin1String(entity.name)) {
-            out += QChar(entity.character);
-            return taken;
+    const qsizetype size = text.size();
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf('&'); at >= 0; at = text.indexOf('&', at + 1)) {
+        if (at + 1 < size && text.at(at + 1) == '#') {
+            const bool hex = at + 2 < size && (text.at(at + 2) == 'x' || text.at(at + 2) == 'X');
+            const qsizetype first = at + (hex ? 3 : 2);
+            const char digit = first < size ? text.at(first) : ' ';
+            if (hex ? asciiHexDigit(digit) : (digit >= '0' && digit <= '9'))
+                continue;
+            chunk.append(text.constData() + copied, at - copied);
+            chunk += "&amp;";
+            copied = at + 1;
+            continue;
         }
-    return 0;
+        qsizetype end = at + 1;
+        while (end < size && end - at <= MaxEntityName && asciiLetterOrDigit(text.at(end)))
+            ++end;
+        if (end == at + 1 || end - at > MaxEntityName || (end < size && text.at(end) == ';'))
+            continue;
+        const QByteArray name = text.mid(at + 1, end - at - 1);
+        if (!htmlEntityLookup(reinterpret_cast<const xmlChar*>(name.constData())))
+            continue;
+        chunk.append(text.constData() + copied, end - copied);
+        chunk += ';';
+        copied = end;
+    }
+    chunk.append(text.constData() + copied, size - copied);
 }
 
 QString cellText(const QString& raw)
 {
-    // Most cells hold neither an entity nor a control character.
-    if (std::none_of(raw.begin(), raw.end(),
-                     [](QChar c) { return c == QLatin1Char('&') || c.unicode() < 32; }))
+    // Most cells hold no control character.
+    if (std::none_of(raw.begin(), raw.end(), [](QChar c) { return c.unicode() < 32; }))
         return raw.simplified();
-    QString text;
-    text.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw.at(i);
-        if (c == QLatin1Char('&')) {
-            const int taken = decodeEntity(raw, i, text);
-            if (taken > 0) {
-                i += taken - 1;
-                continue;
-            }
-        }
-        text += c.unicode() < 32 ? QChar(QLatin1Char(' ')) : c;
-    }
+    QString text = raw;
+    for (QChar& c : text)
+        if (c.unicode() < 32)
+            c = QLatin1Char(' ');
     return text.simplified();
 }
 
-// The value of a numeric attribute ("rowspan=\"2\"") of a tag text; 1 when absent or odd.
-int spanAttribute(const QString& tag, QLatin1String name)
+// The value of a span attribute ("2" of rowspan="2"); 1 when absent or odd.
+int spanValue(const char* value)
 {
-    const qsizetype at = tag.indexOf(name, 0, Qt::CaseInsensitive);
-    if (at < 0)
+    if (!value)
         return 1;
-    qsizetype i = at + name.size();
-    while (i < tag.size() && (tag.at(i).isSpace() || tag.at(i) == QLatin1Char('=') ||
-                              tag.at(i) == QLatin1Char('"') || tag.at(i) == QLatin1Char('\'')))
-        ++i;
-    qsizetype end = i;
-    while (end < tag.size() && end - i < 4 && tag.at(end).isDigit())
-        ++end;
-    const int value = tag.mid(i, end - i).toInt();
-    return value >= 1 ? value : 1;
+    while (*value == ' ' || *value == '\t' || *value == '\n' || *value == '\r')
+        ++value;
+    int result = 0;
+    for (int digits = 0; digits < 4 && *value >= '0' && *value <= '9'; ++digits, ++value)
+        result = result * 10 + (*value - '0');
+    return result >= 1 ? result : 1;
 }
 
+// Maps the elements and texts the HTML parser reports onto rows and cells.
 class Reader
 {
 public:
     explicit Reader(PageTable::Table& table) : m_table(table) {}
 
-    // False once reading has to stop.
-    bool readLine(const QString& line, int index)
-    {
-        m_line = index;
-        const qsizetype size = line.size();
-        qsizetype at = 0;
-        while (at < size) {
-            if (m_inComment) {
-                const qsizetype end = line.indexOf(QLatin1String("-->"), at);
-                if (end < 0)
-                    return true;
-                m_inComment = false;
-                at = end + 3;
-            } else if (m_inTag) {
-                const qsizetype end = line.indexOf(QLatin1Char('>'), at);
-                const qsizetype stop = end < 0 ? size : end;
-                m_tag +=
-                    QStringView(line).mid(at, std::min(stop - at, MaxTagLength - m_tag.size()));
-                if (end < 0)
-                    return true;
-                m_inTag = false;
-                tag(m_tag);
-                at = end + 1;
-            } else {
-                const qsizetype open = line.indexOf(QLatin1Char('<'), at);
-                const qsizetype stop = open < 0 ? size : open;
-                if (stop > at && !text(QStringView(line).mid(at, stop - at)))
-                    return false;
-                if (open < 0)
-                    break;
-                if (QStringView(line).mid(open + 1, 3) == QLatin1String("!--")) {
-                    m_inComment = true;
-                    at = open + 4;
-                } else {
-                    m_inTag = true;
-                    m_tag.clear();
-                    at = open + 1;
-                }
-            }
-        }
-        // A line break inside a cell or the title separates words.
-        return text(u" ");
-    }
+    void setParser(htmlParserCtxtPtr parser) { m_parser = parser; }
+    bool stopped() const { return m_stopped; }
 
     void finish()
     {
@@ -147,39 +104,63 @@ public:
             m_table.title = cellText(m_title);
     }
 
+    static void onStart(void* reader, const xmlChar* name, const xmlChar** attributes)
+    {
+        static_cast<Reader*>(reader)->element(reinterpret_cast<const char*>(name), attributes,
+                                              false);
+    }
+
+    static void onEnd(void* reader, const xmlChar* name)
+    {
+        static_cast<Reader*>(reader)->element(reinterpret_cast<const char*>(name), nullptr, true);
+    }
+
+    static void onText(void* reader, const xmlChar* text, int length)
+    {
+        Reader& self = *static_cast<Reader*>(reader);
+        if (self.m_stopped || (!self.m_inTitle && !self.m_inCell))
+            return;
+        if (!self.text(QString::fromUtf8(reinterpret_cast<const char*>(text), length)))
+            self.stop();
+    }
+
+    // The parser's complaints about the markup are no failure: the page is read as it comes.
+    static void onComplaint(void*, xmlErrorPtr) {}
+
 private:
-    bool text(QStringView part)
+    // 0-based line where the parser stands.
+    int line() const { return xmlSAX2GetLineNumber(m_parser) - 1; }
+
+    void stop()
+    {
+        m_stopped = true;
+        xmlStopParser(m_parser);
+    }
+
+    bool text(const QString& part)
     {
         if (m_inTitle) {
-            m_title += part.left(PageTable::MaxCellLength - m_title.size());
+            m_title += QStringView(part).left(PageTable::MaxCellLength - m_title.size());
             return true;
         }
-        if (!m_inCell)
-            return true;
         const qsizetype room = PageTable::MaxCellLength - m_cellRaw.size();
-        if (part.size() > room && !part.mid(room).trimmed().isEmpty()) {
-            m_cellRaw += part.left(room);
+        if (part.size() > room && !QStringView(part).mid(room).trimmed().isEmpty()) {
+            m_cellRaw += QStringView(part).left(room);
             m_table.failure = QStringLiteral("Linha %1: célula com mais de %2 caracteres: %3.")
                                   .arg(m_cell.line + 1)
                                   .arg(PageTable::MaxCellLength)
                                   .arg(PageTable::quoted(m_cellRaw.simplified()));
             return false;
         }
-        m_cellRaw += part.left(room);
+        m_cellRaw += QStringView(part).left(room);
         return true;
     }
 
-    void tag(const QString& tagText)
+    void element(const char* name, const xmlChar** attributes, bool closing)
     {
-        const bool closing = tagText.startsWith(QLatin1Char('/'));
-        qsizetype end = closing ? 1 : 0;
-        while (end < tagText.size() && tagText.at(end).isLetterOrNumber())
-            ++end;
-        const QStringView tagName =
-            QStringView(tagText).mid(closing ? 1 : 0, end - (closing ? 1 : 0));
-        const auto is = [tagName](const char* name) {
-            return tagName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-        };
+        if (m_stopped)
+            return;
+        const auto is = [name](const char* wanted) { return std::strcmp(name, wanted) == 0; };
         if (is("title")) {
             if (!closing && !m_titleSeen) {
                 m_inTitle = true;
@@ -192,7 +173,7 @@ private:
             closeRow();
             if (is("tr") && !closing) {
                 m_inRow = true;
-                m_row.line = m_line;
+                m_row.line = line();
             }
         } else if (is("td") || is("th")) {
             closeCell();
@@ -200,16 +181,23 @@ private:
                 return;
             if (!m_inRow) {
                 m_inRow = true;
-                m_row.line = m_line;
+                m_row.line = line();
             }
             m_inCell = true;
             m_cell = PageTable::Cell();
-            m_cell.line = m_line;
+            m_cell.line = line();
             m_cell.header = is("th");
-            m_cell.rowSpan = spanAttribute(tagText, QLatin1String("rowspan"));
-            m_cell.colSpan = spanAttribute(tagText, QLatin1String("colspan"));
+            for (const xmlChar** attribute = attributes; attribute && attribute[0];
+                 attribute += 2) {
+                const char* attributeName = reinterpret_cast<const char*>(attribute[0]);
+                const char* value = reinterpret_cast<const char*>(attribute[1]);
+                if (std::strcmp(attributeName, "rowspan") == 0)
+                    m_cell.rowSpan = spanValue(value);
+                else if (std::strcmp(attributeName, "colspan") == 0)
+                    m_cell.colSpan = spanValue(value);
+            }
         } else if (m_inCell && (is("br") || is("p") || is("div"))) {
-            text(u" ");
+            text(QStringLiteral(" "));
         }
     }
 
@@ -233,10 +221,8 @@ private:
     }
 
     PageTable::Table& m_table;
-    int m_line = 0;
-    bool m_inTag = false;
-    bool m_inComment = false;
-    QString m_tag;
+    htmlParserCtxtPtr m_parser = nullptr;
+    bool m_stopped = false;
     bool m_inTitle = false;
     bool m_titleSeen = false;
     QString m_title;
@@ -245,6 +231,11 @@ private:
     bool m_inCell = false;
     PageTable::Cell m_cell;
     QString m_cellRaw;
+};
+
+struct ParserDeleter
+{
+    void operator()(htmlParserCtxtPtr parser) const { htmlFreeParserCtxt(parser); }
 };
 
 } // namespace
@@ -259,14 +250,42 @@ PageTable::Table PageTable::read(const QStringList& lines,
 {
     Table table;
     Reader reader(table);
+    htmlSAXHandler handler;
+    std::memset(&handler, 0, sizeof handler);
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startElement = &Reader::onStart;
+    handler.endElement = &Reader::onEnd;
+    handler.characters = &Reader::onText;
+    handler.ignorableWhitespace = &Reader::onText;
+    handler.serror = &Reader::onComplaint;
+    const std::unique_ptr<htmlParserCtxt, ParserDeleter> parser(
+        htmlCreatePushParserCtxt(&handler, &reader, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8));
+    if (!parser) {
+        table.failure = QString::fromUtf8("Sem memória para ler a página.");
+        return table;
+    }
+    // The lines are already text: a character set named inside the page changes nothing.
+    htmlCtxtUseOptions(parser.get(), HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
+                                         HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC);
+    reader.setParser(parser.get());
+
     const int lineCount = static_cast<int>(lines.size());
-    for (int index = 0; index < lineCount; ++index) {
+    QByteArray chunk;
+    for (int index = 0; index < lineCount && !reader.stopped(); ++index) {
         if (progress)
             progress(index, lineCount);
-        if (!reader.readLine(lines.at(index), index))
-            return table;
+        appendLine(chunk, lines.at(index));
+        chunk += '\n';
+        if (chunk.size() >= ChunkBytes || index + 1 == lineCount) {
+            htmlParseChunk(parser.get(), chunk.constData(), static_cast<int>(chunk.size()), 0);
+            chunk.clear();
+        }
     }
-    reader.finish();
+    if (reader.stopped())
+        return table;
+    htmlParseChunk(parser.get(), nullptr, 0, 1);
+    if (!reader.stopped())
+        reader.finish();
     return table;
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 // The table of an HTML page as rows of cell texts: what the results table shows and what the
-// operator page reader maps by column names. Tags are read wherever lines break; text inside a
-// cell loses its inner tags, character entities are decoded ("&nbsp" with or without the
-// semicolon) and blanks are collapsed.
+// operator page reader maps by column names. libxml2's HTML parser reads the markup, wherever
+// lines break; text inside a cell loses its inner tags, character entities are decoded (named
+// ones with or without the semicolon: "&nbsp") and blanks are collapsed.
 namespace PageTable {
 
 // A cell longer than this is no result cell: reading stops with a failure.

@@ -451,8 +451,3 @@ bool AtualizaTernos(TForm_Dados& dados, int first, int last, int lottery)
 {
     return atualizaFrequencias(dados, 3, first, last, lottery);
 }
-
-bool AtualizaQuadras(TForm_Dados& dados, int first, int last, int lottery)
-{
-    return atualizaFrequencias(dados, 4, first, last, lottery);
-}

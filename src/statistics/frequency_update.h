@@ -20,7 +20,6 @@ class Transaction;
 bool AtualizaDezenas(TForm_Dados& dados, int first, int last, int lottery);
 bool AtualizaDuques(TForm_Dados& dados, int first, int last, int lottery);
 bool AtualizaTernos(TForm_Dados& dados, int first, int last, int lottery);
-bool AtualizaQuadras(TForm_Dados& dados, int first, int last, int lottery);
 
 // The same for the table of combinations of size 1 to 4 (TAB_110 .. TAB_140). keepAlive, when
 // set, runs between the contests counted and between the blocks of rows written.
@@ -46,10 +45,10 @@ bool resetTable(TForm_Dados& dados, int size, int lottery,
 
 // Counts the draws of the contests an import has just stored (ascending, each once) into the
 // four tables within the import's own transaction, so that the contests and their counts are
-// committed together or not at all. Each touched row ends as one call of the four routines per
-// contest, in ascending order, leaves it: ULT_CONC/DTA_ULT of its latest contest and OBSERV
-// that contest as six digits. Progress as the routines show it, once per table and contest;
-// keepAlive, when set, as in atualizaFrequencias. Throws Fb::Error; nothing is committed or
-// rolled back here.
+// committed together or not at all. Each touched row ends as one call of atualizaFrequencias
+// per table and contest, in ascending order, leaves it: ULT_CONC/DTA_ULT of its latest contest
+// and OBSERV that contest as six digits. Progress as the routines show it, once per table and
+// contest; keepAlive, when set, as in atualizaFrequencias. Throws Fb::Error; nothing is committed
+// or rolled back here.
 void countImportedContests(Fb::Transaction& transaction, const std::vector<int>& contests,
                            int lottery, const std::function<void()>& keepAlive = {});

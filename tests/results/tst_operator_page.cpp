@@ -211,6 +211,8 @@ private slots:
     void badPagesStoreNothing_data();
     void badPagesStoreNothing();
     void tableShowsTheRealPage();
+    void cellsDecodeEntities_data();
+    void cellsDecodeEntities();
 };
 
 void TestOperatorPage::realLaterPageStoresTheHistory()
@@ -399,6 +401,40 @@ void TestOperatorPage::tableShowsTheRealPage()
             window.FRV_Resultado->horizontalHeader()->fontMetrics().horizontalAdvance(
                 QStringLiteral("Rateio_Quadra")));
     QVERIFY(db.messages.messages.isEmpty());
+}
+
+void TestOperatorPage::cellsDecodeEntities_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("blank as the operator writes it") << "&nbsp"
+                                                     << "";
+    QTest::newRow("blank with its semicolon") << "&nbsp;"
+                                              << "";
+    QTest::newRow("accents") << "S&atilde;o Jos&eacute; do Rio Preto"
+                             << QString::fromUtf8("São José do Rio Preto");
+    QTest::newRow("any HTML entity") << "&euro; 5 &copy; &Uuml;" << QString::fromUtf8("€ 5 © Ü");
+    QTest::newRow("numeric") << "&#233;&#xE7;&#XE3;" << QString::fromUtf8("éçã");
+    QTest::newRow("escaped ampersand") << "&amp;nbsp; R&D"
+                                       << "&nbsp; R&D";
+    QTest::newRow("unknown name") << "&nbspx &zz;"
+                                  << "&nbspx &zz;";
+    QTest::newRow("no digits") << "&#; &#x; &#"
+                               << "&#; &#x; &#";
+}
+
+// Cells as the results table shows them and the import reads them; the last one ends its line.
+void TestOperatorPage::cellsDecodeEntities()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, text);
+    const PageTable::Table table = PageTable::read(
+        {"<table>", "<tr><td>1</td><td>" + cell + "</td><td>" + cell, "</td></tr>", "</table>"});
+    QCOMPARE(table.rows.size(), std::size_t(1));
+    QCOMPARE(table.rows[0].cells.size(), std::size_t(3));
+    QCOMPARE(table.rows[0].cells[1].text, text);
+    QCOMPARE(table.rows[0].cells[2].text, text);
+    QVERIFY(table.failure.isEmpty());
 }
 
 QTEST_MAIN(TestOperatorPage)
