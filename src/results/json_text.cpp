@@ -7,7 +7,11 @@ namespace {
 class Parser
 {
 public:
-    explicit Parser(const QByteArray& text) : m_text(text) {}
+    // A UTF-8 byte-order mark before the value is skipped, as some services send one.
+    explicit Parser(const QByteArray& text)
+        : m_text(text), m_at(text.startsWith("\xEF\xBB\xBF") ? 3 : 0)
+    {
+    }
 
     std::optional<JsonText::Value> document(QString* failure)
     {
