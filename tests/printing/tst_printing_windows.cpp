@@ -344,7 +344,9 @@ void TestPrintingWindows::savesOnADiskWithLittleRoom()
             whenModal<TForm_Preview>([&](TForm_Preview* preview) {
                 QVERIFY(QTest::qWaitForWindowActive(preview));
                 if (way == QLatin1String("save as")) {
-                    QTest::keyClick(preview, Qt::Key_S, Qt::ControlModifier);
+                    // The button itself, left of its arrow: "Salvar Como", a PDF.
+                    QTest::mouseClick(preview->TBSalvar, Qt::LeftButton, {},
+                                      QPoint(4, preview->TBSalvar->height() / 2));
                 } else {
                     // The arrow of the save button opens the formats; the last one is TXT.
                     auto* chooser = new QTimer(preview);
