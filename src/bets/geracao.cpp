@@ -177,6 +177,8 @@ std::optional<int> Geracao::executa(TForm_Dados& dados, int jogo, const QString&
         MessageService::error(TypedMoney::refusal(QStringLiteral("Valor Aposta"), valor));
         return std::nullopt;
     }
+    if (!TypedMoney::confirmBetValue(*valorAposta))
+        return std::nullopt;
     try {
         Fb::Transaction transaction(dados.fastPath());
         GravadorApostas gravador(transaction, jogo, *valorAposta);

@@ -1,8 +1,8 @@
 #include "common/config_file.h"
 
 #include "build_settings.h"
+#include "common/atomic_file.h"
 #include "common/password_codec.h"
-#include "common/safe_file.h"
 #include "common/win1252.h"
 
 #include <QDir>
@@ -206,10 +206,11 @@ bool ConfigFile::checkReadable()
     if (!exists())
         return true;
     QByteArray data;
-    const SafeFile::Outcome read = SafeFile::read(m_path, &data);
-    if (!read.ok)
-        m_lastError = SafeFile::readFailure(m_path, read.cause);
-    return read.ok;
+    QString cause;
+    const bool read = FileReading::read(m_path, &data, &cause);
+    if (!read)
+        m_lastError = FileReading::failure(m_path, cause);
+    return read;
 }
 
 bool ConfigFile::writeStrings(const QList<Setting>& settings)
@@ -217,16 +218,16 @@ bool ConfigFile::writeStrings(const QList<Setting>& settings)
     QByteArray data;
     if (exists()) {
         // A file that cannot be read is never replaced by the few keys being written.
-        const SafeFile::Outcome read = SafeFile::read(m_path, &data);
-        if (!read.ok) {
-            m_lastError = SafeFile::readFailure(m_path, read.cause);
+        QString cause;
+        if (!FileReading::read(m_path, &data, &cause)) {
+            m_lastError = FileReading::failure(m_path, cause);
             return false;
         }
     }
     QList<Line> lines = splitLines(data);
     for (const Setting& setting : settings)
         if (!setValue(lines, setting.section, setting.key, setting.value)) {
-            m_lastError = SafeFile::writeFailure(
+            m_lastError = AtomicFile::writeFailure(
                 m_path, QString::fromUtf8("o valor de %1 tem quebra de linha ou outro caractere "
                                           "de controle")
                             .arg(setting.key));
@@ -239,10 +240,7 @@ bool ConfigFile::writeStrings(const QList<Setting>& settings)
         out += line.text + line.end;
     if (out == data)
         return true;
-    const SafeFile::Outcome written = SafeFile::replace(m_path, out);
-    if (!written.ok)
-        m_lastError = SafeFile::writeFailure(m_path, written.cause);
-    return written.ok;
+    return AtomicFile::save(m_path, out, &m_lastError, AtomicFile::Access::Private);
 }
 
 bool ConfigFile::writeDefaults()

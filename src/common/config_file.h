@@ -9,7 +9,7 @@
 // opened for every use and closed afterwards, so a value just written is seen by the next
 // reader. Writing leaves every other line byte for byte as it was, and a key whose value does
 // not change keeps its bytes too. A value is one line: one holding a line break or another
-// control character is refused. Every write replaces the whole file at once (SafeFile): a
+// control character is refused. Every write replaces the whole file at once (AtomicFile): a
 // failed write leaves the previous file as it was.
 class ConfigFile
 {

@@ -38,7 +38,7 @@ void TForm_Apostas_Altera::BIB_SalvarClick()
     if (!valor)
         MessageService::error(
             TypedMoney::refusal(QStringLiteral("Novo Valor Aposta"), LED_Valor->text()));
-    else if (m_aposta != 0)
+    else if (m_aposta != 0 && TypedMoney::confirmBetValue(*valor))
         Apostas::alteraValor(*TForm_Dados::instance(), m_aposta, *valor);
     accept();
 }

@@ -1,7 +1,7 @@
 #include "pools/apostas.h"
 
+#include "common/atomic_file.h"
 #include "common/message_service.h"
-#include "common/replacing_file.h"
 #include "common/run_cancelled.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
@@ -100,6 +100,31 @@ QString Apostas::Resultado::mensagem() const
         .arg(rejeitadas());
 }
 
+namespace {
+
+// The UTF-16 of a file without a byte-order mark, by its NUL bytes: the digits and letters of
+// a bet file have a NUL as their high byte, after them (little-endian) or before them, so about
+// every other byte is one. No value for a first piece otherwise: its bytes are read as they are.
+std::optional<QStringDecoder::Encoding> utf16SemMarca(const QByteArray& inicio)
+{
+    const qsizetype amostra = std::min<qsizetype>(inicio.size(), 4096);
+    qsizetype pares = 0;
+    qsizetype impares = 0;
+    for (qsizetype i = 0; i < amostra; ++i)
+        if (inicio[i] == '\0')
+            ++(i % 2 ? impares : pares);
+    // A character beyond Latin-1 may put a NUL in the other place now and then.
+    if ((pares + impares) * 4 < amostra)
+        return std::nullopt;
+    if (pares * 8 <= impares)
+        return QStringDecoder::Utf16LE;
+    if (impares * 8 <= pares)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+} // namespace
+
 bool Apostas::leLinhas(QIODevice& arquivo,
                        const std::function<void(const QByteArray&, bool)>& linha)
 {
@@ -128,6 +153,8 @@ bool Apostas::leLinhas(QIODevice& arquivo,
                 texto = texto.mid(3);
             if (utf16)
                 texto = texto.mid(2);
+            else if (const auto semMarca = utf16SemMarca(texto))
+                utf16.emplace(*semMarca);
         }
         if (utf16) {
             const QString decodificado = utf16->decode(texto);
@@ -171,7 +198,8 @@ class ArquivoRejeitados
 {
 public:
     explicit ArquivoRejeitados(const QString& caminho)
-        : m_caminho(caminho), m_pasta(QFileInfo(caminho).absolutePath())
+        : m_caminho(caminho), m_pasta(QFileInfo(caminho).absolutePath()),
+          m_arquivo(m_pasta.fd(), QFileInfo(caminho).fileName(), caminho)
     {
     }
 
@@ -180,10 +208,10 @@ public:
         if (m_pasta.fd() < 0) {
             m_erro = QString::fromUtf8("Não foi possível abrir a pasta %1: %2")
                          .arg(QFileInfo(m_caminho).absolutePath(),
-                              ReplacingFile::causeOf(m_pasta.errorNumber()));
+                              AtomicFile::causeOf(m_pasta.errorNumber()));
             return false;
         }
-        if (!m_arquivo.open(m_pasta.fd(), QFileInfo(m_caminho).fileName(), m_caminho)) {
+        if (!m_arquivo.open()) {
             m_erro = m_arquivo.error();
             return false;
         }
@@ -212,7 +240,7 @@ private:
 
     bool descarrega()
     {
-        const bool gravou = m_arquivo.write(m_pendente.constData(), m_pendente.size());
+        const bool gravou = m_arquivo.write(m_pendente) == m_pendente.size();
         m_pendente.clear();
         if (!gravou)
             m_erro = m_arquivo.error();
@@ -221,7 +249,7 @@ private:
 
     QString m_caminho;
     FolderHandle m_pasta;
-    ReplacingFile m_arquivo;
+    AtomicFile m_arquivo;
     QByteArray m_pendente;
     QString m_erro;
 };
@@ -242,6 +270,8 @@ std::optional<Apostas::Resultado> Apostas::importa(TForm_Dados& dados, const QSt
         MessageService::error(TypedMoney::refusal(QStringLiteral("Valor Aposta"), valor));
         return std::nullopt;
     }
+    if (!TypedMoney::confirmBetValue(*valorAposta))
+        return std::nullopt;
     // The file is read twice, a piece at a time: once to count its lines for the progress,
     // once to import them.
     QFile input(arquivo);

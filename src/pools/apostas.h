@@ -44,9 +44,10 @@ struct Resultado
 // A longer line is no bet; only this many of its bytes are kept.
 constexpr qsizetype ComprimentoMaximoLinha = 1024;
 // Calls `linha` with every line of the file, read a piece at a time, whatever its line ends
-// (CR, LF or CR LF); a UTF-8 byte-order mark before the first line is skipped, and a file that
-// starts with a UTF-16 byte-order mark is read as UTF-16 and given as UTF-8. Lines are bytes:
-// the numbers are digits in UTF-8 and Windows-1252 alike. A line longer than
+// (CR, LF or CR LF); a UTF-8 byte-order mark before the first line is skipped. A file that
+// starts with a UTF-16 byte-order mark, or without one has a NUL byte in every other place of
+// its first bytes (as the digits of UTF-16 have), is read as UTF-16 and given as UTF-8. Lines
+// are bytes: the numbers are digits in UTF-8 and Windows-1252 alike. A line longer than
 // ComprimentoMaximoLinha comes as its first ComprimentoMaximoLinha bytes with `longa` set,
 // so that no line is ever held whole. False when reading failed.
 bool leLinhas(QIODevice& arquivo, const std::function<void(const QByteArray&, bool longa)>& linha);

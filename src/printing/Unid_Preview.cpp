@@ -1,7 +1,6 @@
 #include "printing/Unid_Preview.h"
 
 #include "common/message_service.h"
-#include "common/safe_file.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
 #include "gui/widget_kit.h"
@@ -400,6 +399,7 @@ void TForm_Preview::SalvaComo(int format)
         ReportExport::filter(chosen));
     if (path.isEmpty())
         return;
-    if (!ReportExport::save(m_document, chosen, path))
-        MessageService::error(SafeFile::writeFailure(path));
+    QString error;
+    if (!ReportExport::save(m_document, chosen, path, &error))
+        MessageService::error(error);
 }

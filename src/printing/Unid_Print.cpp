@@ -149,15 +149,13 @@ void TForm_Print::BBImprimirClick()
 {
     QList<int> pages = m_document.pageRange(1, m_document.pageCount());
     if (RBSelecao->isChecked()) {
-        const auto selected = selectedPages(EDSelecao->text(), m_document.pageCount());
-        if (!selected) {
-            MessageService::plain(QString::fromUtf8(
-                "Seleção de páginas inválida!\rInforme páginas e intervalos separados por "
-                "vírgula, por exemplo: 1,3-5"));
+        const PageChoice chosen = selectedPages(EDSelecao->text(), m_document.pageCount());
+        if (!chosen.refusal.isEmpty()) {
+            MessageService::plain(chosen.refusal);
             EDSelecao->setFocus();
             return;
         }
-        pages = *selected;
+        pages = chosen.pages;
     } else if (RBPaginas->isChecked()) {
         pages = m_document.pageRange(SEDe->value(), SEAte->value());
     }
@@ -177,22 +175,30 @@ void TForm_Print::BBImprimirClick()
     });
 }
 
-std::optional<QList<int>> TForm_Print::selectedPages(const QString& selection, int pageCount)
+TForm_Print::PageChoice TForm_Print::selectedPages(const QString& selection, int pageCount)
 {
-    QList<int> pages;
-    const QStringList parts = selection.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return std::nullopt;
-    for (const QString& part : parts) {
+    const PageChoice invalid{
+        {},
+        QString::fromUtf8("Seleção de páginas inválida!\rInforme páginas e intervalos separados "
+                          "por vírgula, por exemplo: 1,3-5")};
+    PageChoice choice;
+    for (const QString& part : selection.split(QLatin1Char(','))) {
         const QStringList ends = part.split(QLatin1Char('-'));
         bool firstOk = false;
         bool lastOk = true;
         const int first = ends.value(0).trimmed().toInt(&firstOk);
         const int last = ends.size() > 1 ? ends[1].trimmed().toInt(&lastOk) : first;
         if (!firstOk || !lastOk || ends.size() > 2)
-            return std::nullopt;
+            return invalid;
+        if (last < first)
+            return {{},
+                    QString::fromUtf8("Intervalo de páginas invertido: %1!\rInforme a primeira "
+                                      "página antes da última, por exemplo: %2-%3")
+                        .arg(part.trimmed())
+                        .arg(last)
+                        .arg(first)};
         for (int page = std::max(first, 1); page <= std::min(last, pageCount); ++page)
-            pages << page;
+            choice.pages << page;
     }
-    return pages;
+    return choice;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <QDialog>
 
+#include <QList>
+#include <QString>
+
 #include <memory>
-#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -39,9 +41,16 @@ public:
     void BBOpcoesClick();
     void BBImprimirClick();
 
-    // The pages of the report a selection text names ("1-3,5"), in order; nothing when the
-    // text is not a list of pages and ranges.
-    static std::optional<QList<int>> selectedPages(const QString& selection, int pageCount);
+    // The pages of the report a selection text names ("1-3,5"), in order, or why the text is
+    // refused: not a list of pages and ranges separated by commas ("1,,2" neither), or a range
+    // whose first page comes after its last ("3-1").
+    struct PageChoice
+    {
+        QList<int> pages;
+        // Empty when the text is taken.
+        QString refusal;
+    };
+    static PageChoice selectedPages(const QString& selection, int pageCount);
 
 private:
     std::unique_ptr<QPrinter> m_printer;

@@ -95,6 +95,39 @@ void TableReport::addClosingLine(const QString& text)
     m_closingLines << text;
 }
 
+QStringList TableReport::headingLines() const
+{
+    // Two headings to a line, each in its half; one that does not fit its half, with a blank
+    // before the next, takes a line of its own and goes on in the lines below, under its value.
+    constexpr int Half = LineWidth / 2;
+    const auto text = [this](int i) {
+        return m_headings[i].first + QStringLiteral(": ") + m_headings[i].second;
+    };
+    QStringList lines;
+    for (int i = 0; i < m_headings.size();) {
+        const QString left = text(i);
+        const bool paired = i + 1 < m_headings.size();
+        if (left.size() < Half && (!paired || text(i + 1).size() <= LineWidth - Half)) {
+            lines << (paired ? left.leftJustified(Half, QLatin1Char(' ')) + text(i + 1) : left);
+            i += paired ? 2 : 1;
+            continue;
+        }
+        const QString indent(m_headings[i].first.size() + 2, QLatin1Char(' '));
+        QString rest = left;
+        while (rest.size() > LineWidth) {
+            // At the last blank that keeps the line within the width, else at the width.
+            qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), LineWidth);
+            if (cut <= indent.size())
+                cut = LineWidth;
+            lines << rest.left(cut).trimmed();
+            rest = indent + rest.mid(cut).trimmed();
+        }
+        lines << rest;
+        ++i;
+    }
+    return lines;
+}
+
 QString TableReport::rowText(const QStringList& cells) const
 {
     QStringList parts;
@@ -117,13 +150,7 @@ ReportDocument TableReport::render() const
     headLines << QStringLiteral("ZEPHANO 2010") + QString::fromUtf8(" - Corvane Informática");
     headLines << m_title;
     headLines << QString(LineWidth, QLatin1Char('='));
-    for (int i = 0; i < m_headings.size(); i += 2) {
-        QString line = (m_headings[i].first + QStringLiteral(": ") + m_headings[i].second)
-                           .leftJustified(LineWidth / 2, QLatin1Char(' '));
-        if (i + 1 < m_headings.size())
-            line += m_headings[i + 1].first + QStringLiteral(": ") + m_headings[i + 1].second;
-        headLines << line;
-    }
+    headLines << headingLines();
     headLines << QString(LineWidth, QLatin1Char('='));
     QStringList titles;
     QStringList rules;

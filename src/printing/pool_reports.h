@@ -26,7 +26,8 @@ public:
 
     explicit TableReport(QString title);
 
-    // A "label: value" pair of the heading data, two to a line.
+    // A "label: value" pair of the heading data, two to a line; one too long for half a line
+    // takes a whole line, wrapped when longer, so that no text runs into another.
     void addHeading(const QString& label, const QString& value);
     // Columns are laid out left to right, two blanks apart.
     void addColumn(const QString& title, int width, bool alignRight = false);
@@ -37,6 +38,7 @@ public:
     ReportDocument render() const;
 
 private:
+    QStringList headingLines() const;
     QString rowText(const QStringList& cells) const;
 
     QString m_title;

@@ -1,7 +1,6 @@
 #include "printing/print_dialogs.h"
 
 #include "common/message_service.h"
-#include "common/safe_file.h"
 #include "printing/recorded_pages.h"
 #include "printing/report_document.h"
 
@@ -43,9 +42,10 @@ bool output(QPrinter& printer, const std::function<void(QPagedPaintDevice& devic
         drawing(printer);
         return true;
     }
-    if (PdfFile::write(file, printer.docName(), printer.pageLayout(), drawing))
+    QString error;
+    if (PdfFile::write(file, printer.docName(), printer.pageLayout(), drawing, &error))
         return true;
-    MessageService::error(SafeFile::writeFailure(file));
+    MessageService::error(error);
     return false;
 }
 

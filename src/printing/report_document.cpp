@@ -1,5 +1,7 @@
 #include "printing/report_document.h"
 
+#include "common/atomic_file.h"
+
 #include <QImage>
 #include <QMap>
 #include <QPageLayout>
@@ -7,7 +9,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -39,17 +40,6 @@ QString rtfEscaped(const QString& text)
             result += c;
     }
     return result;
-}
-
-// Unbuffered: a write the disk refuses is then seen by the save file. Buffered, the failure of
-// the last flush (all of a small file) is lost and commit() puts an empty file in place.
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    file.write(bytes);
-    return file.commit();
 }
 
 } // namespace
@@ -137,12 +127,14 @@ QPageLayout a4Layout()
 }
 
 bool write(const QString& path, const QString& title, const QPageLayout& layout,
-           const Drawing& drawing)
+           const Drawing& drawing, QString* error)
 {
-    // Unbuffered, as in writeFile(): every refused write is seen before commit().
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    AtomicFile file(path);
+    if (!file.open()) {
+        if (error)
+            *error = file.error();
         return false;
+    }
     {
         QPdfWriter writer(&file);
         writer.setTitle(title);
@@ -151,8 +143,13 @@ bool write(const QString& path, const QString& title, const QPageLayout& layout,
         writer.setPageLayout(layout);
         drawing(writer);
     }
-    // A failed write makes commit() drop the temporary file.
-    return file.commit();
+    // The PDF writer does not look at what its writes return: the file remembers a refused
+    // one, and commit() then drops the temporary file.
+    if (file.commit())
+        return true;
+    if (error)
+        *error = file.error();
+    return false;
 }
 
 } // namespace PdfFile
@@ -174,21 +171,24 @@ QString filter(Format format)
     return {};
 }
 
-bool save(const ReportDocument& document, Format format, const QString& path)
+bool save(const ReportDocument& document, Format format, const QString& path, QString* error)
 {
     const QList<QStringList> pages = document.textPages();
     switch (format) {
     case Format::Pdf:
         return PdfFile::write(
-            path, document.title, PdfFile::a4Layout(), [&document](QPagedPaintDevice& device) {
+            path, document.title, PdfFile::a4Layout(),
+            [&document](QPagedPaintDevice& device) {
                 document.print(device, document.pageRange(1, document.pageCount()), 1);
-            });
+            },
+            error);
     case Format::Text: {
         QStringList texts;
         for (const QStringList& page : pages)
             texts << page.join(QLatin1Char('\n'));
         // Pages end with a form feed, as a line printer expects.
-        return writeFile(path, (texts.join(QStringLiteral("\n\f")) + QLatin1Char('\n')).toUtf8());
+        return AtomicFile::save(
+            path, (texts.join(QStringLiteral("\n\f")) + QLatin1Char('\n')).toUtf8(), error);
     }
     case Format::Html: {
         QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n"
@@ -203,7 +203,7 @@ bool save(const ReportDocument& document, Format format, const QString& path)
                     QStringLiteral("</pre>\n");
         }
         html += QStringLiteral("</body>\n</html>\n");
-        return writeFile(path, html.toUtf8());
+        return AtomicFile::save(path, html.toUtf8(), error);
     }
     case Format::Rtf: {
         QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0"
@@ -216,7 +216,7 @@ bool save(const ReportDocument& document, Format format, const QString& path)
                 rtf += rtfEscaped(line) + QStringLiteral("\\line\n");
         }
         rtf += QStringLiteral("}\n");
-        return writeFile(path, rtf.toLatin1());
+        return AtomicFile::save(path, rtf.toLatin1(), error);
     }
     }
     return false;

@@ -39,16 +39,15 @@ struct ReportDocument
     void print(QPagedPaintDevice& device, const QList<int>& pageNumbers, int copies) const;
 };
 
-// A PDF written whole or not at all: drawn into a temporary file beside the target, whose
-// writes and close are checked before it takes the target's name. A full disk leaves the
-// previous file (or none) instead of a truncated one.
+// A PDF written whole or not at all (AtomicFile): a full disk leaves the previous file (or
+// none) instead of a truncated one.
 namespace PdfFile {
 using Drawing = std::function<void(QPagedPaintDevice& device)>;
 // A 600-dpi A4 page without margins, as the reports and slips are laid out.
 QPageLayout a4Layout();
-// False when the file could not be written whole.
+// False when the file could not be written whole, with *error (when given) saying why.
 bool write(const QString& path, const QString& title, const QPageLayout& layout,
-           const Drawing& drawing);
+           const Drawing& drawing, QString* error = nullptr);
 } // namespace PdfFile
 
 // The file formats of a report, by the numbers the preview's save menu gives them.
@@ -63,6 +62,8 @@ enum class Format
 
 // The save dialog's filter of a format.
 QString filter(Format format);
-// Writes the report in a format; false when the file cannot be written.
-bool save(const ReportDocument& document, Format format, const QString& path);
+// Writes the report in a format; false when the file cannot be written, with *error (when
+// given) saying why: "Não foi possível gravar o arquivo …".
+bool save(const ReportDocument& document, Format format, const QString& path,
+          QString* error = nullptr);
 } // namespace ReportExport

@@ -1,6 +1,6 @@
 #include "results/ftp_client.h"
 
-#include "common/replacing_file.h"
+#include "common/atomic_file.h"
 #include "common/secret.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@ struct Transfer
 {
     const std::function<void(const QString&)>* display = nullptr;
     const std::function<void()>* keepAlive = nullptr;
-    ReplacingFile* output = nullptr;
+    AtomicFile* output = nullptr;
     qint64 maxBytes = 0;
     bool writeFailed = false;
     bool tooLarge = false;
@@ -60,7 +60,8 @@ size_t onData(char* data, size_t size, size_t count, void* context)
         transfer.tooLarge = true;
         return 0;
     }
-    if (!transfer.output->write(data, static_cast<qint64>(size * count))) {
+    const auto bytes = static_cast<qint64>(size * count);
+    if (transfer.output->write(data, bytes) != bytes) {
         transfer.writeFailed = true;
         return 0;
     }
@@ -174,12 +175,12 @@ FtpClient::Result FtpClient::download(const Request& request,
     // a failed one keeps the copy of the last run.
     const QFileInfo local(request.localFile);
     const FolderHandle folder(local.absolutePath());
-    ReplacingFile output;
-    if (folder.fd() < 0 || !output.open(folder.fd(), local.fileName(), request.localFile)) {
+    AtomicFile output(folder.fd(), local.fileName(), request.localFile);
+    if (folder.fd() < 0 || !output.open()) {
         result.outcome = Outcome::TransferFailed;
         result.error = folder.fd() < 0 ? QString::fromUtf8("Não foi possível abrir a pasta %1: %2")
                                              .arg(QDir::toNativeSeparators(local.absolutePath()),
-                                                  ReplacingFile::causeOf(folder.errorNumber()))
+                                                  AtomicFile::causeOf(folder.errorNumber()))
                                        : output.error();
         return result;
     }

@@ -38,7 +38,8 @@ struct Value
     const Value* member(QStringView name) const;
 };
 
-// The whole text as one value; nullopt with the byte offset and the cause in `failure`.
+// The whole text as one value, after a UTF-8 byte-order mark if there is one; nullopt with the
+// byte offset and the cause in `failure`.
 std::optional<Value> parse(const QByteArray& text, QString* failure);
 
 // A JSON number text (as `parse` keeps it) as a whole number; nullopt for a fraction, an

@@ -70,7 +70,9 @@ public:
             if (processed(lottery))
                 store(lottery);
         log(dashes(40));
-        log(QStringLiteral("> FIM - Processo de atualização concluído!"));
+        log(m_failed ? QString::fromUtf8("> FIM - Processo de atualização com falha: nem todos "
+                                         "os resultados foram gravados!")
+                     : QStringLiteral("> FIM - Processo de atualização concluído!"));
         log(dashes(40));
     }
 
@@ -128,6 +130,7 @@ private:
             UpdateFile::Index::load(localFile(lottery), &reason);
         if (!file) {
             log(QStringLiteral("> ATENÇÃO - Arquivo de resultados não encontrado: ") + reason);
+            m_failed = true;
             return;
         }
         bool readable = false;
@@ -138,7 +141,7 @@ private:
                                   "Ultimo_Concurso = %2): deve estar entre 0 e %3.")
                     .arg(prefixOf(lottery), settings.lastContest)
                     .arg(UpdateFile::HighestContest));
-            logNothingStored(lottery);
+            failNothingStored(lottery);
             return;
         }
         if (file->lastContest() <= configured)
@@ -149,6 +152,13 @@ private:
         log(QStringLiteral("> "));
         if (insert(lottery, *file, configured))
             writeBack();
+    }
+
+    // A failure that kept the lottery's records out, which the end of the log then tells.
+    void failNothingStored(int lottery)
+    {
+        m_failed = true;
+        logNothingStored(lottery);
     }
 
     void logNothingStored(int lottery) const
@@ -179,7 +189,7 @@ private:
 
         if (const auto cut = file.cutLineAbove(configured)) {
             logBadRecord(cut->lineNumber, cut->reason);
-            logNothingStored(lottery);
+            failNothingStored(lottery);
             return false;
         }
         if (last > UpdateFile::HighestContest) {
@@ -187,7 +197,7 @@ private:
                          QString::fromUtf8("concurso %1 fora do intervalo de 1 a %2")
                              .arg(last)
                              .arg(UpdateFile::HighestContest));
-            logNothingStored(lottery);
+            failNothingStored(lottery);
             return false;
         }
         const std::vector<int> present =
@@ -213,7 +223,7 @@ private:
                 const std::optional<ResultRow> row = UpdateFile::toRow(*record, drawCode, &reason);
                 if (!row) {
                     logBadRecord(file.lineNumber(contest, code), reason);
-                    logNothingStored(lottery);
+                    failNothingStored(lottery);
                     return false;
                 }
                 rows.push_back(*row);
@@ -228,10 +238,14 @@ private:
             const int highest = ResultImport::highestStoredContest(m_dados, lottery);
             if (highest < 0 || !ResultImport::acceptGap(lottery, std::max(configured, highest),
                                                         rows.front().contest)) {
+                // A gap the user did not confirm is no failure; a database that cannot say its
+                // newest contest is.
                 if (highest >= 0)
                     log(QString::fromUtf8("> Gravação não confirmada: lacuna de %1 concursos "
                                           "após o último cadastrado.")
                             .arg(rows.front().contest - std::max(configured, highest) - 1));
+                if (highest < 0)
+                    m_failed = true;
                 logNothingStored(lottery);
                 return false;
             }
@@ -250,7 +264,7 @@ private:
                             .arg(ZerosEsquerda(rows[refusal->row].contest, 4), refusal->reason));
                 else
                     log(QString::fromUtf8("> ATENÇÃO - ") + refusal->reason + QLatin1Char('.'));
-                logNothingStored(lottery);
+                failNothingStored(lottery);
                 return false;
             }
         }
@@ -272,8 +286,10 @@ private:
                                                 settings->lastContest) &&
                            m_config.writeString(Section, prefix + QStringLiteral("Data_Concurso"),
                                                 settings->lastDate);
-            if (!written)
+            if (!written) {
                 log(QStringLiteral("> ATENÇÃO - Não foi possível gravar ") + m_config.path());
+                m_failed = true;
+            }
         }
     }
 
@@ -281,6 +297,7 @@ private:
     const AutomaticUpdate::Options& m_options;
     ConfigFile m_config;
     AutomaticUpdate::Settings m_settings;
+    bool m_failed = false;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "results/zip_extract.h"
 
-#include "common/replacing_file.h"
+#include "common/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +109,7 @@ struct Entry
 struct Pending
 {
     QStringList folders;
-    std::unique_ptr<ReplacingFile> file;
+    std::unique_ptr<AtomicFile> file;
     QString name;
 };
 
@@ -141,7 +141,7 @@ public:
                 return fail(m_message);
             if (entry.folder)
                 continue;
-            std::unique_ptr<ReplacingFile> file = write(*folder, entry, fileName);
+            std::unique_ptr<AtomicFile> file = write(*folder, entry, fileName);
             if (!file)
                 return fail(m_message);
             file->setFolder(-1);
@@ -175,7 +175,7 @@ private:
         auto folder = std::make_unique<FolderHandle>(m_folderPath);
         if (folder->fd() < 0) {
             m_message = QString::fromUtf8("Não foi possível abrir a pasta %1: %2")
-                            .arg(m_folderPath, ReplacingFile::causeOf(folder->errorNumber()));
+                            .arg(m_folderPath, AtomicFile::causeOf(folder->errorNumber()));
             return nullptr;
         }
         QString path = m_folderPath;
@@ -186,7 +186,7 @@ private:
                 m_message = next->errorNumber() == ELOOP
                                 ? linkRefused(path)
                                 : QString::fromUtf8("Não foi possível criar a pasta %1: %2")
-                                      .arg(path, ReplacingFile::causeOf(next->errorNumber()));
+                                      .arg(path, AtomicFile::causeOf(next->errorNumber()));
                 return nullptr;
             }
             folder = std::move(next);
@@ -194,8 +194,8 @@ private:
         return folder;
     }
 
-    std::unique_ptr<ReplacingFile> write(const FolderHandle& folder, const Entry& entry,
-                                         const QString& fileName)
+    std::unique_ptr<AtomicFile> write(const FolderHandle& folder, const Entry& entry,
+                                      const QString& fileName)
     {
         const QString path = QDir(m_folderPath).filePath(entry.name);
         struct stat status;
@@ -210,8 +210,8 @@ private:
             m_message = zipErrorText(zip_get_error(m_archive));
             return nullptr;
         }
-        auto file = std::make_unique<ReplacingFile>();
-        if (!file->open(folder.fd(), fileName, path)) {
+        auto file = std::make_unique<AtomicFile>(folder.fd(), fileName, path);
+        if (!file->open()) {
             m_message = file->error();
             return nullptr;
         }
@@ -230,7 +230,7 @@ private:
                 m_message = tooLarge(m_limit);
                 return nullptr;
             }
-            if (!file->write(buffer, read)) {
+            if (file->write(buffer, read) != read) {
                 m_message = file->error();
                 return nullptr;
             }

@@ -1,8 +1,8 @@
 #include "shell/first_start.h"
 
+#include "common/atomic_file.h"
 #include "common/config_file.h"
 #include "common/message_service.h"
-#include "common/safe_file.h"
 #include "data/shared_routines.h"
 
 #include <QDate>
@@ -33,11 +33,12 @@ FirstStart::Result FirstStart::check(const QString& programFolder)
     const bool present = QFileInfo::exists(markerFile);
     if (present) {
         // The marker must be readable and writable, as the registry key it stands for.
-        const SafeFile::Outcome read = SafeFile::read(markerFile, &version);
+        QString cause;
+        const bool read = FileReading::read(markerFile, &version, &cause);
         const int writable =
-            read.ok ? open(QFile::encodeName(markerFile).constData(), O_WRONLY | O_CLOEXEC) : -1;
-        const QString cause =
-            read.ok ? (writable < 0 ? SafeFile::describeError(errno) : QString()) : read.cause;
+            read ? open(QFile::encodeName(markerFile).constData(), O_WRONLY | O_CLOEXEC) : -1;
+        if (read && writable < 0)
+            cause = AtomicFile::causeOf(errno);
         if (writable >= 0)
             close(writable);
         if (!cause.isEmpty()) {
@@ -56,10 +57,10 @@ FirstStart::Result FirstStart::check(const QString& programFolder)
             MessageService::error(config.lastError());
             return Result::Failed;
         }
-        const SafeFile::Outcome marked =
-            SafeFile::replace(markerFile, DataTexto(QDate::currentDate()).toLatin1());
-        if (!marked.ok) {
-            MessageService::error(SafeFile::writeFailure(markerFile, marked.cause));
+        QString error;
+        if (!AtomicFile::save(markerFile, DataTexto(QDate::currentDate()).toLatin1(), &error,
+                              AtomicFile::Access::Private)) {
+            MessageService::error(error);
             return Result::Failed;
         }
         return Result::FirstStart;

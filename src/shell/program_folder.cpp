@@ -1,6 +1,7 @@
 #include "shell/program_folder.h"
 
 #include "build_settings.h"
+#include "common/atomic_file.h"
 #include "common/config_file.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
@@ -12,7 +13,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -35,10 +35,14 @@ bool copyMissingFiles(const QString& from, const QString& to, QString* error)
         if (QFileInfo::exists(target))
             continue;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(source, target)) {
-            *error = QString::fromUtf8("Não foi possível copiar %1 para %2.").arg(source, target);
+        QByteArray content;
+        QString cause;
+        if (!FileReading::read(source, &content, &cause)) {
+            *error = FileReading::failure(source, cause);
             return false;
         }
+        if (!AtomicFile::save(target, content, error))
+            return false;
     }
     return true;
 }
@@ -108,15 +112,9 @@ bool ProgramFolder::preparePerUserFolder(const QString& folder, const QString& s
     // A folder without configuration and marker starts as a fresh installation.
     const QString marker = FirstStart::markerPath(folder);
     if (!QFileInfo::exists(marker) && !QFileInfo::exists(ConfigFile::pathIn(folder))) {
-        QSaveFile file(marker);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(FirstStart::FreshInstallation) !=
-                qint64(qstrlen(FirstStart::FreshInstallation)) ||
-            !file.commit()) {
-            *error =
-                QString::fromUtf8("Não foi possível gravar %1: %2").arg(marker, file.errorString());
+        if (!AtomicFile::save(marker, QByteArray(FirstStart::FreshInstallation), error,
+                              AtomicFile::Access::Private))
             return false;
-        }
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #include "statistics/chart_drawing.h"
 
+#include "common/atomic_file.h"
 #include "common/message_service.h"
-#include "common/safe_file.h"
 
 #include <QAccessible>
 #include <QBarCategoryAxis>
@@ -18,7 +18,6 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedBarSeries>
 #include <QSvgGenerator>
 #include <QTableWidget>
@@ -221,11 +220,13 @@ QImage image(QChart* chart, const QSize& size, double scale)
     return result;
 }
 
-bool save(const BarChart& chart, const QSize& size, const QString& path)
+bool save(const BarChart& chart, const QSize& size, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicFile file(path);
+    if (!file.open()) {
+        *error = file.error();
         return false;
+    }
     if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
         QSvgGenerator generator;
         generator.setOutputDevice(&file);
@@ -234,10 +235,15 @@ bool save(const BarChart& chart, const QSize& size, const QString& path)
         generator.setTitle(chart.title);
         QPainter painter(&generator);
         draw(barChart(chart), painter, size);
-    } else if (!image(barChart(chart), size).save(&file, "PNG")) {
+    } else if (!image(barChart(chart), size).save(&file, "PNG") && !file.failed()) {
+        *error = AtomicFile::writeFailure(path, QString::fromUtf8("imagem PNG não gerada"));
         return false;
     }
-    return file.commit();
+    // A refused write, which the SVG generator does not report, is remembered by the file.
+    if (file.commit())
+        return true;
+    *error = file.error();
+    return false;
 }
 
 } // namespace ChartDrawing
@@ -371,8 +377,9 @@ void ChartPanel::BIB_SalvarClick()
         QStringLiteral("Imagem PNG (*.png);;Imagem SVG (*.svg)"));
     if (path.isEmpty())
         return;
-    if (!ChartDrawing::save(chart(), QSize(1200, 700), path))
-        MessageService::error(SafeFile::writeFailure(path));
+    QString error;
+    if (!ChartDrawing::save(chart(), QSize(1200, 700), path, &error))
+        MessageService::error(error);
 }
 
 ChartDialog::ChartDialog(const QString& title, QWidget* parent) : QDialog(parent)

@@ -21,8 +21,8 @@ QChart* historyChart(const NumberHistoryChart& chart);
 // more dots than a screen). Takes the chart over and deletes it.
 QImage image(QChart* chart, const QSize& size, double scale = 1);
 // Writes a copy of the chart as PNG or SVG, by the name's suffix; false when the file was not
-// written.
-bool save(const BarChart& chart, const QSize& size, const QString& path);
+// written, with *error saying why.
+bool save(const BarChart& chart, const QSize& size, const QString& path, QString* error);
 } // namespace ChartDrawing
 
 // The bars: the arrow keys (Home, End) move between them, reading number and value; Enter

@@ -21,8 +21,10 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,6 +86,8 @@ private slots:
     void failedRunKeepsTheSelection();
     void moneyFieldsTakeOnlyAnAmount_data();
     void moneyFieldsTakeOnlyAnAmount();
+    void zeroBetValueAsksFirst_data();
+    void zeroBetValueAsksFirst();
     void betsFromText();
     void betsFromPairs();
     void incluirFromTheBetsWindow();
@@ -311,15 +315,15 @@ void TestBetsWindows::failedRunKeepsTheSelection()
     JogoAtual::set(pool, Lottery::DuplaSena);
     Cad window;
     window.escolheOpcao(Cad::Matriz09);
-    // Set as a program would, past the key filter: a dot is no decimal comma.
-    window.LED_Valor->setText("2.50");
+    // Set as a program would, past the key filter.
+    window.LED_Valor->setText("R$ 2,50");
     window.BIB_NovoClick();
     mark(window, {11, 12, 13, 14, 15, 16, 17, 18, 19});
     window.BIB_ProcessaClick();
-    QCOMPARE(db.messages.texts(),
-             QStringList{QString::fromUtf8("Valor Aposta: \"2.50\" não é um valor em reais. Use só "
-                                           "algarismos e, para os centavos, uma vírgula (por "
-                                           "exemplo 2,50).")});
+    QCOMPARE(db.messages.texts(), QStringList{QString::fromUtf8(
+                                      "Valor Aposta: \"R$ 2,50\" não é um valor em reais. Use só "
+                                      "algarismos e, para os centavos, uma vírgula (por "
+                                      "exemplo 2,50).")});
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), 0);
     // The marks stay: another value and the run is repeated.
     QCOMPARE(window.marcadas(), 9);
@@ -346,18 +350,22 @@ MoneyField moneyField(QLineEdit* Window::*field, Args... args)
 void TestBetsWindows::moneyFieldsTakeOnlyAnAmount_data()
 {
     QTest::addColumn<MoneyField>("field");
-    QTest::newRow("bet value of the generator") << moneyField(&Cad::LED_Valor);
-    QTest::newRow("bet value of the import") << moneyField(&TForm_Apostas_Importa::LED_Valor);
-    QTest::newRow("new bet value") << moneyField(&TForm_Apostas_Altera::LED_Valor, 1);
-    QTest::newRow("Mega-Sena prize") << moneyField(&TForm_Resultado_MSCad::LED_Premio25);
-    QTest::newRow("Dupla Sena prize") << moneyField(&TForm_Resultado_DSCad::LED_Premio14);
+    QTest::addColumn<int>("length");
+    QTest::newRow("bet value of the generator") << moneyField(&Cad::LED_Valor) << 6;
+    QTest::newRow("bet value of the import") << moneyField(&TForm_Apostas_Importa::LED_Valor) << 9;
+    QTest::newRow("new bet value") << moneyField(&TForm_Apostas_Altera::LED_Valor, 1) << 9;
+    QTest::newRow("Mega-Sena prize") << moneyField(&TForm_Resultado_MSCad::LED_Premio25) << 0;
+    QTest::newRow("Dupla Sena prize") << moneyField(&TForm_Resultado_DSCad::LED_Premio14) << 0;
 }
 
-// Every money field takes digits, one decimal comma and two decimals as typed: letters, signs
-// and the dot ("2.50" would read as 250) never go in.
+// Every money field takes digits, one decimal comma and two decimals, typed or pasted: a dot
+// while there is no comma is the comma (a keypad's "2.50" is not 250), letters and signs never
+// go in, and a pasted text that is no amount or longer than the field is refused whole with a
+// warning that names the field, never cut to the field's length.
 void TestBetsWindows::moneyFieldsTakeOnlyAnAmount()
 {
     QFETCH(MoneyField, field);
+    QFETCH(int, length);
     PoolsDatabase db;
     JogoAtual::set(db.addPool(26), Lottery::DuplaSena);
     std::unique_ptr<QWidget> window;
@@ -368,13 +376,81 @@ void TestBetsWindows::moneyFieldsTakeOnlyAnAmount()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     edit->setFocus();
-    edit->selectAll();
+    const auto clear = [edit] {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    };
+    clear();
+    QTest::keyClicks(edit, "1a.b-2,5.07");
+    QCOMPARE(edit->text(), QStringLiteral("1,25"));
     QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("1,2"));
+    QVERIFY(db.messages.messages.isEmpty());
 
-    QTest::keyClicks(edit, "1a.b-2,5,07");
-    QCOMPARE(edit->text(), QStringLiteral("12,50"));
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QCOMPARE(edit->text(), QStringLiteral("12,5"));
+    const auto paste = [edit](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    };
+    clear();
+    paste(QStringLiteral("2.50"));
+    QCOMPARE(edit->text(), QStringLiteral("2,50"));
+
+    struct Refused
+    {
+        QString text;
+        QString why;
+    };
+    QList<Refused> refused{{QStringLiteral("R$ 5"), QString::fromUtf8("não é um valor em reais")}};
+    if (length > 0)
+        refused.append(
+            {QStringLiteral("99999999999,99"),
+             QString::fromUtf8("não cabe no campo, que tem até %1 caracteres").arg(length)});
+    for (const Refused& refusal : refused) {
+        clear();
+        QTest::keyClicks(edit, "7");
+        db.messages.messages.clear();
+        paste(refusal.text);
+        QCOMPARE(edit->text(), QStringLiteral("7"));
+        QTRY_COMPARE(db.messages.messages.size(), 1);
+        const QString message = db.messages.messages.first().text;
+        QVERIFY2(message.startsWith(edit->accessibleName() + QStringLiteral(": \"") + refusal.text +
+                                    QStringLiteral("\" ")) &&
+                     message.contains(refusal.why),
+                 qPrintable(message));
+        QCOMPARE(db.messages.messages.first().icon, MessageService::Icon::Warning);
+    }
+}
+
+void TestBetsWindows::zeroBetValueAsksFirst_data()
+{
+    QTest::addColumn<bool>("storeIt");
+    QTest::newRow("\"Não\", the default") << false;
+    QTest::newRow("\"Sim\"") << true;
+}
+
+// A bet value of 0,00 is stored only when the user says so.
+void TestBetsWindows::zeroBetValueAsksFirst()
+{
+    QFETCH(bool, storeIt);
+    PoolsDatabase db;
+    JogoAtual::set(db.addPool(26), Lottery::DuplaSena);
+    Cad window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.escolheOpcao(Cad::Matriz09);
+    window.LED_Valor->setFocus();
+    window.LED_Valor->selectAll();
+    QTest::keyClicks(window.LED_Valor, "0.00");
+    window.BIB_NovoClick();
+    mark(window, {11, 12, 13, 14, 15, 16, 17, 18, 19});
+    if (storeIt)
+        db.messages.answers = {MessageService::Answer::Yes};
+    QTest::mouseClick(window.BIB_Processa, Qt::LeftButton);
+    QCOMPARE(db.messages.texts(),
+             QStringList{QString::fromUtf8("Valor da aposta é zero. Gravar assim?")});
+    QCOMPARE(db.messages.messages.first().icon, MessageService::Icon::Question);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240 WHERE VAL_APOSTA = 0"), storeIt ? 12 : 0);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_240"), storeIt ? 12 : 0);
 }
 
 void TestBetsWindows::betsFromText()

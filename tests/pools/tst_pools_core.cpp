@@ -354,6 +354,11 @@ void TestPoolsCore::importLineEnds_data()
     }
     QTest::newRow("UTF-16 little-endian") << littleEndian << 2 << QByteArray("Jo\xC3\xA3o\n");
     QTest::newRow("UTF-16 big-endian") << bigEndian << 2 << QByteArray("Jo\xC3\xA3o\n");
+    // Without the mark, UTF-16 is told by the NUL bytes in every other place.
+    QTest::newRow("UTF-16 little-endian without a mark")
+        << littleEndian.mid(2) << 2 << QByteArray("Jo\xC3\xA3o\n");
+    QTest::newRow("UTF-16 big-endian without a mark")
+        << bigEndian.mid(2) << 2 << QByteArray("Jo\xC3\xA3o\n");
     // Text after the numbers is ignored, whatever its encoding; a refused line is kept as is.
     QTest::newRow("UTF-8 and Windows-1252 remarks")
         << QByteArray("010203040506 Jo\xC3\xA3o\n070809101112 Jo\xE3o\nJo\xE3o\n") << 2

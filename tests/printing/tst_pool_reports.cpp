@@ -35,6 +35,8 @@ private slots:
     void savedFormats();
     void printsAPageRangeAsManyTimesAsCopies();
     void participantsColumnsOnTheTextExport();
+    void headingsNeverRunIntoEachOther_data();
+    void headingsNeverRunIntoEachOther();
     void saveOnAFullDiskKeepsThePreviousFile_data();
     void saveOnAFullDiskKeepsThePreviousFile();
 };
@@ -205,6 +207,54 @@ void TestPoolReports::participantsColumnsOnTheTextExport()
     QCOMPARE(rowCells.value(1), longName.left(37) + QChar(0x2026));
     QCOMPARE(rowCells.value(2), QStringLiteral("12"));
     QCOMPARE(rowCells.value(3), QStringLiteral("SIM"));
+}
+
+void TestPoolReports::headingsNeverRunIntoEachOther_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("preview") << "preview";
+    QTest::newRow("TXT") << "relatorio.txt";
+    QTest::newRow("PDF") << "relatorio.pdf";
+}
+
+// The longest description and remark, accented, stay whole and apart from the next heading,
+// within the width of the page, in both reports.
+void TestPoolReports::headingsNeverRunIntoEachOther()
+{
+    QFETCH(QString, shown);
+    PrintingDatabase db;
+    const QString description = QString::fromUtf8("BOLÃO DA CONCEIÇÃO SÃO JOSÉ ÉÇ");
+    const QString remark = QString::fromUtf8("AÇÃO ENTRE AMIGOS DE SÃO JOSÉ!");
+    QCOMPARE(description.size(), 30);
+    QCOMPARE(remark.size(), 30);
+    const int pool = db.addPool(26, description);
+    db.execute(QStringLiteral("UPDATE TAB_220 SET OBSERV = ? WHERE PK_TAB_220_NUR = ?"),
+               {remark, pool});
+    db.addParticipant(pool, db.addPlayer(QStringLiteral("ANA")), 2, true);
+    db.addBet(pool, {1, 2, 3, 4, 5, 6});
+    for (const auto& report :
+         {PoolReports::bets(db.dados(), pool), PoolReports::participants(db.dados(), pool)}) {
+        QVERIFY(report);
+        QString text;
+        if (shown == QLatin1String("preview")) {
+            text = report->textPages().value(0).join(QLatin1Char('\n'));
+        } else {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(shown);
+            const auto format = shown.endsWith(QLatin1String("pdf")) ? ReportExport::Format::Pdf
+                                                                     : ReportExport::Format::Text;
+            QVERIFY(ReportExport::save(*report, format, path));
+            text = format == ReportExport::Format::Pdf ? pdfText(path) : fileText(path);
+        }
+        QVERIFY2(text.simplified().contains(
+                     QString::fromUtf8("Descrição: %1 Data: 01/05/2010").arg(description)),
+                 qPrintable(text));
+        QVERIFY2(text.simplified().contains(QString::fromUtf8("Observação: %1").arg(remark)),
+                 qPrintable(text));
+        if (shown != QLatin1String("relatorio.pdf"))
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                QVERIFY2(line.size() <= 78, qPrintable(line));
+    }
 }
 
 void TestPoolReports::saveOnAFullDiskKeepsThePreviousFile_data()

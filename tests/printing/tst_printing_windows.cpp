@@ -1,11 +1,13 @@
 // The printing window, the report preview and its print options, offscreen, printing into PDF
 // files read back with pdftotext.
+#include "gui/window_openers.h"
 #include "printing/Unid_Impressao.h"
 #include "printing/Unid_Preview.h"
 #include "printing/Unid_Print.h"
 #include "printing/pool_reports.h"
 #include "printing/print_dialogs.h"
 #include "printing_fixture.h"
+#include "shell/Unid_Principal.h"
 #include "support/full_disk.h"
 
 #include <QApplication>
@@ -70,7 +72,8 @@ private slots:
     void refusals();
     void refusedQuickGameLineKeepsTheWindow();
     void quickGameToPdf();
-    void printToFileOnAFullDisk();
+    void savesOnADiskWithLittleRoom_data();
+    void savesOnADiskWithLittleRoom();
     void poolSlipsPageRangeToPdf();
     void missingPictureStopsTheJob();
     void cancelledDialogPrintsNothing();
@@ -284,25 +287,102 @@ void TestPrintingWindows::quickGameToPdf()
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
-void TestPrintingWindows::printToFileOnAFullDisk()
+void TestPrintingWindows::savesOnADiskWithLittleRoom_data()
 {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<qint64>("roomLeft");
+    QTest::newRow("slips printed to a PDF, disk full") << "slips"
+                                                       << "cartelas.pdf" << qint64(0);
+    QTest::newRow("slips printed to a PDF, a few KB left") << "slips"
+                                                           << "cartelas.pdf" << qint64(4096);
+    QTest::newRow("preview's Salvar Como PDF, a few KB left") << "save as"
+                                                              << "apostas.pdf" << qint64(4096);
+    QTest::newRow("TXT of a big report, a few KB left") << "text"
+                                                        << "apostas.txt" << qint64(12 * 1024);
+}
+
+// From the main window (F7) as a user goes, onto a small file system with little room: the
+// file is not cut short under its name, the user is told, and the previous file stays.
+void TestPrintingWindows::savesOnADiskWithLittleRoom()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, fileName);
+    QFETCH(qint64, roomLeft);
     PrintingDatabase db;
+    const int pool = way == QLatin1String("slips")
+                         ? 0
+                         : db.addPoolOfBets(way == QLatin1String("text") ? 600 : 60);
     FullDisk disk(FullDisk::Kind::FileSystem);
     if (!disk.isAvailable())
         QSKIP("mounting a small file system needs root");
+    const QString path = disk.filePath(fileName);
+    writeFileBytes(path, "antigo");
     PrintToFile output;
-    output.path = disk.filePath(QStringLiteral("cartelas.pdf"));
-    disk.fill();
-    TForm_Impressao window;
-    window.show();
-    window.MEM_Jogo_Rapido->setPlainText(QStringLiteral("01-02-03-04-05-06\n"));
-    window.BIB_Processa->click();
-    QCOMPARE(output.shown, 1);
-    QCOMPARE(db.messages.texts(),
-             QStringList{
-                 QString::fromUtf8("Não foi possível gravar o arquivo \"%1\".").arg(output.path)});
+    output.path = path;
+    db.messages.fileNames << path;
+    disk.fill(roomLeft);
+
+    WindowOpeners::clear();
+    registerWindowOpeners();
+    TForm_Principal principal(db.folder().path());
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowActive(&principal));
+    whenModal<TForm_Impressao>([&](TForm_Impressao* printing) {
+        QVERIFY(QTest::qWaitForWindowActive(printing));
+        if (way == QLatin1String("slips")) {
+            QTest::mouseClick(printing->MEM_Jogo_Rapido->viewport(), Qt::LeftButton, {},
+                              QPoint(60, 40));
+            QTest::keyClick(printing->MEM_Jogo_Rapido, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(printing->MEM_Jogo_Rapido, QStringLiteral("01-02-03-04-05-06"));
+        } else {
+            QTest::mouseClick(printing->RDG_Impressao->findChildren<QRadioButton*>().at(
+                                  TForm_Impressao::ApostasJogo),
+                              Qt::LeftButton);
+            QTest::mouseClick(printing->LED_Numero_Jogo, Qt::LeftButton);
+            QTest::keyClicks(printing->LED_Numero_Jogo, QString::number(pool));
+            whenModal<TForm_Preview>([&](TForm_Preview* preview) {
+                QVERIFY(QTest::qWaitForWindowActive(preview));
+                if (way == QLatin1String("save as")) {
+                    // The button itself, left of its arrow: "Salvar Como", a PDF.
+                    QTest::mouseClick(preview->TBSalvar, Qt::LeftButton, {},
+                                      QPoint(4, preview->TBSalvar->height() / 2));
+                } else {
+                    // The arrow of the save button opens the formats; the last one is TXT.
+                    auto* chooser = new QTimer(preview);
+                    chooser->setInterval(10);
+                    QObject::connect(chooser, &QTimer::timeout, [chooser] {
+                        if (QWidget* menu = QApplication::activePopupWidget()) {
+                            chooser->stop();
+                            QTest::keyClick(menu, Qt::Key_Up);
+                            QTest::keyClick(menu, Qt::Key_Return);
+                        }
+                    });
+                    chooser->start();
+                    QTest::mouseClick(
+                        preview->TBSalvar, Qt::LeftButton, {},
+                        QPoint(preview->TBSalvar->width() - 4, preview->TBSalvar->height() / 2));
+                }
+                QTest::keyClick(preview, Qt::Key_Escape);
+            });
+        }
+        QTest::mouseClick(printing->BIB_Processa, Qt::LeftButton);
+        if (printing->isVisible())
+            QTest::keyClick(printing, Qt::Key_Escape);
+    });
+    QTest::keyClick(&principal, Qt::Key_F7);
     disk.release();
-    QVERIFY(QDir(disk.path()).entryList(QDir::Files).isEmpty());
+
+    const QStringList texts = db.messages.texts();
+    QVERIFY2(texts.size() == (way == QLatin1String("slips") ? 1 : 2),
+             qPrintable(texts.join(QLatin1Char('\n'))));
+    QCOMPARE(output.shown, way == QLatin1String("slips") ? 1 : 0);
+    QVERIFY2(
+        texts.last().startsWith(
+            QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": disco cheio (").arg(path)),
+        qPrintable(texts.join(QLatin1Char('\n'))));
+    QCOMPARE(readFileBytes(path), QByteArray("antigo"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
 }
 
 void TestPrintingWindows::poolSlipsPageRangeToPdf()
@@ -532,6 +612,10 @@ void TestPrintingWindows::printOptionsRefusePageChoices_data()
     QTest::newRow("no page of the report")
         << "7-9"
         << "Nenhuma página escolhida está no relatório (páginas 1 a 1)!";
+    QTest::newRow("range reversed")
+        << "3-1"
+        << "Intervalo de páginas invertido: 3-1!\rInforme a primeira página antes da última, por "
+           "exemplo: 1-3";
 }
 
 void TestPrintingWindows::printOptionsRefusePageChoices()
@@ -556,24 +640,37 @@ void TestPrintingWindows::printOptionsRefusePageChoices()
 void TestPrintingWindows::pageSelectionText_data()
 {
     QTest::addColumn<QString>("selection");
-    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("refusal");
     QTest::addColumn<QList<int>>("pages");
-    QTest::newRow("default") << "1-1" << true << QList<int>{1};
-    QTest::newRow("list and range") << "3,1-2" << true << QList<int>{3, 1, 2};
-    QTest::newRow("beyond the report") << "4-9" << true << QList<int>{4, 5};
-    QTest::newRow("past the last page") << "7" << true << QList<int>{};
-    QTest::newRow("not a page list") << "a-2" << false << QList<int>{};
-    QTest::newRow("empty") << " " << false << QList<int>{};
+    QTest::newRow("default") << "1-1"
+                             << "" << QList<int>{1};
+    QTest::newRow("list and range") << "3,1-2"
+                                    << "" << QList<int>{3, 1, 2};
+    QTest::newRow("beyond the report") << "4-9"
+                                       << "" << QList<int>{4, 5};
+    QTest::newRow("past the last page") << "7"
+                                        << "" << QList<int>{};
+    QTest::newRow("not a page list") << "a-2"
+                                     << "inválida" << QList<int>{};
+    QTest::newRow("empty") << " "
+                           << "inválida" << QList<int>{};
+    QTest::newRow("nothing between commas") << "1,,2"
+                                            << "inválida" << QList<int>{};
+    QTest::newRow("trailing comma") << "1,"
+                                    << "inválida" << QList<int>{};
+    QTest::newRow("range reversed") << "1,3-1"
+                                    << "invertido: 3-1!" << QList<int>{};
 }
 
 void TestPrintingWindows::pageSelectionText()
 {
     QFETCH(QString, selection);
-    QFETCH(bool, valid);
+    QFETCH(QString, refusal);
     QFETCH(QList<int>, pages);
-    const auto selected = TForm_Print::selectedPages(selection, 5);
-    QCOMPARE(bool(selected), valid);
-    QCOMPARE(selected.value_or(QList<int>{}), pages);
+    const TForm_Print::PageChoice chosen = TForm_Print::selectedPages(selection, 5);
+    QCOMPARE(chosen.pages, pages);
+    QVERIFY2(refusal.isEmpty() ? chosen.refusal.isEmpty() : chosen.refusal.contains(refusal),
+             qPrintable(chosen.refusal));
 }
 
 QTEST_MAIN(TestPrintingWindows)

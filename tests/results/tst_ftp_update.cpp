@@ -24,6 +24,11 @@ const QString FtpPassword = QStringLiteral("S3nh@Secreta");
 const QStringList ClosingLines{"> ----------------------------------------",
                                QString::fromUtf8("> FIM - Processo de atualização concluído!"),
                                "> ----------------------------------------"};
+const QStringList FailedClosingLines{
+    "> ----------------------------------------",
+    QString::fromUtf8("> FIM - Processo de atualização com falha: nem todos os resultados foram "
+                      "gravados!"),
+    "> ----------------------------------------"};
 const QStringList FailureLines{
     "> ----------------------------------------------",
     QString::fromUtf8("> ATENÇÃO - Falha na conexão com o servidor FTP!"),
@@ -223,8 +228,9 @@ void TestFtpUpdate::failureSaysWhyAndKeepsTheOldCopy_data()
         << "outro.rsx" << 0 << false << QString::fromUtf8("arquivo não encontrado no servidor (");
     QTest::newRow("disk full") << "ftp"
                                << "dsresult.rsx" << 64 * 1024 << false
-                               << QString::fromUtf8("Não foi possível gravar %1: arquivo maior "
-                                                    "que o permitido (");
+                               << QString::fromUtf8(
+                                      "Não foi possível gravar o arquivo \"%1\": arquivo maior "
+                                      "que o permitido (");
     QTest::newRow("larger than an update file")
         << "ftp"
         << "grande.rsx" << 0 << false
@@ -294,6 +300,7 @@ void TestFtpUpdate::failedCountStoresNothing()
 
     QVERIFY2(log.join('\n').contains("par recusado"), qPrintable(log.join('\n')));
     QVERIFY(log.contains(QString::fromUtf8("> Nenhum registro da: DUPLA SENA... foi gravado.")));
+    QCOMPARE(log.mid(log.size() - 3), FailedClosingLines);
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_100"), 0);
     QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_110 WHERE QUANT <> 0"), 0);
     QCOMPARE(db.config("DS_Ultimo_Concurso"), QStringLiteral("1050"));
@@ -415,7 +422,9 @@ void TestFtpUpdate::updateFileCases()
         QVERIFY2(log.contains(logLine), qPrintable(log.join('\n')));
     if (lastContest == configured)
         QCOMPARE(readFile(db.folder().filePath("ZEPHANO.CFG")), configBefore);
-    QCOMPARE(log.mid(log.size() - 3), ClosingLines);
+    // A record refused keeps the lottery's records out: the run ends saying it failed.
+    QCOMPARE(log.mid(log.size() - 3),
+             logLine.contains(QString::fromUtf8("ATENÇÃO")) ? FailedClosingLines : ClosingLines);
 }
 
 void TestFtpUpdate::gapAfterTheNewestStoredAsksFirst_data()

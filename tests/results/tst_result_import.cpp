@@ -600,8 +600,9 @@ void TestResultImport::failedUnpackKeepsTheOldFiles_data()
         << QString::fromUtf8("O arquivo ZIP descompactado passaria de 1 MB, o limite por "
                              "arquivo: recusado.");
     QTest::newRow("disk full") << ZipExtract::DefaultLimitBytes << megabyte
-                               << QString::fromUtf8("Não foi possível gravar %1: arquivo maior "
-                                                    "que o permitido (");
+                               << QString::fromUtf8(
+                                      "Não foi possível gravar o arquivo \"%1\": arquivo maior "
+                                      "que o permitido (");
 }
 
 // A failed extraction leaves every old file as it was and no stray file beside them.
@@ -680,9 +681,10 @@ void TestResultImport::fullDiskMidExtractionKeepsTheOldPage()
 
     const QStringList texts = db.messages.texts();
     QCOMPARE(texts.size(), 2);
-    QVERIFY2(texts.first().startsWith(QString::fromUtf8("Não foi possível gravar %1: %2 (")
-                                          .arg(QDir::toNativeSeparators(page), cause)),
-             qPrintable(texts.first()));
+    QVERIFY2(
+        texts.first().startsWith(QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": %2 (")
+                                     .arg(QDir::toNativeSeparators(page), cause)),
+        qPrintable(texts.first()));
     QCOMPARE(texts.last(), QString::fromUtf8("Erro na Descompactação do Arquivo!"));
     QCOMPARE(readFileBytes(page), oldPage);
     QCOMPARE(readFileBytes(disk.filePath(QStringLiteral("LEIA.TXT"))), QByteArray("antigo"));

@@ -72,6 +72,7 @@ private slots:
     void moneyOfNumber();
     void refusedAnswers_data();
     void refusedAnswers();
+    void answerAfterAByteOrderMark();
     void firstContestsIntoAnEmptyDatabase();
     void latestContestsOfTheHistory();
     void failuresStoreNothing_data();
@@ -170,6 +171,16 @@ void TestWebResults::refusedAnswers()
     answer.replace(at, from.size(), to);
     QVERIFY(!WebResults::readContest(answer, lottery, &why));
     QVERIFY2(why.contains(failure), qPrintable(why));
+}
+
+// A service that starts its answer with a UTF-8 byte-order mark is read as without it.
+void TestWebResults::answerAfterAByteOrderMark()
+{
+    QString why;
+    const std::optional<WebResults::Contest> contest =
+        WebResults::readContest(QByteArray("\xEF\xBB\xBF") + answerOf(26, 1600), 26, &why);
+    QVERIFY2(contest, qPrintable(why));
+    QCOMPARE(contest->contest, 1600);
 }
 
 // The first contests of both lotteries fetched into an empty database with their counts;

@@ -7,12 +7,14 @@
 #include "statistics/frequency_tables.h"
 #include "statistics/frequency_update.h"
 #include "statistics_fixture.h"
+#include "support/full_disk.h"
 #include "support/results_history.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -82,6 +84,8 @@ private slots:
     void keyboardAndScreenReaderRunTheService();
     void recreateProgressRepaintsAtMostEvery50Ms();
     void chartRanksTheMostDrawnPairs();
+    void chartSavedOnADiskWithLittleRoom_data();
+    void chartSavedOnADiskWithLittleRoom();
 };
 
 void TestEstatisticas::processaNeedsAllThreeChoices_data()
@@ -350,6 +354,66 @@ void TestEstatisticas::chartRanksTheMostDrawnPairs()
         QCOMPARE(shown.values[i], ranked[i].second);
     }
     QVERIFY(db.messages.messages.isEmpty());
+}
+
+void TestEstatisticas::chartSavedOnADiskWithLittleRoom_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("PNG") << "duques.png";
+    QTest::newRow("SVG") << "duques.svg";
+}
+
+// "Salvar" of the chart window onto a small file system with a few KB left: the picture is not
+// cut short under its name, the user is told, and the previous file stays.
+void TestEstatisticas::chartSavedOnADiskWithLittleRoom()
+{
+    QFETCH(QString, fileName);
+    StatisticsDatabase db;
+    std::vector<HistoryDraw> history = ResultsHistory::load(26);
+    history.resize(40);
+    ResultsHistory::insert(history);
+    QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 2, Lottery::DuplaSena,
+                                       [](const QString&) {}));
+    QVERIFY(AtualizaDuques(*TForm_Dados::instance(), 1, 40, Lottery::DuplaSena));
+    FullDisk disk(FullDisk::Kind::FileSystem);
+    if (!disk.isAvailable())
+        QSKIP("mounting a small file system needs root");
+    const QString path = disk.filePath(fileName);
+    writeFileBytes(path, "antiga");
+    db.messages.fileNames << path;
+    disk.fill(4096);
+
+    TForm_Estatisticas window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    choose(window.RDG_Tabelas, 1);
+    choose(window.RDG_Loteria, 0);
+    bool saved = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<ChartDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        QTest::mouseClick(dialog->PAN_Grafico->BIB_Salvar, Qt::LeftButton);
+        saved = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    poll.start();
+    QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(saved);
+    disk.release();
+
+    const QStringList texts = db.messages.texts();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts.last().startsWith(
+                 QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": disco cheio (")
+                     .arg(path)),
+             qPrintable(texts.join(QLatin1Char('\n'))));
+    QCOMPARE(readFileBytes(path), QByteArray("antiga"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
 }
 
 QTEST_MAIN(TestEstatisticas)

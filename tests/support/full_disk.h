@@ -8,7 +8,9 @@
 // A folder where writes fail for want of room, for the tests of what a full disk leaves behind.
 // FileSystem: a small tmpfs mounted on the folder and filled up (only where this process may
 // mount, i.e. as root); FileSizeLimit: the process's file-size limit lowered so that a file
-// cannot grow past a few bytes (writes fail with EFBIG), available everywhere.
+// cannot grow past a few bytes (writes fail with EFBIG), available everywhere;
+// ReadOnlyFolder: the folder's write permission taken away (a process running as root takes
+// the identity of the user "nobody" meanwhile, as the permission does not bind root).
 class FullDisk
 {
 public:
@@ -16,6 +18,7 @@ public:
     {
         FileSystem,
         FileSizeLimit,
+        ReadOnlyFolder,
     };
 
     // The size of the small file system unless told otherwise.
@@ -34,8 +37,10 @@ public:
     QString path() const { return m_path; }
     QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
 
-    // From now on writes fail; files written before stay.
-    void fill();
+    // From now on writes fail; files written before stay. `roomLeft` bytes still fit: on the
+    // file system (in whole pages of 4 KB), or as the size a file may reach under the limit;
+    // a write bigger than that is taken in part.
+    void fill(qint64 roomLeft = 0);
     // Room again.
     void release();
 
@@ -46,4 +51,6 @@ private:
     bool m_available = false;
     bool m_full = false;
     rlimit m_limit{};
+    uid_t m_user = 0;
+    gid_t m_group = 0;
 };
