@@ -702,7 +702,9 @@ void Statement::setText(int index, const QString& value)
 
 void Statement::set(int index, const QVariant& value)
 {
-    if (value.isNull()) {
+    // A null text (QString(), not "") is stored as null, as Qt's driver binds it.
+    if (value.isNull() ||
+        (value.typeId() == QMetaType::QString && value.toString().isNull())) {
         setNull(index);
         return;
     }
