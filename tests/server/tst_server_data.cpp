@@ -23,6 +23,7 @@ private slots:
     void initTestCase();
     // A test that failed with the server down leaves it running for the next.
     void cleanup() { QVERIFY(m_server.reviveServer()); }
+    void nothingHeldOpenWhileTheUserLooks();
     void idleUserConnectsAgainUnnoticed();
     void lostConnectionIsOneBoxWhileTheGridPages();
     void batchCutByALostConnectionStoresNothing();
@@ -38,6 +39,38 @@ void TestServerData::initTestCase()
 {
     const QString failure = m_server.prepare();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// A window leaves its query on the row it shows and its lists open while the user looks: the
+// program holds no transaction on the server meanwhile, which would keep old record versions of
+// every user from being collected.
+void TestServerData::nothingHeldOpenWhileTheUserLooks()
+{
+    RecordingMessageService messages;
+    const auto folder = m_server.userFolder();
+    const auto dados = m_server.connect(*folder);
+    QVERIFY(dados);
+    const int pool = poolWithBets(*dados, 600);
+    QVERIFY(pool > 0);
+    SqlQuery& shown = dados->SQQ_Jog_Cons;
+    shown.setParam("PARM_NUR", pool);
+    QVERIFY(shown.open());
+    SqlQuery& bets = dados->SQQ_Apostas_Aux;
+    bets.setSql({"SELECT * FROM TAB_240 ORDER BY 1"});
+    QVERIFY(bets.open());
+    for (int row = 0; row < 300; ++row)
+        bets.next();
+    bets.close();
+    RowSet& apostas = *dados->SDS_Apostas;
+    apostas.setParam("P_NR_JOGO", pool);
+    apostas.setParam("P_NR_APOSTA", 0);
+    QVERIFY(apostas.open(RowSet::KeyReading::InBackground));
+    QVERIFY(dados->SDS_Pessoas->open());
+    QVERIFY(dados->beginTransaction());
+    QVERIFY(dados->commit());
+    QVERIFY2(m_server.transactionsOfTheProgram().isEmpty(),
+             qPrintable(m_server.transactionsOfTheProgram().join('\n')));
+    QVERIFY(messages.messages.isEmpty());
 }
 
 // The server restarted while the user only looked: the next operation connects again by
@@ -94,7 +127,10 @@ void TestServerData::lostConnectionIsOneBoxWhileTheGridPages()
     QVERIFY2(messages.messages[0].text.startsWith(LostText), qPrintable(messages.texts()[0]));
 
     QVERIFY(m_server.reviveServer());
-    QCOMPARE(count(*dados, "SELECT COUNT(*) FROM TAB_240"), 3000);
+    QCOMPARE(
+        count(*dados,
+              QStringLiteral("SELECT COUNT(*) FROM TAB_240 WHERE FK_TAB_220_NUR = %1").arg(pool)),
+        3000);
     QCOMPARE(apostas.rowCount(), 3000);
     QTest::keyClick(&grid, Qt::Key_Down);
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
