@@ -146,16 +146,22 @@ TForm_Dados::TForm_Dados(QString programFolder, QObject* parent)
     currentModule = this;
 }
 
+QList<SqlQuery*> TForm_Dados::queries()
+{
+    return {&SQQ_Res,         &SQQ_Ins_Res, &SQQ_Del_Res,  &SQQ_Ins_1,   &SQQ_Ins_2,
+            &SQQ_Ins_3,       &SQQ_Ins_4,   &SQQ_Jog_Cons, &SQQ_Jog_Ins, &SQQ_Con_Res,
+            &SQQ_Aux,         &SQQ_Upd,     &SQQ_Jog_Aux,  &SQQ_Pes_Aux, &SQQ_Particip_Aux,
+            &SQQ_Apostas_Aux, &SQQ_Filtro,  &STP_Atualiza};
+}
+
 TForm_Dados::~TForm_Dados()
 {
-    for (SqlQuery* query :
-         {&SQQ_Res, &SQQ_Ins_Res, &SQQ_Del_Res, &SQQ_Ins_1, &SQQ_Ins_2, &SQQ_Ins_3, &SQQ_Ins_4,
-          &SQQ_Jog_Cons, &SQQ_Jog_Ins, &SQQ_Con_Res, &SQQ_Aux, &SQQ_Upd, &SQQ_Jog_Aux, &SQQ_Pes_Aux,
-          &SQQ_Particip_Aux, &SQQ_Apostas_Aux, &SQQ_Filtro, &STP_Atualiza})
+    for (SqlQuery* query : queries())
         query->close();
     for (RowSet* rowSet :
          {SDS_Pessoas, SDS_Particip, SDS_Apostas, SDS_Particip_Selec, SDS_Jogos, SDS_Confere})
         rowSet->close();
+    m_batch.reset();
     m_fastPath.reset();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
@@ -265,7 +271,22 @@ bool TForm_Dados::openConnection()
         m_lastConnectionError.clear();
         return true;
     }
-    m_lastConnectionError = explainedError(db.lastError().text());
+    const QString previous = m_lastConnectionError;
+    const QString engineText = db.lastError().text();
+    m_lastConnectionError = explainedError(engineText);
+    if (!m_location.local &&
+        engineText.contains(QLatin1String("user name and password are not defined"))) {
+        const QString user = m_settings.param(QStringLiteral("User_Name"));
+        m_lastConnectionError =
+            QString::fromUtf8(
+                "O servidor da base de dados %1 não aceitou o usuário %2 com a senha desta "
+                "configuração.\rInforme a senha que o usuário %2 recebeu no Credenciador nas "
+                "Opções (F8), página \"Base de Dados\", campo \"Senha da Base de Dados\", e "
+                "grave: a próxima operação conecta de novo, sem reiniciar o programa. Se o "
+                "usuário %2 ainda não existe no servidor, crie-o com o Credenciador.\r\r"
+                "Mensagem do Firebird: %3")
+                .arg(m_location.connectString, user, engineText);
+    }
     if (m_location.local && m_lastConnectionError.contains(QLatin1String("already opened"))) {
         m_lastConnectionError =
             QString::fromUtf8(
@@ -273,7 +294,10 @@ bool TForm_Dados::openConnection()
                 "Feche-o e tente novamente.")
                 .arg(QDir::toNativeSeparators(m_location.connectString));
     }
-    MessageService::error(m_lastConnectionError);
+    // One box for one failure: the same failure again (the next step of the start-up, the
+    // next window) is not shown again.
+    if (m_lastConnectionError != previous)
+        MessageService::error(m_lastConnectionError);
     return false;
 }
 
@@ -290,49 +314,118 @@ QSqlDatabase TForm_Dados::database() const
 
 bool TForm_Dados::isConnected() const
 {
-    return QSqlDatabase::contains(m_connectionName) && database().isOpen();
+    return QSqlDatabase::contains(m_connectionName) && database().isOpen() && !connectionLost();
+}
+
+bool TForm_Dados::connectionLost() const
+{
+    return m_fastPath && m_fastPath->lost();
 }
 
 bool TForm_Dados::ensureConnected()
 {
+    if (connectionLost())
+        return reconnect();
     if (isConnected())
         return true;
-    if (m_settings.params.isEmpty() && !readSettings())
+    // The configuration as it is now: a password saved in the options since the last attempt
+    // is used without a restart.
+    if (!readSettings())
         return false;
     return openConnection();
+}
+
+bool TForm_Dados::reconnect()
+{
+    // What the lost attachment held went with it: the cursors of the queries and a batch.
+    for (SqlQuery* query : queries())
+        query->close();
+    m_batch.reset();
+    m_lost.push_back(std::move(m_fastPath));
+    {
+        QSqlDatabase db = database();
+        db.close();
+    }
+    if (!openConnection())
+        return false;
+    m_lossShown = false;
+    emit reconnected();
+    return true;
+}
+
+std::unique_ptr<Fb::Transaction> TForm_Dados::startTransaction(bool readOnly)
+{
+    const auto access = readOnly ? Fb::Transaction::Access::Read : Fb::Transaction::Access::Write;
+    try {
+        return std::make_unique<Fb::Transaction>(fastPath(), access);
+    } catch (const Fb::Error& error) {
+        if (!error.connectionLost() || !reconnect())
+            throw;
+    }
+    return std::make_unique<Fb::Transaction>(fastPath(), access);
 }
 
 bool TForm_Dados::beginTransaction()
 {
     if (!ensureConnected())
         return false;
-    QSqlDatabase db = database();
-    if (db.transaction())
-        return true;
-    MessageService::error(explainedError(db.lastError().text()));
-    return false;
+    try {
+        m_batch = startTransaction(false);
+    } catch (const Fb::Error& error) {
+        reportFailure(error);
+        return false;
+    }
+    return true;
 }
 
 bool TForm_Dados::commit()
 {
-    QSqlDatabase db = database();
-    if (db.commit())
+    if (!m_batch)
         return true;
-    MessageService::error(explainedError(db.lastError().text()));
-    return false;
+    try {
+        m_batch->commit();
+        m_batch.reset();
+    } catch (const Fb::Error& error) {
+        m_batch.reset();
+        reportFailure(error);
+        return false;
+    }
+    return true;
 }
 
 bool TForm_Dados::rollback()
 {
-    QSqlDatabase db = database();
-    if (db.rollback())
+    if (!m_batch)
         return true;
-    MessageService::error(explainedError(db.lastError().text()));
-    return false;
+    try {
+        m_batch->rollback();
+        m_batch.reset();
+    } catch (const Fb::Error& error) {
+        m_batch.reset();
+        reportFailure(error);
+        return false;
+    }
+    return true;
+}
+
+QString TForm_Dados::reportFailure(const Fb::Error& error)
+{
+    if (error.connectionLost()) {
+        if (m_lossShown)
+            return error.message();
+        m_lossShown = true;
+    }
+    // A connection that could not be made was shown when it failed.
+    if (!m_lastConnectionError.isEmpty() && error.message() == m_lastConnectionError)
+        return error.message();
+    MessageService::error(error.message());
+    return error.message();
 }
 
 Fb::Database& TForm_Dados::fastPath()
 {
+    if (connectionLost() && !reconnect())
+        throw Fb::Error(m_lastConnectionError);
     if (!m_fastPath) {
         if (!ensureConnected())
             throw Fb::Error(m_lastConnectionError);
@@ -342,6 +435,13 @@ Fb::Database& TForm_Dados::fastPath()
             throw Fb::Error(QStringLiteral("Conexão sem acesso direto ao Firebird"));
         m_fastPath = Fb::Database::borrow(*static_cast<const isc_db_handle*>(handle.constData()),
                                           m_location.connectString);
+        // WaitOnLocks=True: a write waits for a row another user holds, LockTimeout seconds at
+        // most, before it fails as a conflict.
+        const bool wait = m_settings.param(QStringLiteral("WaitOnLocks"))
+                              .compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
+        bool given = false;
+        const int timeout = m_settings.param(QStringLiteral("LockTimeout")).toInt(&given);
+        m_fastPath->setLockTimeout(!wait ? 0 : given ? timeout : Fb::Database::DefaultLockTimeout);
     }
     return *m_fastPath;
 }

@@ -7,10 +7,13 @@
 #include <QSqlDatabase>
 
 #include <memory>
+#include <vector>
 
 namespace Fb {
 class Database;
-}
+class Error;
+class Transaction;
+} // namespace Fb
 
 // The settings of the connection CON_Loterias: every DBPARAMS pair as the driver receives it
 // (Password decoded, Database resolved). The DBCONFIG section names a client driver that this
@@ -65,8 +68,16 @@ public:
 
     QSqlDatabase database() const;
     bool isConnected() const;
-    // Connects when not connected; a failure is shown in the error box.
+    // Connects when not connected, and again when the connection was lost; a failure is shown
+    // in the error box.
     bool ensureConnected();
+    // The connection was lost and not made again yet: reads that only repaint a window wait
+    // for the next operation, which connects again.
+    bool connectionLost() const;
+    // A transaction on the program's connection. One that cannot start because the connection
+    // was lost (a server restarted, a network back) connects again and starts on the new one:
+    // nothing was done on the old one.
+    std::unique_ptr<Fb::Transaction> startTransaction(bool readOnly);
     const QString& lastConnectionError() const { return m_lastConnectionError; }
     // An engine error as the user reads it: a fault of the database file (read-only, damaged,
     // full disk) named with the file and its cause in Portuguese; any other error unchanged.
@@ -76,7 +87,19 @@ public:
     bool beginTransaction();
     bool commit();
     bool rollback();
+    // The transaction of the batch in progress; null outside one.
+    Fb::Transaction* batch() const { return m_batch.get(); }
 
+    // Shows a failure of the engine in the error box, and returns its text. A lost connection
+    // is shown once, however many reads meet it, until the connection is made again.
+    QString reportFailure(const Fb::Error& error);
+
+signals:
+    // The connection was made again after it was lost: every open row set has read its rows
+    // again.
+    void reconnected();
+
+public:
     // The fast path for bulk work: the client API on the same attachment.
     Fb::Database& fastPath();
 
@@ -110,6 +133,8 @@ public:
 
 private:
     bool openConnection();
+    bool reconnect();
+    QList<SqlQuery*> queries();
     std::unique_ptr<Fb::Database> openEmbeddedFile(const QByteArray& password,
                                                    const QString& role) const;
     bool readSettings();
@@ -120,6 +145,11 @@ private:
     DatabaseLocation m_location;
     QString m_lastConnectionError;
     std::unique_ptr<Fb::Database> m_fastPath;
+    std::unique_ptr<Fb::Transaction> m_batch;
+    // Attachments lost and replaced: kept until the end, as a transaction of an engine may
+    // still refer to one.
+    std::vector<std::unique_ptr<Fb::Database>> m_lost;
+    bool m_lossShown = false;
 };
 
 // Points the in-process database engine at a lock folder beside the program; must run before

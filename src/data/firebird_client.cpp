@@ -251,6 +251,23 @@ bool Error::has(ISC_STATUS code) const
     return false;
 }
 
+bool Error::connectionLost() const
+{
+    for (ISC_STATUS code : {isc_network_error, isc_net_read_err, isc_net_write_err,
+                            isc_lost_db_connection, isc_conn_lost, isc_att_shutdown, isc_shutdown})
+        if (has(code))
+            return true;
+    return false;
+}
+
+bool Error::conflict() const
+{
+    for (ISC_STATUS code : {isc_deadlock, isc_update_conflict, isc_lock_conflict, isc_lock_timeout})
+        if (has(code))
+            return true;
+    return false;
+}
+
 namespace {
 
 QString lockFolderFault(const QString& engineText, const QString& file)
@@ -335,7 +352,17 @@ void check(const ISC_STATUS* status, const QString& file)
     while (fb_interpret(buffer, sizeof buffer, &vector) > 0)
         lines << QString::fromLocal8Bit(buffer);
     QString message = lines.join(QLatin1Char('\n'));
-    if (!file.isEmpty()) {
+    const Error engineError(message, codes);
+    if (engineError.connectionLost())
+        message = QStringLiteral("A conexão com o servidor foi perdida: o que estava em andamento "
+                                 "foi desfeito, e nada disso ficou gravado. A próxima operação "
+                                 "conecta de novo ao servidor.\r\rMensagem do Firebird: %1")
+                      .arg(message);
+    else if (engineError.conflict())
+        message = QStringLiteral("Outro usuário está alterando estes dados. Tente de novo em "
+                                 "instantes.\r\rMensagem do Firebird: %1")
+                      .arg(message);
+    else if (!file.isEmpty()) {
         const QString fault = fileFaultMessage(message, file);
         if (!fault.isEmpty())
             message = fault;
@@ -376,7 +403,7 @@ std::unique_ptr<Database> Database::attach(const ConnectParams& params)
     const QByteArray dpb = buildDpb(params);
     isc_attach_database(status, 0, path.constData(), &handle, static_cast<short>(dpb.size()),
                         dpb.constData());
-    check(status, params.database);
+    Fb::check(status, params.database);
     const bool utf8 = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
     return std::unique_ptr<Database>(new Database(handle, true, utf8, params.database));
 }
@@ -395,7 +422,7 @@ std::unique_ptr<Database> Database::create(const ConnectParams& params, int page
     isc_tr_handle transaction = 0;
     isc_dsql_execute_immediate(status, &handle, &transaction, 0, sql.constData(), SQL_DIALECT_V6,
                                nullptr);
-    check(status, params.database);
+    Fb::check(status, params.database);
     isc_detach_database(status, &handle);
 
     // The page cache is kept in the file's header, so every later attachment (embedded or
@@ -410,7 +437,7 @@ std::unique_ptr<Database> Database::create(const ConnectParams& params, int page
     const QByteArray path = params.database.toUtf8();
     isc_attach_database(status, 0, path.constData(), &handle, static_cast<short>(dpb.size()),
                         dpb.constData());
-    check(status, params.database);
+    Fb::check(status, params.database);
     const bool utf8 = params.charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
     return std::unique_ptr<Database>(new Database(handle, true, utf8, params.database));
 }
@@ -439,6 +466,17 @@ std::unique_ptr<Database> Database::borrow(isc_db_handle handle, const QString& 
     return database;
 }
 
+void Database::check(const ISC_STATUS* status)
+{
+    try {
+        Fb::check(status, m_file);
+    } catch (const Error& error) {
+        if (error.connectionLost())
+            m_lost = true;
+        throw;
+    }
+}
+
 void Database::executeImmediate(const QString& sql)
 {
     Transaction transaction(*this);
@@ -446,19 +484,33 @@ void Database::executeImmediate(const QString& sql)
     ISC_STATUS_ARRAY status;
     isc_dsql_execute_immediate(status, &m_handle, transaction.handle(), 0, text.constData(),
                                SQL_DIALECT_V6, nullptr);
-    check(status, m_file);
+    check(status);
     transaction.commit();
 }
 
 // Transaction ------------------------------------------------------------------------------
 
-Transaction::Transaction(Database& database) : m_database(database)
+Transaction::Transaction(Database& database, Access access) : m_database(database)
 {
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                               isc_tpb_rec_version, isc_tpb_wait};
+    QByteArray tpb;
+    tpb.append(char(isc_tpb_version3));
+    tpb.append(char(access == Access::Read ? isc_tpb_read : isc_tpb_write));
+    tpb.append(char(isc_tpb_read_committed));
+    tpb.append(char(isc_tpb_rec_version));
+    const int timeout = m_database.lockTimeout();
+    if (access == Access::Read || timeout <= 0) {
+        tpb.append(char(isc_tpb_nowait));
+    } else {
+        tpb.append(char(isc_tpb_wait));
+        tpb.append(char(isc_tpb_lock_timeout));
+        tpb.append(char(4));
+        for (int i = 0; i < 4; ++i)
+            tpb.append(char((quint32(timeout) >> (8 * i)) & 0xFF));
+    }
     ISC_STATUS_ARRAY status;
-    isc_start_transaction(status, &m_handle, 1, m_database.handle(), short(sizeof tpb), tpb);
-    check(status, m_database.file());
+    isc_start_transaction(status, &m_handle, 1, m_database.handle(), short(tpb.size()),
+                          tpb.constData());
+    m_database.check(status);
 }
 
 Transaction::~Transaction()
@@ -473,14 +525,14 @@ void Transaction::commit()
 {
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, &m_handle);
-    check(status, m_database.file());
+    m_database.check(status);
 }
 
 void Transaction::rollback()
 {
     ISC_STATUS_ARRAY status;
     isc_rollback_transaction(status, &m_handle);
-    check(status, m_database.file());
+    m_database.check(status);
 }
 
 // Statement --------------------------------------------------------------------------------
@@ -510,17 +562,17 @@ Statement::Statement(Transaction& transaction, const QString& sql) : m_transacti
 {
     ISC_STATUS_ARRAY status;
     isc_dsql_allocate_statement(status, transaction.database().handle(), m_handle.get());
-    check(status, m_transaction.database().file());
+    m_transaction.database().check(status);
     m_out = allocateDescriptors(8);
     const QByteArray text = textBytes(transaction.database(), sql);
     isc_dsql_prepare(status, transaction.handle(), m_handle.get(), 0, text.constData(),
                      SQL_DIALECT_V6, m_out.get());
-    check(status, m_transaction.database().file());
+    m_transaction.database().check(status);
 
     const char item = isc_info_sql_stmt_type;
     char info[16];
     isc_dsql_sql_info(status, m_handle.get(), 1, &item, sizeof info, info);
-    check(status, m_transaction.database().file());
+    m_transaction.database().check(status);
     if (info[0] == isc_info_sql_stmt_type) {
         const int length = isc_vax_integer(info + 1, 2);
         m_isSelect =
@@ -538,7 +590,7 @@ void Statement::prepareOutput()
     if (m_out->sqld > m_out->sqln) {
         m_out = allocateDescriptors(m_out->sqld);
         isc_dsql_describe(status, m_handle.get(), SQL_DIALECT_V6, m_out.get());
-        check(status, m_transaction.database().file());
+        m_transaction.database().check(status);
     }
     m_outData.resize(m_out->sqld);
     m_outNull.assign(m_out->sqld, 0);
@@ -556,11 +608,11 @@ void Statement::prepareInput(const QStringList& markerColumns)
     ISC_STATUS_ARRAY status;
     m_in = allocateDescriptors(8);
     isc_dsql_describe_bind(status, m_handle.get(), SQL_DIALECT_V6, m_in.get());
-    check(status, m_transaction.database().file());
+    m_transaction.database().check(status);
     if (m_in->sqld > m_in->sqln) {
         m_in = allocateDescriptors(m_in->sqld);
         isc_dsql_describe_bind(status, m_handle.get(), SQL_DIALECT_V6, m_in.get());
-        check(status, m_transaction.database().file());
+        m_transaction.database().check(status);
     }
     m_inData.resize(m_in->sqld);
     m_inNull.assign(m_in->sqld, -1);
@@ -650,7 +702,9 @@ void Statement::setText(int index, const QString& value)
 
 void Statement::set(int index, const QVariant& value)
 {
-    if (value.isNull()) {
+    // A null text (QString(), not "") is stored as null, as Qt's driver binds it.
+    if (value.isNull() ||
+        (value.typeId() == QMetaType::QString && value.toString().isNull())) {
         setNull(index);
         return;
     }
@@ -686,12 +740,12 @@ void Statement::execute()
     if (m_isSelect) {
         isc_dsql_execute(status, m_transaction.handle(), m_handle.get(), SQL_DIALECT_V6,
                          m_in.get());
-        check(status, m_transaction.database().file());
+        m_transaction.database().check(status);
         m_cursorOpen = true;
     } else {
         isc_dsql_execute2(status, m_transaction.handle(), m_handle.get(), SQL_DIALECT_V6,
                           m_in.get(), m_out->sqld > 0 ? m_out.get() : nullptr);
-        check(status, m_transaction.database().file());
+        m_transaction.database().check(status);
     }
 }
 
@@ -706,7 +760,7 @@ bool Statement::fetch()
         m_cursorOpen = false;
         return false;
     }
-    check(status, m_transaction.database().file());
+    m_transaction.database().check(status);
     return true;
 }
 
@@ -794,12 +848,49 @@ QString Statement::textAt(int column) const
     }
 }
 
+namespace {
+
+// The whole contents of a blob of the current row.
+QByteArray blobBytes(Database& database, isc_tr_handle* transaction, ISC_QUAD id)
+{
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    isc_open_blob2(status, database.handle(), transaction, &blob, &id, 0, nullptr);
+    database.check(status);
+    QByteArray bytes;
+    char segment[32768];
+    for (;;) {
+        unsigned short length = 0;
+        const ISC_STATUS result = isc_get_segment(status, &blob, &length, sizeof segment, segment);
+        if (result != 0 && result != isc_segment)
+            break;
+        bytes.append(segment, length);
+    }
+    const bool failed = status[1] != isc_segstr_eof;
+    ISC_STATUS_ARRAY closing;
+    isc_close_blob(closing, &blob);
+    if (failed)
+        database.check(status);
+    database.check(closing);
+    return bytes;
+}
+
+} // namespace
+
 QVariant Statement::valueAt(int column) const
 {
     if (isNull(column))
         return {};
     const XSQLVAR& var = m_out->sqlvar[column];
     switch (var.sqltype & ~1) {
+    case SQL_BLOB: {
+        // A text blob (LIST(), a long remark) in the attachment's character set.
+        const QByteArray bytes = blobBytes(m_transaction.database(), m_transaction.handle(),
+                                           *reinterpret_cast<const ISC_QUAD*>(var.sqldata));
+        if (var.sqlsubtype == 1)
+            return bytesText(m_transaction.database(), bytes.constData(), int(bytes.size()));
+        return bytes;
+    }
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
@@ -829,7 +920,7 @@ qint64 Statement::rowsAffected()
     char info[64];
     ISC_STATUS_ARRAY status;
     isc_dsql_sql_info(status, m_handle.get(), 1, &item, sizeof info, info);
-    check(status, m_transaction.database().file());
+    m_transaction.database().check(status);
     return rowsChanged(info, sizeof info);
 }
 

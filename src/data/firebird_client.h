@@ -25,15 +25,22 @@ public:
     const QString& message() const { return m_message; }
     // True when the status held this Firebird error code anywhere in its chain.
     bool has(ISC_STATUS code) const;
+    // The connection to the engine is gone (a server stopped, a network down): the
+    // attachment is useless and whatever its transactions held is undone.
+    bool connectionLost() const;
+    // Another transaction holds or changed the rows (deadlock, update conflict, lock
+    // timeout): trying again a moment later may succeed.
+    bool conflict() const;
 
 private:
     QString m_message;
     std::vector<ISC_STATUS> m_codes;
 };
 
-// Throws Error with the client library's text when the status vector holds an error. Given the
-// database file, a fault of the file itself (read-only, damaged, full disk) gets the message
-// of fileFaultMessage() instead.
+// Throws Error when the status vector holds an error: a lost connection and a conflict with
+// another user in Portuguese words, the client library's text as their detail; given the
+// database file, a fault of the file itself (read-only, damaged, full disk) with the message of
+// fileFaultMessage(); any other error in the client library's text.
 void check(const ISC_STATUS* status, const QString& file = QString());
 
 // The Portuguese message for an engine error that comes from the database file itself, naming
@@ -88,20 +95,41 @@ public:
     // Runs statements that take no parameters (DDL, grants) each in its own transaction.
     void executeImmediate(const QString& sql);
 
+    // How long a write waits for a row another transaction holds before it fails as a
+    // conflict, in seconds; 0 fails at once.
+    void setLockTimeout(int seconds) { m_lockTimeout = seconds; }
+    int lockTimeout() const { return m_lockTimeout; }
+    static constexpr int DefaultLockTimeout = 10;
+
+    // Throws Error for a status that holds one; an error that says the connection to the
+    // engine is gone marks the attachment lost.
+    void check(const ISC_STATUS* status);
+    bool lost() const { return m_lost; }
+
 private:
     Database(isc_db_handle handle, bool owned, bool utf8, QString file);
     isc_db_handle m_handle;
     bool m_owned;
     bool m_utf8;
     QString m_file;
+    int m_lockTimeout = DefaultLockTimeout;
+    bool m_lost = false;
 };
 
-// Read-committed, wait on locks, like the program's ordinary statements. Rolls back on
-// destruction unless committed, so a failure in the middle of a batch leaves nothing.
+// Read committed, never a snapshot, so that no transaction holds old record versions for
+// longer than one statement or one user action needs. A write transaction waits on a locked
+// row up to the attachment's lock timeout; a read transaction is read-only, which the engine
+// treats as committed from its start. Rolls back on destruction unless committed, so a
+// failure in the middle of a batch leaves nothing.
 class Transaction
 {
 public:
-    explicit Transaction(Database& database);
+    enum class Access
+    {
+        Write,
+        Read,
+    };
+    explicit Transaction(Database& database, Access access = Access::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

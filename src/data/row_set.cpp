@@ -7,9 +7,6 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlRecord>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -33,67 +30,6 @@ constexpr int KeyPagesPerStep = 32;
 // Key ranges tried, each eight times wider, for a page before a known key.
 constexpr int KeyRangeAttempts = 3;
 
-// One column through the client API in the type Qt's driver gives for it (nulls included),
-// so that a row set holds one type per column whichever way its rows came.
-QVariant driverValue(const Fb::Statement& s, int column, QMetaType type)
-{
-    if (s.isNull(column))
-        return QVariant(type, nullptr);
-    const int scale = s.columnScale(column);
-    switch (s.columnType(column)) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
-        if (scale == -2)
-            return QVariant(double(s.moneyAt(column).cents()) / 100.0);
-        if (scale == 0 && type.id() == QMetaType::Int)
-            return QVariant(int(s.intAt(column)));
-        break;
-    case SQL_TEXT:
-    case SQL_VARYING:
-        return RowSet::storedValue(s.textAt(column));
-    default:
-        break;
-    }
-    QVariant value = s.valueAt(column);
-    if (value.typeId() == qMetaTypeId<Money>())
-        return QVariant(double(value.value<Money>().cents()) / 100.0);
-    value.convert(type);
-    return value;
-}
-
-// The type Qt's driver gives a column of the statement, so that a row set holds the same types
-// whichever way its rows came.
-QMetaType driverType(const Fb::Statement& s, int column)
-{
-    const bool scaled = s.columnScale(column) < 0;
-    switch (s.columnType(column)) {
-    case SQL_TEXT:
-    case SQL_VARYING:
-        return QMetaType(QMetaType::QString);
-    case SQL_SHORT:
-    case SQL_LONG:
-        return QMetaType(scaled ? QMetaType::Double : QMetaType::Int);
-    case SQL_INT64:
-        return QMetaType(scaled ? QMetaType::Double : QMetaType::LongLong);
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-        return QMetaType(QMetaType::Double);
-    case SQL_TIMESTAMP:
-        return QMetaType(QMetaType::QDateTime);
-    case SQL_TYPE_TIME:
-        return QMetaType(QMetaType::QTime);
-    case SQL_TYPE_DATE:
-        return QMetaType(QMetaType::QDate);
-    case SQL_BLOB:
-        return QMetaType(QMetaType::QByteArray);
-    case SQL_BOOLEAN:
-        return QMetaType(QMetaType::Bool);
-    default:
-        return QMetaType();
-    }
-}
-
 // Gives freed memory back to the system: a large list's rows are many small blocks that the
 // allocator would otherwise keep for the process.
 void releaseFreedMemory()
@@ -110,6 +46,11 @@ RowSet::RowSet(TForm_Dados& owner, QString name, QStringList lines, int fetchSiz
       m_lines(std::move(lines)), m_fetchSize(fetchSize)
 {
     setSql(m_lines);
+    // A window that shows the rows shows them as they are on the new connection.
+    connect(&owner, &TForm_Dados::reconnected, this, [this] {
+        if (m_active)
+            refresh();
+    });
 }
 
 RowSet::~RowSet() = default;
@@ -181,34 +122,26 @@ bool RowSet::open(KeyReading keyReading)
 
 bool RowSet::openRows()
 {
-    QSqlQuery query(m_owner.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(m_sqlText)) {
-        MessageService::error(m_owner.explainedError(query.lastError().text()));
-        return false;
-    }
-    for (int i = 0; i < m_paramValues.size(); ++i)
-        query.bindValue(i, bindableValue(m_paramValues[i]));
-    if (!query.exec()) {
-        MessageService::error(m_owner.explainedError(query.lastError().text()));
-        return false;
-    }
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i) {
-        m_columns << record.fieldName(i);
-        m_columnTypes << record.field(i).metaType();
-    }
-    while (query.next()) {
-        Row row;
-        row.reserve(m_columns.size());
-        for (int c = 0; c < m_columns.size(); ++c)
-            row << storedValue(query.value(c));
-        m_keys.push_back(row.value(0).toLongLong());
-        m_rows.push_back(std::move(row));
-    }
-    // A row that cannot be read is an error: the rows shown are not the whole answer.
-    if (query.lastError().isValid()) {
-        MessageService::error(m_owner.explainedError(query.lastError().text()));
+    // Every row is read before the open returns, in a read-only transaction that ends with it.
+    try {
+        const auto transaction = m_owner.startTransaction(true);
+        Fb::Statement statement(*transaction, m_sqlText);
+        for (int c = 0; c < statement.columnCount(); ++c) {
+            m_columns << statement.columnName(c).simplified();
+            m_columnTypes << driverType(statement, c);
+        }
+        int parameter = 0;
+        for (const QVariant& value : m_paramValues)
+            statement.set(parameter++, value);
+        statement.execute();
+        while (statement.fetch()) {
+            Row row = readRow(statement);
+            m_keys.push_back(row.value(0).toLongLong());
+            m_rows.push_back(std::move(row));
+        }
+        transaction->commit();
+    } catch (const Fb::Error& error) {
+        m_owner.reportFailure(error);
         return false;
     }
     return true;
@@ -217,14 +150,14 @@ bool RowSet::openRows()
 bool RowSet::readColumns()
 {
     try {
-        Fb::Transaction transaction(m_owner.fastPath());
-        const Fb::Statement statement(transaction, m_sqlText);
+        const auto transaction = m_owner.startTransaction(true);
+        const Fb::Statement statement(*transaction, m_sqlText);
         for (int c = 0; c < statement.columnCount(); ++c) {
             m_columns << statement.columnName(c).simplified();
             m_columnTypes << driverType(statement, c);
         }
     } catch (const Fb::Error& error) {
-        MessageService::error(m_owner.explainedError(error.message()));
+        m_owner.reportFailure(error);
         return false;
     }
     return true;
@@ -243,8 +176,8 @@ bool RowSet::openFirstPage()
     // The statement itself, prepared once for its columns and its first rows; its cursor
     // closes after them.
     try {
-        Fb::Transaction transaction(m_owner.fastPath());
-        Fb::Statement statement(transaction, m_sqlText);
+        const auto transaction = m_owner.startTransaction(true);
+        Fb::Statement statement(*transaction, m_sqlText);
         for (int c = 0; c < statement.columnCount(); ++c) {
             m_columns << statement.columnName(c).simplified();
             m_columnTypes << driverType(statement, c);
@@ -259,7 +192,7 @@ bool RowSet::openFirstPage()
             m_cache.insert(key, readRow(statement));
         }
     } catch (const Fb::Error& error) {
-        MessageService::error(m_owner.explainedError(error.message()));
+        m_owner.reportFailure(error);
         return false;
     }
     m_keysRead = int(m_keys.size());
@@ -438,8 +371,11 @@ bool RowSet::selectWithin(const QString& outer, const QString& statementText, co
                           const QString& condition, const QVariantList& extra,
                           const std::function<void(const Fb::Statement&)>& row) const
 {
+    // Reads that repaint a window wait, after a lost connection, for the next operation.
+    if (m_owner.connectionLost())
+        return false;
     try {
-        Fb::Transaction transaction(m_owner.fastPath());
+        Fb::Transaction transaction(m_owner.fastPath(), Fb::Transaction::Access::Read);
         // The derived table names its columns by position: C0, C1...
         QStringList names;
         for (int c = 0; c < m_columns.size(); ++c)
@@ -458,7 +394,7 @@ bool RowSet::selectWithin(const QString& outer, const QString& statementText, co
             row(statement);
         return true;
     } catch (const Fb::Error& error) {
-        MessageService::error(m_owner.explainedError(error.message()));
+        m_owner.reportFailure(error);
         return false;
     }
 }

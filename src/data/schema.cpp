@@ -39,6 +39,36 @@ QString frequencyTable(int size)
 
 } // namespace
 
+namespace {
+
+// The checking restarts the numbering of the hits at 1: the program's user may run this, but
+// may not set any generator itself.
+QString hitsNumberingProcedure()
+{
+    return QStringLiteral("CREATE OR ALTER PROCEDURE PROC_TAB_250 AS\n"
+                          "DECLARE VARIABLE V_ANTES BIGINT;\n"
+                          "BEGIN\n"
+                          "  V_ANTES = GEN_ID(TAB_251_GEN, -GEN_ID(TAB_251_GEN, 0));\n"
+                          "END");
+}
+
+} // namespace
+
+QStringList Schema::rights()
+{
+    QStringList sql;
+    for (const char* name : KeyedTables) {
+        const QString table = QString::fromLatin1(name);
+        sql << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO \"ADMIN\"").arg(table);
+        sql << QStringLiteral("GRANT USAGE ON GENERATOR %1 TO TRIGGER %2_BI")
+                   .arg(generatorOf(table), table);
+    }
+    sql << QStringLiteral("GRANT EXECUTE ON PROCEDURE PROC_TAB_220 TO \"ADMIN\"");
+    sql << QStringLiteral("GRANT USAGE ON GENERATOR TAB_251_GEN TO PROCEDURE PROC_TAB_250");
+    sql << QStringLiteral("GRANT EXECUTE ON PROCEDURE PROC_TAB_250 TO \"ADMIN\"");
+    return sql;
+}
+
 QString Schema::poolProcedure()
 {
     // The share value is the pool's cents divided by the shares, rounded up to a whole cent
@@ -184,17 +214,10 @@ QStringList Schema::statements(const QString& programUser)
     }
 
     sql << Schema::poolProcedure();
+    sql << hitsNumberingProcedure();
 
     sql << QStringLiteral("CREATE ROLE \"ADMIN\"");
-    for (const char* name : KeyedTables)
-        sql << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO \"ADMIN\"")
-                   .arg(QLatin1String(name));
-    sql << QStringLiteral("GRANT EXECUTE ON PROCEDURE PROC_TAB_220 TO \"ADMIN\"");
-    for (const char* name : KeyedTables)
-        sql << QStringLiteral("GRANT USAGE ON GENERATOR %1 TO \"ADMIN\"")
-                   .arg(generatorOf(QString::fromLatin1(name)));
-    // The checking restarts the hit numbering with SET GENERATOR TAB_251_GEN TO 0.
-    sql << QStringLiteral("GRANT ALTER ANY GENERATOR TO \"ADMIN\"");
+    sql << Schema::rights();
     sql << QStringLiteral("GRANT \"ADMIN\" TO %1").arg(programUser);
     return sql;
 }
@@ -208,6 +231,21 @@ void Schema::create(Fb::Database& database, const QString& programUser)
 void Schema::upgrade(Fb::Database& database)
 {
     database.executeImmediate(poolProcedure());
+    database.executeImmediate(hitsNumberingProcedure());
+    // Rights of earlier versions that let any client set the key generators go; a right
+    // this file never had is no error.
+    QStringList revoked{QStringLiteral("REVOKE ALTER ANY GENERATOR FROM \"ADMIN\"")};
+    for (const char* name : KeyedTables)
+        revoked << QStringLiteral("REVOKE USAGE ON GENERATOR %1 FROM \"ADMIN\"")
+                       .arg(generatorOf(QString::fromLatin1(name)));
+    for (const QString& statement : revoked) {
+        try {
+            database.executeImmediate(statement);
+        } catch (const Fb::Error&) {
+        }
+    }
+    for (const QString& statement : rights())
+        database.executeImmediate(statement);
     // Totals already computed by an earlier procedure are computed again; a pool whose
     // totals were never computed keeps them unset.
     database.executeImmediate(QStringLiteral(

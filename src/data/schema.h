@@ -18,6 +18,10 @@ QStringList statements(const QString& programUser);
 void create(Fb::Database& database, const QString& programUser);
 // The pool procedure PROC_TAB_220, created or replaced.
 QString poolProcedure();
+// The rights of the role "Admin", each only what a feature uses: the tables (read, insert,
+// update, delete), the two procedures; the generators are used by the key triggers and the
+// procedure that restarts the hits' numbering, never by the program's user itself.
+QStringList rights();
 // Brings an existing file's procedures to this version (rights granted on them stay) and
 // recomputes the pool totals the procedure computed before.
 void upgrade(Fb::Database& database);

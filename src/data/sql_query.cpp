@@ -25,14 +25,63 @@ ParsedStatement ParsedStatement::parse(const QString& sql)
     return parsed;
 }
 
-QVariant bindableValue(const QVariant& value)
+QMetaType driverType(const Fb::Statement& s, int column)
 {
-    // Qt's driver scales a NUMERIC parameter from a double, rounding to the nearest unit of
-    // the last decimal: cents up to 15 significant digits arrive exactly.
+    const bool scaled = s.columnScale(column) < 0;
+    switch (s.columnType(column)) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return QMetaType(QMetaType::QString);
+    case SQL_SHORT:
+    case SQL_LONG:
+        return QMetaType(scaled ? QMetaType::Double : QMetaType::Int);
+    case SQL_INT64:
+        return QMetaType(scaled ? QMetaType::Double : QMetaType::LongLong);
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return QMetaType(QMetaType::Double);
+    case SQL_TIMESTAMP:
+        return QMetaType(QMetaType::QDateTime);
+    case SQL_TYPE_TIME:
+        return QMetaType(QMetaType::QTime);
+    case SQL_TYPE_DATE:
+        return QMetaType(QMetaType::QDate);
+    case SQL_BLOB:
+        return QMetaType(QMetaType::QByteArray);
+    case SQL_BOOLEAN:
+        return QMetaType(QMetaType::Bool);
+    default:
+        return QMetaType();
+    }
+}
+
+QVariant driverValue(const Fb::Statement& s, int column, QMetaType type)
+{
+    if (s.isNull(column))
+        return QVariant(type, nullptr);
+    const int scale = s.columnScale(column);
+    switch (s.columnType(column)) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (scale == -2)
+            return QVariant(double(s.moneyAt(column).cents()) / 100.0);
+        if (scale == 0 && type.id() == QMetaType::Int)
+            return QVariant(int(s.intAt(column)));
+        break;
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return RowSet::storedValue(s.textAt(column));
+    case SQL_BLOB:
+        // A text blob as its text, as Qt's driver gives it.
+        return s.valueAt(column);
+    default:
+        break;
+    }
+    QVariant value = s.valueAt(column);
     if (value.typeId() == qMetaTypeId<Money>())
         return QVariant(double(value.value<Money>().cents()) / 100.0);
-    if (value.typeId() == QMetaType::QString)
-        return Fb::storedForm(value.toString());
+    value.convert(type);
     return value;
 }
 
@@ -69,7 +118,6 @@ void SqlQuery::parseIfNeeded() const
     m_statement = ParsedStatement::parse(text());
     m_values = QList<QVariant>(m_statement.parameters.size());
     m_paramError.clear();
-    m_shapesKnown = false;
     m_parsed = true;
 }
 
@@ -127,6 +175,20 @@ bool SqlQuery::execSql()
     return run(false);
 }
 
+namespace {
+
+// Rows a query reads when it opens: an answer this short ends its transaction at once.
+constexpr int RowsReadAhead = 256;
+
+bool onlyReads(const QString& sql)
+{
+    static const QRegularExpression reads(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return reads.match(sql).hasMatch();
+}
+
+} // namespace
+
 bool SqlQuery::run(bool expectRows)
 {
     close();
@@ -139,81 +201,100 @@ bool SqlQuery::run(bool expectRows)
         m_lastError = m_owner.lastConnectionError();
         return false;
     }
-    const QString refusal = textRefusal();
-    if (!refusal.isEmpty()) {
-        fail(refusal);
+    try {
+        Fb::Transaction* transaction = m_owner.batch();
+        std::unique_ptr<Fb::Transaction> own;
+        if (!transaction) {
+            own = m_owner.startTransaction(onlyReads(m_statement.text));
+            transaction = own.get();
+        }
+        auto statement = std::make_unique<Fb::Statement>(*transaction, m_statement.text);
+        for (int i = 0; i < m_values.size(); ++i)
+            statement->set(i, m_values[i]);
+        statement->execute();
+        if (!expectRows || statement->columnCount() == 0 || !onlyReads(m_statement.text)) {
+            // Only data changes have a count.
+            static const QRegularExpression changesRows(
+                QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
+                QRegularExpression::CaseInsensitiveOption);
+            m_rowsAffected =
+                changesRows.match(m_statement.text).hasMatch() ? int(statement->rowsAffected()) : 0;
+            statement.reset();
+            if (own)
+                own->commit();
+            return true;
+        }
+        for (int c = 0; c < statement->columnCount(); ++c) {
+            m_columns << statement->columnName(c).simplified();
+            m_columnTypes << driverType(*statement, c);
+        }
+        m_transaction = std::move(own);
+        m_cursor = std::move(statement);
+        m_active = true;
+        readAhead(RowsReadAhead);
+    } catch (const Fb::Error& error) {
+        fail(error);
         return false;
     }
-    m_query = std::make_unique<QSqlQuery>(m_owner.database());
-    m_query->setForwardOnly(true);
-    if (!m_query->prepare(m_statement.text)) {
-        fail(m_query->lastError().text());
-        return false;
-    }
-    for (int i = 0; i < m_values.size(); ++i)
-        m_query->bindValue(i, bindableValue(m_values[i]));
-    if (!m_query->exec()) {
-        fail(m_query->lastError().text());
-        return false;
-    }
-    if (!expectRows || !m_query->isSelect()) {
-        // Only data changes have a count; the driver warns when asked about others.
-        static const QRegularExpression changesRows(
-            QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
-            QRegularExpression::CaseInsensitiveOption);
-        m_rowsAffected =
-            changesRows.match(m_statement.text).hasMatch() ? m_query->numRowsAffected() : 0;
-        // Ending the query ends its transaction: the statement stands committed.
-        m_query.reset();
-        return true;
-    }
-    m_record = m_query->record();
-    m_active = true;
     next();
     return m_lastError.isEmpty();
 }
 
-QString SqlQuery::textRefusal() const
+void SqlQuery::readAhead(int limit)
 {
-    const auto isText = [](const QVariant& value) {
-        return value.typeId() == QMetaType::QString && !value.toString().isEmpty();
-    };
-    if (std::none_of(m_values.begin(), m_values.end(), isText))
-        return {};
-    // Qt's driver cuts a text to the size it was told and says nothing: the sizes come from
-    // the engine, described once per statement text.
-    if (!m_shapesKnown) {
-        try {
-            Fb::Transaction transaction(m_owner.fastPath());
-            m_shapes = Fb::Statement(transaction, m_statement.text).parameterShapes();
-        } catch (const Fb::Error&) {
-            m_shapes.clear(); // the driver reports what is wrong with the statement
+    if (!m_cursor)
+        return;
+    for (int read = 0; read < limit; ++read) {
+        if (!m_cursor->fetch()) {
+            endCursor();
+            return;
         }
-        m_shapesKnown = true;
+        Row row;
+        row.reserve(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c)
+            row << driverValue(*m_cursor, c, m_columnTypes.value(c));
+        m_ahead.push_back(std::move(row));
     }
-    for (size_t i = 0; i < m_shapes.size() && i < size_t(m_values.size()); ++i)
-        if (isText(m_values[qsizetype(i)])) {
-            const QString refusal = Fb::textRefusal(m_shapes[i], m_values[qsizetype(i)].toString());
-            if (!refusal.isEmpty())
-                return refusal;
-        }
-    return {};
+}
+
+void SqlQuery::endCursor()
+{
+    m_cursor.reset();
+    if (m_transaction) {
+        std::unique_ptr<Fb::Transaction> transaction = std::move(m_transaction);
+        transaction->commit();
+    }
 }
 
 void SqlQuery::fail(const QString& message)
 {
     m_lastError = m_owner.explainedError(message);
-    m_query.reset();
+    m_cursor.reset();
+    m_transaction.reset();
+    m_ahead.clear();
     m_active = false;
     m_eof = true;
     MessageService::error(m_lastError);
 }
 
+void SqlQuery::fail(const Fb::Error& error)
+{
+    m_cursor.reset();
+    m_transaction.reset();
+    m_ahead.clear();
+    m_active = false;
+    m_eof = true;
+    m_lastError = m_owner.reportFailure(error);
+}
+
 void SqlQuery::close()
 {
-    if (m_query)
-        m_query->finish();
-    m_query.reset();
+    m_cursor.reset();
+    m_transaction.reset();
+    m_ahead.clear();
+    m_row.clear();
+    m_columns.clear();
+    m_columnTypes.clear();
     m_active = false;
     m_eof = true;
     m_lastError.clear();
@@ -221,42 +302,50 @@ void SqlQuery::close()
 
 void SqlQuery::next()
 {
-    if (!m_active || !m_query) {
+    if (!m_active) {
         m_eof = true;
         return;
     }
-    m_eof = !m_query->next();
-    if (!m_eof)
-        return;
-    // A row the engine could not produce (a damaged page, an error in an expression) is a
-    // failure, never the end of the rows.
-    if (m_query->lastError().isValid()) {
-        fail(m_query->lastError().text());
+    if (m_ahead.empty()) {
+        // A row the engine could not produce (a damaged page, an error in an expression) is a
+        // failure, never the end of the rows.
+        try {
+            readAhead(RowsReadAhead);
+        } catch (const Fb::Error& error) {
+            fail(error);
+            return;
+        }
+    }
+    m_eof = m_ahead.empty();
+    if (m_eof) {
+        m_row.clear();
         return;
     }
-    // Let the statement's transaction end as soon as the last row is read.
-    m_query->finish();
+    m_row = std::move(m_ahead.front());
+    m_ahead.pop_front();
 }
 
 int SqlQuery::columnCount() const
 {
-    return m_record.count();
+    return m_columns.size();
 }
 
 QString SqlQuery::columnName(int column) const
 {
-    return m_record.fieldName(column);
+    return m_columns.value(column);
 }
 
 QVariant SqlQuery::value(int column) const
 {
-    if (!m_query || m_eof)
+    if (m_eof)
         return {};
-    return RowSet::storedValue(m_query->value(column));
+    return m_row.value(column);
 }
 
 QVariant SqlQuery::value(const QString& column) const
 {
-    const int index = m_record.indexOf(column);
-    return index < 0 ? QVariant() : value(index);
+    for (int index = 0; index < m_columns.size(); ++index)
+        if (m_columns[index].compare(column, Qt::CaseInsensitive) == 0)
+            return value(index);
+    return {};
 }

@@ -3,12 +3,12 @@
 #include "data/money.h"
 
 #include <QDate>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -25,8 +25,10 @@ struct ParsedStatement
 
 // A query of the data module: a statement built line by line, parameters set by name or by
 // position, run on the program's one connection. A statement commits on its own unless the
-// data module holds a transaction open for a batch. A failure shows the server's text in the
-// application's error box and leaves the query closed.
+// data module holds a transaction open for a batch: a change in a short write transaction, a
+// SELECT in a read-only one that ends as soon as its last row is read (a short answer is read
+// whole when the query opens, so nothing stays open while it is looked at). A failure is shown
+// in the application's error box and leaves the query closed.
 class SqlQuery
 {
 public:
@@ -76,10 +78,14 @@ public:
     const QString& lastError() const { return m_lastError; }
 
 private:
+    using Row = QList<QVariant>;
     bool run(bool expectRows);
+    // Reads up to `limit` more rows of the open cursor; at its end the cursor and its own
+    // transaction end.
+    void readAhead(int limit);
+    void endCursor();
     void fail(const QString& message);
-    // The refusal of the first text parameter longer than its column; empty when all fit.
-    QString textRefusal() const;
+    void fail(const Fb::Error& error);
     void parseIfNeeded() const;
 
     TForm_Dados& m_owner;
@@ -88,17 +94,22 @@ private:
     mutable bool m_parsed = false;
     mutable ParsedStatement m_statement;
     mutable QList<QVariant> m_values;
-    std::unique_ptr<QSqlQuery> m_query;
-    QSqlRecord m_record;
+    // A cursor with more rows than were read ahead, and the transaction of its own it runs in
+    // (none inside a batch). Declared so that the statement goes before its transaction.
+    std::unique_ptr<Fb::Transaction> m_transaction;
+    std::unique_ptr<Fb::Statement> m_cursor;
+    QStringList m_columns;
+    QList<QMetaType> m_columnTypes;
+    std::deque<Row> m_ahead;
+    Row m_row;
     bool m_active = false;
     bool m_eof = true;
     int m_rowsAffected = 0;
     QString m_lastError;
     mutable QString m_paramError;
-    mutable bool m_shapesKnown = false;
-    mutable std::vector<Fb::ParameterShape> m_shapes;
 };
 
-// Converts a value into the form Qt's Firebird driver binds exactly; texts in their stored
-// form (Fb::storedForm).
-QVariant bindableValue(const QVariant& value);
+// A column of the current row of a statement in the type Qt's driver would give it, and that
+// type: row sets and queries hold the same types whichever way their rows came.
+QVariant driverValue(const Fb::Statement& statement, int column, QMetaType type);
+QMetaType driverType(const Fb::Statement& statement, int column);

@@ -3,6 +3,7 @@
 #include "common/quit_signals.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <dlfcn.h>
@@ -147,14 +148,21 @@ FirebirdServices::~FirebirdServices()
 QString FirebirdServices::serviceName(Protocol protocol, const QString& hostName)
 {
     switch (protocol) {
-    case Protocol::LocalHost:
+    case Protocol::LocalHost: {
+        // A port other than 3050 goes after the host, or alone: "localhost/3051", "3051".
+        static const QRegularExpression port(QStringLiteral("(?:^|/)(\\d+)$"));
+        const QRegularExpressionMatch match = port.match(hostName.trimmed());
+        if (match.hasMatch())
+            return QStringLiteral("localhost/%1:service_mgr").arg(match.captured(1));
         break;
+    }
     case Protocol::TCPIP:
         return hostName + QLatin1String(":service_mgr");
     case Protocol::NetBEUI:
         return QLatin1String("\\\\") + hostName + QLatin1String("\\service_mgr");
     }
-    // The server of this machine through the loopback network: a bare "service_mgr" would
+    // The server of this machine through the loopback network (any other host name is
+    // ignored): a bare "service_mgr" would
     // reach the embedded engine of this process instead, with its own security database and
     // no password check for the operating system's Firebird user.
     return QStringLiteral("localhost:service_mgr");

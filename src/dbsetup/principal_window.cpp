@@ -47,12 +47,19 @@ struct ProtocolChoice
     const char* objectName;
     // What choosing it puts in the host field: a name, or a prompt to replace.
     const char* hostText;
+    // The form the host field takes, shown under it.
+    const char* hostForm;
 };
 
 const ProtocolChoice kProtocols[] = {
-    {Protocol::LocalHost, "LocalHost", "RDB_LocalHost", "localhost"},
-    {Protocol::NetBEUI, "NetBEUI", "RDB_NetBEUI", "A Informar"},
-    {Protocol::TCPIP, "TCPIP", "RDB_TCPIP", "A Informar (127.0.0.1)"},
+    {Protocol::LocalHost, "LocalHost", "RDB_LocalHost", "localhost",
+     "O servidor desta máquina: localhost, ou localhost/porta quando não é a porta 3050 "
+     "(localhost/3051)."},
+    {Protocol::NetBEUI, "NetBEUI", "RDB_NetBEUI", "A Informar",
+     "O nome do servidor (pipes nomeados, só no Windows)."},
+    {Protocol::TCPIP, "TCPIP", "RDB_TCPIP", "A Informar (127.0.0.1)",
+     "O nome ou o endereço do servidor, com /porta quando não é a porta 3050 "
+     "(servidor/3051)."},
 };
 
 QLineEdit* addField(QGridLayout* grid, int row, const char* objectName, const QString& caption,
@@ -145,6 +152,16 @@ PrincipalWindow::PrincipalWindow(MessageService& messages, QWidget* parent)
     m_hostName =
         addField(grid, 3, "LED_HostName", QStringLiteral("Host Name:"), QStringLiteral("localhost"),
                  QStringLiteral("Host Name|Nome do Servidor do Banco de Dados Firebird"));
+    // Under the host field, the form it takes with the protocol chosen.
+    m_hostForm = new QLabel(QString::fromUtf8(kProtocols[0].hostForm));
+    m_hostForm->setObjectName(QStringLiteral("LBL_FormaHost"));
+    m_hostForm->setWordWrap(true);
+    m_hostForm->setAccessibleName(QStringLiteral("Forma do Host Name"));
+    grid->removeWidget(m_hostName);
+    auto* hostColumn = new QVBoxLayout;
+    hostColumn->addWidget(m_hostName);
+    hostColumn->addWidget(m_hostForm);
+    grid->addLayout(hostColumn, 3, 1);
     m_libName = addField(grid, 4, "LED_LibName", QStringLiteral("Library Name:"),
                          QString::fromLatin1(kDefaultClientLibrary),
                          QStringLiteral("Library Name|Nome da Biblioteca de Acesso do Firebird"));
@@ -230,8 +247,10 @@ void PrincipalWindow::onProtocolChosen(int id, bool checked)
     if (!checked)
         return;
     for (const ProtocolChoice& choice : kProtocols) {
-        if (static_cast<int>(choice.protocol) == id)
+        if (static_cast<int>(choice.protocol) == id) {
             m_hostName->setText(QString::fromUtf8(choice.hostText));
+            m_hostForm->setText(QString::fromUtf8(choice.hostForm));
+        }
     }
 }
 

@@ -47,6 +47,7 @@ private:
     QLineEdit* m_admPassword = nullptr;
     QButtonGroup* m_protocol = nullptr;
     QLineEdit* m_hostName = nullptr;
+    QLabel* m_hostForm = nullptr;
     QLineEdit* m_libName = nullptr;
     QLineEdit* m_zephanoPassword = nullptr;
     QPushButton* m_gerar = nullptr;

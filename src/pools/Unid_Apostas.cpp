@@ -70,6 +70,10 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     BIB_Garantia =
         WidgetKit::pushButton(this, QStringLiteral("BIB_Garantia"), QStringLiteral("&Garantia"));
     BIB_Garantia->setAccessibleName(QStringLiteral("Garantia"));
+    BIB_Reler = WidgetKit::pushButton(this, QStringLiteral("BIB_Reler"), QStringLiteral("&Reler"));
+    // F5 reads the list again, with what other users stored.
+    BIB_Reler->setShortcut(QKeySequence(Qt::Key_F5));
+    BIB_Reler->setToolTip(QString::fromUtf8("Reler (F5)"));
     BIB_Sair = WidgetKit::pushButton(this, QStringLiteral("BIB_Sair"), QStringLiteral("&Sair"));
     // Enter (on the list too) changes the current bet; it never deletes one.
     BIB_Alterar->setDefault(true);
@@ -79,11 +83,12 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     connect(BIB_Importar, &QPushButton::clicked, this, &TForm_Apostas::BIB_ImportarClick);
     connect(BIB_Conferir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ConferirClick);
     connect(BIB_Garantia, &QPushButton::clicked, this, &TForm_Apostas::BIB_GarantiaClick);
+    connect(BIB_Reler, &QPushButton::clicked, this, [this] { atualizaLista(Alteracao::Todas); });
     connect(BIB_Sair, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {BIB_Incluir, BIB_Excluir, BIB_Alterar, BIB_Importar, BIB_Conferir,
-                                BIB_Garantia, BIB_Sair})
+                                BIB_Garantia, BIB_Reler, BIB_Sair})
         buttons->addWidget(button);
     PGB_Garantia = new QProgressBar(this);
     PGB_Garantia->setObjectName(QStringLiteral("PGB_Garantia"));

@@ -21,6 +21,7 @@ public:
     QPushButton* BIB_Importar;
     QPushButton* BIB_Conferir;
     QPushButton* BIB_Garantia;
+    QPushButton* BIB_Reler;
     QPushButton* BIB_Sair;
     // Shown while "Garantia" counts, once it has run half a second.
     QProgressBar* PGB_Garantia;

@@ -30,6 +30,11 @@ TForm_Apostas_Altera::TForm_Apostas_Altera(int aposta, QWidget* parent)
                                                BIB_Salvar, QStringLiteral("Ok")));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Apostas_Altera::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_registro = std::make_unique<RowCheck>(
+        *TForm_Dados::instance(), QStringLiteral("TAB_240"), m_aposta,
+        QList<QPair<QString, QString>>{
+            {QStringLiteral("VAL_APOSTA"), QStringLiteral("Valor Aposta R$:")}});
+    m_registro->read();
 }
 
 void TForm_Apostas_Altera::BIB_SalvarClick()
@@ -39,6 +44,7 @@ void TForm_Apostas_Altera::BIB_SalvarClick()
         MessageService::error(
             TypedMoney::refusal(QStringLiteral("Novo Valor Aposta"), LED_Valor->text()));
     else if (m_aposta != 0 && TypedMoney::confirmBetValue(*valor))
-        Apostas::alteraValor(*TForm_Dados::instance(), m_aposta, *valor);
+        m_registro->save(
+            [&] { return Apostas::alteraValor(*TForm_Dados::instance(), m_aposta, *valor); });
     accept();
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include "data/row_check.h"
+
 #include <QDialog>
+
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -21,4 +25,6 @@ public:
 
 private:
     int m_aposta;
+    // The row as the dialog read it: a save after another user's change says so.
+    std::unique_ptr<RowCheck> m_registro;
 };

@@ -56,6 +56,9 @@ TForm_Jogadores::TForm_Jogadores(QWidget* parent) : QDialog(parent)
          {&ACT_Localizar, "ACT_Localizar", QStringLiteral("&Localizar"),
           QKeySequence(Qt::CTRL | Qt::Key_L), QStringLiteral("Localizar|Localiza um jogador."),
           [this] { ACT_LocalizarExecute(); }},
+         {&ACT_Reler, "ACT_Reler", QStringLiteral("&Reler"), QKeySequence(Qt::Key_F5),
+          QString::fromUtf8("Reler|Lê a lista de novo, com o que outros usuários gravaram."),
+          [this] { releLista(); }},
          {&ACT_Fechar, "ACT_Fechar", QStringLiteral("&Fechar"), QKeySequence(Qt::Key_Escape),
           QStringLiteral("Fechar|Fecha a janela atual e retorna..."), [this] { reject(); }}});
     // Enter or a double click on the list changes the current player.
@@ -73,7 +76,8 @@ TForm_Jogadores::TForm_Jogadores(QWidget* parent) : QDialog(parent)
     find->addWidget(findLabel);
     find->addWidget(EDT_Localizar);
     auto* buttons = new QHBoxLayout;
-    for (QAction* act : {ACT_Incluir, ACT_Excluir, ACT_Alterar, ACT_Localizar, ACT_Fechar})
+    for (QAction* act :
+         {ACT_Incluir, ACT_Excluir, ACT_Alterar, ACT_Localizar, ACT_Reler, ACT_Fechar})
         buttons->addWidget(WidgetKit::button(this, act));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBG_Jogadores);
@@ -94,10 +98,19 @@ void TForm_Jogadores::releLista()
 
 void TForm_Jogadores::editaJogador(int chave, const QString& caption)
 {
+    // The player as stored now, not as the list read him a while ago.
+    if (chave != 0) {
+        if (!pessoas().refreshRow(chave))
+            return; // the failure was shown
+        if (pessoas().rowOfKey(chave) < 0) {
+            MessageService::warning(RowCheck::caption(), RowCheck::deletedText());
+            return;
+        }
+    }
     TForm_Jogadores_Cad dialog(chave, this);
     dialog.setWindowTitle(caption);
     if (chave != 0)
-        dialog.mostraJogador(WidgetKit::currentRow(DBG_Jogadores));
+        dialog.mostraJogador(pessoas().rowOfKey(chave));
     dialog.exec();
     releLista();
 }

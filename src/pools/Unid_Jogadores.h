@@ -19,6 +19,7 @@ public:
     QAction* ACT_Excluir;
     QAction* ACT_Alterar;
     QAction* ACT_Localizar;
+    QAction* ACT_Reler;
     QAction* ACT_Fechar;
 
     void ACT_IncluirExecute();

@@ -1,5 +1,6 @@
 #include "pools/Unid_Jogadores_Cad.h"
 
+#include "common/message_service.h"
 #include "data/Unid_Dados.h"
 #include "gui/hints.h"
 #include "gui/widget_kit.h"
@@ -61,6 +62,17 @@ TForm_Jogadores_Cad::TForm_Jogadores_Cad(int chave, QWidget* parent)
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Jogadores_Cad::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     WindowSize::fit(this);
+    if (m_chave != 0) {
+        m_registro = std::make_unique<RowCheck>(
+            *TForm_Dados::instance(), QStringLiteral("TAB_210"), m_chave,
+            QList<QPair<QString, QString>>{
+                {QStringLiteral("NOME"), QStringLiteral("Nome do Jogador:")},
+                {QStringLiteral("CPF"), QString::fromUtf8("Número CPF:")},
+                {QStringLiteral("TELEFONE"), QStringLiteral("Telefone de Contato:")},
+                {QStringLiteral("EMAIL"), QString::fromUtf8("Endereço Eletrônico:")},
+                {QStringLiteral("OBSERV"), QString::fromUtf8("Observação:")}});
+        m_registro->read();
+    }
 }
 
 void TForm_Jogadores_Cad::mostraJogador(int row)
@@ -94,8 +106,22 @@ void TForm_Jogadores_Cad::BIB_SalvarClick()
     jogador.email = LED_Email->text();
     jogador.observ = LED_Observ->text();
     LED_CPF->setText(Jogadores::cpfGravado(jogador.cpf));
-    // A refused statement has shown the server's text; the dialog closes either way and the
-    // list shows what is stored.
-    Jogadores::grava(*TForm_Dados::instance(), m_chave, jogador);
+    TForm_Dados& dados = *TForm_Dados::instance();
+    // Two players with one CPF are stored only when the user says so.
+    const QString outro = Jogadores::outroComCpf(dados, LED_CPF->text(), m_chave);
+    if (!outro.isEmpty() &&
+        !MessageService::askYesNo(QString::fromUtf8("CPF já cadastrado"),
+                                  QString::fromUtf8("O CPF %1 já está cadastrado para o jogador "
+                                                    "%2.\rGravar mesmo assim?")
+                                      .arg(LED_CPF->text(), outro))) {
+        LED_CPF->setFocus();
+        return;
+    }
+    // A refused statement has shown the server's text, and a change of another user was told;
+    // the dialog closes either way and the list shows what is stored.
+    if (m_registro)
+        m_registro->save([&] { return Jogadores::grava(dados, m_chave, jogador); });
+    else
+        Jogadores::grava(dados, m_chave, jogador);
     accept();
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include "data/row_check.h"
+
 #include <QDialog>
+
+#include <memory>
 
 class QButtonGroup;
 class QDateEdit;
@@ -33,5 +37,8 @@ public:
 
 private:
     int m_chave;
+    // The player as the dialog read him (an existing one): a save after another user's change
+    // says so.
+    std::unique_ptr<RowCheck> m_registro;
     QButtonGroup* m_sexo;
 };

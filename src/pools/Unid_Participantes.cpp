@@ -72,12 +72,16 @@ TForm_Participantes::TForm_Participantes(int jogo, QWidget* parent) : QDialog(pa
                 QStringLiteral("&Alterar"),
                 {},
                 [this] { BIB_AlterarClick(); }},
+               {&BIB_Reler, "BIB_Reler", QStringLiteral("&Reler"), {}, [this] { releLista(); }},
                {&BIB_Sair, "BIB_Sair", QStringLiteral("&Sair"), {}, [this] { reject(); }}});
+    // F5 reads the list again, with what other users stored.
+    BIB_Reler->setShortcut(QKeySequence(Qt::Key_F5));
+    BIB_Reler->setToolTip(QString::fromUtf8("Reler (F5)"));
     // Enter (on the list too) changes the current participant; it never deletes one.
     BIB_Alterar->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {BIB_Incluir, BIB_Excluir, BIB_Alterar, BIB_Sair})
+    for (QPushButton* button : {BIB_Incluir, BIB_Excluir, BIB_Alterar, BIB_Reler, BIB_Sair})
         buttons->addWidget(button);
     auto* totals = new QHBoxLayout;
     for (QLabel* total : {LAB_Resto, LAB_Pago, LAB_NaoPago})

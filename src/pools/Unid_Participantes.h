@@ -18,6 +18,7 @@ public:
     QPushButton* BIB_Incluir;
     QPushButton* BIB_Excluir;
     QPushButton* BIB_Alterar;
+    QPushButton* BIB_Reler;
     QPushButton* BIB_Sair;
     // Under the grid: the cents of the prize left over by the parts, and the shares' value
     // paid ("SIM") and unpaid ("NAO").

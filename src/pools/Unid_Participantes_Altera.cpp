@@ -28,6 +28,12 @@ TForm_Participantes_Altera::TForm_Participantes_Altera(int participacao, QWidget
                                                BIB_Salvar, QStringLiteral("Salvar")));
     connect(BIB_Salvar, &QPushButton::clicked, this, &TForm_Participantes_Altera::BIB_SalvarClick);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_registro = std::make_unique<RowCheck>(
+        *TForm_Dados::instance(), QStringLiteral("TAB_230"), m_participacao,
+        QList<QPair<QString, QString>>{
+            {QStringLiteral("QTD_COTAS"), QStringLiteral("Cotas:")},
+            {QStringLiteral("IND_PAGTO"), QStringLiteral("Pagamento (1 = OK):")}});
+    m_registro->read();
 }
 
 void TForm_Participantes_Altera::BIB_SalvarClick()
@@ -39,7 +45,10 @@ void TForm_Participantes_Altera::BIB_SalvarClick()
         LED_Quant_Cotas->setFocus();
         return;
     }
-    Participantes::altera(*TForm_Dados::instance(), m_participacao, *cotas,
-                          CKB_Pagamento->isChecked());
+    // The list re-read afterwards shows what is stored, this change or another user's.
+    m_registro->save([&] {
+        return Participantes::altera(*TForm_Dados::instance(), m_participacao, *cotas,
+                                     CKB_Pagamento->isChecked());
+    });
     accept();
 }

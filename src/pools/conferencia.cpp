@@ -207,7 +207,7 @@ void gravaAcertos(Fb::Transaction& transaction, int jogo, const std::vector<Acer
 void removeAcertos(Fb::Transaction& transaction)
 {
     Fb::Statement(transaction, QStringLiteral("DELETE FROM TAB_250")).execute();
-    Fb::Statement(transaction, QStringLiteral("SET GENERATOR TAB_251_GEN TO 0")).execute();
+    Fb::Statement(transaction, QStringLiteral("EXECUTE PROCEDURE PROC_TAB_250")).execute();
 }
 
 } // namespace

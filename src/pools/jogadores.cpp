@@ -99,6 +99,24 @@ bool Jogadores::grava(TForm_Dados& dados, int chave, const Jogador& typed)
     return query.execSql();
 }
 
+QString Jogadores::outroComCpf(TForm_Dados& dados, const QString& cpf, int chave)
+{
+    if (cpf.trimmed().isEmpty() || cpf == CpfPadrao)
+        return {};
+    SqlQuery& query = dados.SQQ_Pes_Aux;
+    query.setSql({"SELECT PK_TAB_210_NUR, NOME", "FROM TAB_210", "WHERE CPF = :P_CPF",
+                  "AND PK_TAB_210_NUR <> :P_NUR", "ORDER BY 1"});
+    query.setParam(QStringLiteral("P_CPF"), cpf);
+    query.setParam(QStringLiteral("P_NUR"), chave);
+    QString outro;
+    if (query.open() && !query.eof())
+        outro = QString::fromUtf8("%1 (código %2)")
+                    .arg(query.value(1).toString())
+                    .arg(query.value(0).toInt());
+    query.close();
+    return outro;
+}
+
 bool Jogadores::participa(TForm_Dados& dados, int chave)
 {
     SqlQuery& query = dados.SQQ_Pes_Aux;

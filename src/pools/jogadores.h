@@ -35,6 +35,10 @@ Jogador daLinha(const RowSet& pessoas, int row);
 // server refused (its message was shown).
 bool grava(TForm_Dados& dados, int chave, const Jogador& jogador);
 
+// Another player (not `chave`) stored with the CPF, as "NAME (código N)"; empty when none, for
+// an empty CPF and for the placeholder of a CPF that failed its check.
+QString outroComCpf(TForm_Dados& dados, const QString& cpf, int chave);
+
 // True while the player takes part in a pool.
 bool participa(TForm_Dados& dados, int chave);
 enum class Exclusao

@@ -43,16 +43,41 @@ void printTableProgress(const QString& text)
     std::fflush(stdout);
 }
 
+void printUsage(FILE* to, const QString& program)
+{
+    std::fprintf(to,
+                 "uso: %s [--atualiza] <arquivo.fdb | servidor:/caminho/arquivo.fdb>\n"
+                 "Cria a base de dados do Apurador com todos os seus objetos e as tabelas de\n"
+                 "frequência, ou, com --atualiza, traz uma base existente para esta versão\n"
+                 "(os dados ficam). Num servidor, o administrador vem de ISC_USER e\n"
+                 "ISC_PASSWORD. Uma base que já existe não é criada de novo.\n"
+                 "  --atualiza  atualiza a base existente\n"
+                 "  --help      mostra este texto\n",
+                 qPrintable(program));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    const QString program = QFileInfo(args.value(0)).fileName();
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        printUsage(stdout, program);
+        return 0;
+    }
     const bool upgrade = args.size() == 3 && args[1] == QLatin1String("--atualiza");
+    // An option is never a file name: a mistyped one creates nothing.
+    for (int i = upgrade ? 2 : 1; i < args.size(); ++i)
+        if (args[i].startsWith(QLatin1Char('-'))) {
+            std::fprintf(stderr, "%s: opção desconhecida: %s\n", qPrintable(program),
+                         qPrintable(args[i]));
+            printUsage(stderr, program);
+            return 2;
+        }
     if (args.size() != 2 && !upgrade) {
-        std::fprintf(stderr, "uso: %s [--atualiza] <arquivo.fdb>\n",
-                     qPrintable(QFileInfo(args.value(0)).fileName()));
+        printUsage(stderr, program);
         return 2;
     }
     const QString target = args.last();

@@ -539,7 +539,8 @@ void TestDados::textLongerThanItsColumnIsRefusedNamingTheField()
 }
 
 // A row the engine cannot produce (here a division by zero in the third row) ends the read
-// with an error; the rows before it are not taken for the whole answer.
+// with an error; the rows before it are not taken for the whole answer. A query reads a short
+// answer whole when it opens, so the open itself fails.
 void TestDados::failedFetchIsAnErrorNotTheEndOfTheRows()
 {
     auto c = connect();
@@ -552,11 +553,9 @@ void TestDados::failedFetchIsAnErrorNotTheEndOfTheRows()
 
     SqlQuery& q = d.SQQ_Con_Res;
     q.setSql({"SELECT 1 / (CONCURSO - 3) FROM TAB_100 ORDER BY CONCURSO"});
-    QVERIFY(q.open());
+    QVERIFY(!q.open());
+    QVERIFY(q.eof());
     int rows = 0;
-    for (; !q.eof(); q.next())
-        ++rows;
-    QCOMPARE(rows, 2);
     QVERIFY(!q.lastError().isEmpty());
     QCOMPARE(c->messages.texts(), QStringList{q.lastError()});
 

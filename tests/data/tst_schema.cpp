@@ -3,6 +3,7 @@
 #include "data/firebird_client.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -17,12 +18,16 @@ private slots:
     void columnsInBindingOrder();
     void keysComeFromGeneratorsInInsertOrder();
     void hitsGeneratorRestartsAtOne();
+    void programUserSetsNoGenerator_data();
+    void programUserSetsNoGenerator();
     void poolProcedure_data();
     void poolProcedure();
     void uniqueKeysRefuseDuplicates_data();
     void uniqueKeysRefuseDuplicates();
     void deletingAPoolIsNotBlockedByItsHits();
     void upgradeBringsAnOlderFileToThisVersion();
+    void criabaseOptionsCreateNothing_data();
+    void criabaseOptionsCreateNothing();
 
 private:
     bool run(const QString& sql);
@@ -142,12 +147,32 @@ void TestSchema::hitsGeneratorRestartsAtOne()
                     "CONF_SORTEIO, CONF_VALOR, CONF_TIPO, OBSERV) "
                     "VALUES (1, 1, 10, 60, 0, 3, 'Zephano')"));
     QVERIFY(run("DELETE FROM TAB_250"));
-    // Run as the program's user through its role: the right to reset is granted.
-    QVERIFY(run("SET GENERATOR TAB_251_GEN TO 0"));
+    // Run as the program's user through its role: the procedure restarts the numbering.
+    QVERIFY(run("EXECUTE PROCEDURE PROC_TAB_250"));
     QVERIFY(run("INSERT INTO TAB_250 (FK_TAB_220_NUR, FK_TAB_240_NUR, CONF_CONC, CONF_SORTEIO, "
                 "CONF_VALOR, CONF_TIPO, OBSERV) VALUES (1, 1, 10, 60, 0, 3, 'Zephano')"));
     QCOMPARE(scalar("SELECT PK_TAB_250_NUR FROM TAB_250").toInt(), 1);
     QVERIFY(m_messages->messages.isEmpty());
+}
+
+void TestSchema::programUserSetsNoGenerator_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("set generator") << "SET GENERATOR TAB_241_GEN TO 0";
+    QTest::newRow("alter sequence") << "ALTER SEQUENCE TAB_221_GEN RESTART WITH 0";
+    QTest::newRow("step back") << "SELECT GEN_ID(TAB_241_GEN, -1) FROM RDB$DATABASE";
+    QTest::newRow("read") << "SELECT GEN_ID(TAB_211_GEN, 0) FROM RDB$DATABASE";
+}
+
+// The key generators are the triggers' own: a client that could set one back would give new
+// bets the numbers of old ones.
+void TestSchema::programUserSetsNoGenerator()
+{
+    QFETCH(QString, statement);
+    QVERIFY(!run(statement));
+    QCOMPARE(m_messages->messages.size(), 1);
+    QVERIFY2(m_messages->messages[0].text.contains("no permission"),
+             qPrintable(m_messages->messages[0].text));
 }
 
 void TestSchema::poolProcedure_data()
@@ -284,6 +309,8 @@ void TestSchema::upgradeBringsAnOlderFileToThisVersion()
             "    WHERE PK_TAB_220_NUR = :P_NUM_BOLAO;\n"
             "END");
         owner->executeImmediate("EXECUTE PROCEDURE PROC_TAB_220('UPD', 1)");
+        // Its role could set any generator.
+        owner->executeImmediate("GRANT ALTER ANY GENERATOR TO \"ADMIN\"");
     }
 
     QProcess upgrade;
@@ -305,6 +332,12 @@ void TestSchema::upgradeBringsAnOlderFileToThisVersion()
     QVERIFY(procedure.execSql());
     QCOMPARE(scalar("SELECT VAL_COTA FROM TAB_220 WHERE PK_TAB_220_NUR = 1").toString(),
              QString("0.51"));
+    // No generator is the program user's to set any more; the numbering of hits restarts.
+    QVERIFY(run("EXECUTE PROCEDURE PROC_TAB_250"));
+    QVERIFY(m_messages->messages.isEmpty());
+    QVERIFY(!run("SET GENERATOR TAB_241_GEN TO 0"));
+    QCOMPARE(m_messages->messages.size(), 1);
+    m_messages->messages.clear();
     // The tables a lottery lacked are built, zeroed; a table that held its rows is left alone.
     QCOMPARE(scalar("SELECT COUNT(*) FROM TAB_110 WHERE SORTEIO < 60").toInt(), 100);
     QCOMPARE(
@@ -318,6 +351,40 @@ void TestSchema::upgradeBringsAnOlderFileToThisVersion()
                  .toInt(),
              0);
     QVERIFY(m_messages->messages.isEmpty());
+}
+
+void TestSchema::criabaseOptionsCreateNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "uso:";
+    QTest::newRow("help after the file") << QStringList{"base.fdb", "--help"} << 0 << "uso:";
+    QTest::newRow("unknown option")
+        << QStringList{"--ajuda"} << 2 << QString::fromUtf8("opção desconhecida: --ajuda");
+    QTest::newRow("option before a file")
+        << QStringList{"-v", "base.fdb"} << 2 << QString::fromUtf8("opção desconhecida: -v");
+    QTest::newRow("upgrade of an option") << QStringList{"--atualiza", "--help"} << 0 << "uso:";
+    QTest::newRow("nothing") << QStringList{} << 2 << "uso:";
+}
+
+// An option, known or not, prints the usage or an error and creates no database, in the
+// current folder or elsewhere.
+void TestSchema::criabaseOptionsCreateNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QTemporaryDir folder;
+    QProcess criabase;
+    criabase.setWorkingDirectory(folder.path());
+    criabase.start(QStringLiteral(CRIABASE_PROGRAM), arguments);
+    QVERIFY(criabase.waitForFinished(600000));
+    QCOMPARE(criabase.exitCode(), exitCode);
+    const QString output =
+        QString::fromUtf8(criabase.readAllStandardOutput() + criabase.readAllStandardError());
+    QVERIFY2(output.contains(says), qPrintable(output));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

@@ -3,6 +3,8 @@
 #
 #   firebird_server.sh start ENV_FILE    (needs FIREBIRD_TEST_DBA_PASSWORD in the environment)
 #   firebird_server.sh stop  ENV_FILE
+#   firebird_server.sh kill  ENV_FILE    (a crash: SIGKILL, its files kept)
+#   firebird_server.sh revive ENV_FILE   (the killed server started again on the same port)
 #
 # The server never touches the machine's own Firebird installation:
 #  - everything lives in a fresh folder /tmp/credenciador-fb.XXXXXX:
@@ -192,8 +194,60 @@ SQL
   echo "firebird_server: 127.0.0.1:$port (pid $pid), dados em $env_file"
 }
 
+# A crash of the server: every attachment loses its connection; the files stay.
+kill_server() {
+  local pid
+  pid=$(value_of FIREBIRD_TEST_PID)
+  [ -n "$pid" ] || { echo "firebird_server: nenhum servidor em $env_file" >&2; exit 1; }
+  kill -KILL "$pid" 2>/dev/null || true
+  for _ in $(seq 1 100); do
+    running "$pid" || return 0
+    sleep 0.1
+  done
+  echo "firebird_server: o servidor $pid não terminou" >&2
+  exit 1
+}
+
+# The killed server started again with the same folders and port.
+revive_server() {
+  local root port pid
+  root=$(value_of FIREBIRD_TEST_ROOT)
+  port=$(value_of FIREBIRD_TEST_PORT)
+  pid=$(value_of FIREBIRD_TEST_PID)
+  [ -d "$root/srv" ] || { echo "firebird_server: nenhum servidor em $env_file" >&2; exit 1; }
+  if running "$pid"; then
+    return 0
+  fi
+  local run_as=()
+  if [ "$(id -u)" -eq 0 ] && id firebird >/dev/null 2>&1; then
+    run_as=(setpriv --reuid=firebird --regid=firebird --init-groups)
+  fi
+  # The killed server's listening socket may linger a moment.
+  for _ in $(seq 1 100); do
+    "${run_as[@]}" env FIREBIRD="$root/srv" FIREBIRD_LOCK="$root/lock" FIREBIRD_TMP="$root/tmp" \
+      "$fb_server" >> "$root/server.log" 2>&1 < /dev/null &
+    pid=$!
+    for _ in $(seq 1 50); do
+      running "$pid" || break
+      port_in_use "$port" && break
+      sleep 0.1
+    done
+    if running "$pid" && port_in_use "$port"; then
+      sed -i "s/^FIREBIRD_TEST_PID=.*/FIREBIRD_TEST_PID=$pid/" "$env_file"
+      return 0
+    fi
+    kill -KILL "$pid" 2>/dev/null || true
+    sleep 0.2
+  done
+  echo "firebird_server: o servidor não voltou; registro:" >&2
+  cat "$root/server.log" >&2 || true
+  exit 1
+}
+
 case "$action" in
   start) start_server ;;
   stop) stop_server ;;
-  *) echo "uso: $0 start|stop ARQUIVO_ENV" >&2; exit 2 ;;
+  kill) kill_server ;;
+  revive) revive_server ;;
+  *) echo "uso: $0 start|stop|kill|revive ARQUIVO_ENV" >&2; exit 2 ;;
 esac

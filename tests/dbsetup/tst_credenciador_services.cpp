@@ -66,6 +66,10 @@ private slots:
         // The server of this machine through the loopback network, never the embedded engine.
         QTest::newRow("local, host ignored") << Protocol::LocalHost << "servidor"
                                              << "localhost:service_mgr";
+        QTest::newRow("local, port") << Protocol::LocalHost << "localhost/3051"
+                                     << "localhost/3051:service_mgr";
+        QTest::newRow("local, port alone") << Protocol::LocalHost << " 3052 "
+                                           << "localhost/3052:service_mgr";
         QTest::newRow("tcp/ip") << Protocol::TCPIP << "127.0.0.1"
                                 << "127.0.0.1:service_mgr";
         QTest::newRow("tcp/ip, port") << Protocol::TCPIP << "srv/3051"

@@ -229,15 +229,21 @@ private slots:
     {
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QString>("host");
-        QTest::newRow("NetBEUI") << QStringList{"RDB_NetBEUI"} << "A Informar";
-        QTest::newRow("TCPIP") << QStringList{"RDB_TCPIP"} << "A Informar (127.0.0.1)";
+        // The form the host takes, said under it.
+        QTest::addColumn<QString>("form");
+        QTest::newRow("NetBEUI") << QStringList{"RDB_NetBEUI"} << "A Informar"
+                                 << "pipes nomeados";
+        QTest::newRow("TCPIP") << QStringList{"RDB_TCPIP"} << "A Informar (127.0.0.1)"
+                               << "(servidor/3051)";
         QTest::newRow("back to LocalHost")
-            << QStringList{"RDB_TCPIP", "RDB_LocalHost"} << "localhost";
+            << QStringList{"RDB_TCPIP", "RDB_LocalHost"} << "localhost"
+            << "(localhost/3051)";
     }
     void protocolFillsHost()
     {
         QFETCH(QStringList, clicks);
         QFETCH(QString, host);
+        QFETCH(QString, form);
         RecordingMessageService messages;
         PrincipalWindow window(messages);
         window.show();
@@ -247,6 +253,8 @@ private slots:
         for (const QString& name : clicks)
             QTest::mouseClick(child<QRadioButton>(window, name), Qt::LeftButton);
         QCOMPARE(hostEdit->text(), host);
+        const QString said = child<QLabel>(window, QStringLiteral("LBL_FormaHost"))->text();
+        QVERIFY2(said.contains(form), qPrintable(said));
     }
 
     void hintReachesStatusBar_data()
