@@ -340,7 +340,9 @@ void TestEstatisticas::chartRanksTheMostDrawnPairs()
     });
     poll.start();
     QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
-    QTRY_COMPARE(chartName, QString::fromUtf8("Gráfico: Duques mais sorteados"));
+    // The title says which lottery, that both draws are added and up to which contest.
+    QTRY_COMPARE(chartName, QString::fromUtf8("Gráfico: Duques mais sorteados - Dupla Sena, "
+                                              "sorteios 1 e 2 somados, até o concurso 300"));
     QVERIFY(shown.horizontal);
     QCOMPARE(tableRows, 30);
     QCOMPARE(shown.size(), 30);
