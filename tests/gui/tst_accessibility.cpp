@@ -531,6 +531,24 @@ const std::map<QString, ToggleCase>& toggleCases()
 }
 
 // A long run of a window, with its own database: the run and the display of its progress.
+// The relative luminance of a colour, from 0 (black) to 1 (white).
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+// The contrast ratio of two colours, from 1 to 21.
+double contrastRatio(const QColor& one, const QColor& other)
+{
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 // The contrast ratio between the darkest and the lightest colour a widget draws inside its
 // frame (or inside `area`): what the eye gets of its text.
 double drawnContrast(QWidget* widget, QRect area = {})
@@ -539,13 +557,6 @@ double drawnContrast(QWidget* widget, QRect area = {})
     if (area.isNull())
         area = frame ? frame->contentsRect() : widget->rect();
     const QImage drawn = widget->grab(area).toImage();
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double channel) {
-            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-               0.0722 * linear(colour.blueF());
-    };
     double darkest = 1;
     double lightest = 0;
     for (int y = 0; y < drawn.height(); ++y)
@@ -893,6 +904,27 @@ const std::map<QString, std::function<Looks(PoolsDatabase&)>>& looks()
     return all;
 }
 
+// The contrast of a text with the face it is written on, inside `area` of a widget: the face is
+// the colour drawn most, the text the colour that stands out most from it.
+double contrastOnFace(QWidget* widget, const QRect& area)
+{
+    const QImage drawn = widget->grab(area).toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            ++counts[drawn.pixel(x, y)];
+    if (counts.empty())
+        return 0;
+    const QColor face(
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first);
+    double most = 1;
+    for (const auto& [colour, count] : counts)
+        most = std::max(most, contrastRatio(face, QColor(colour)));
+    return most;
+}
+
 // The darkest colour a widget draws inside `area`: the core of its text on a light face.
 QColor darkestDrawn(QWidget* widget, const QRect& area)
 {
@@ -1014,19 +1046,20 @@ QStringList tabTraps(QWidget* window)
     QStringList trapped;
     QSet<QWidget*> reached;
     for (int press = 0; press < 200; ++press) {
-        QWidget* field = QApplication::focusWidget();
+        // The window's own focus: a modal window may take keys before it counts as active.
+        QWidget* field = window->focusWidget();
         if (!field || !window->isAncestorOf(field) || reached.contains(field))
             break;
         reached.insert(field);
         int presses = 0;
-        while (QApplication::focusWidget() == field && presses++ < 4)
+        while (window->focusWidget() == field && presses++ < 4)
             QTest::keyClick(field, Qt::Key_Tab);
         const auto otherStop = [&](QWidget* widget) {
             return widget != field && widget->isVisible() && widget->isEnabled() &&
                    (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
         };
         const QList<QWidget*> all = window->findChildren<QWidget*>();
-        if (QApplication::focusWidget() == field && std::any_of(all.begin(), all.end(), otherStop))
+        if (window->focusWidget() == field && std::any_of(all.begin(), all.end(), otherStop))
             trapped << field->objectName() + QLatin1Char(' ') + field->metaObject()->className();
     }
     return trapped;
@@ -1036,7 +1069,11 @@ QStringList tabTraps(QWidget* window)
 template <typename T> void whileModal(std::function<void(T*)> act)
 {
     whenModal<T>([act](T* window) {
-        QTRY_VERIFY(window->isVisible());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        // A window that opens with no field in focus gets one on the first Tab.
+        if (!window->focusWidget())
+            QTest::keyClick(window, Qt::Key_Tab);
         act(window);
         QTest::keyClick(window, Qt::Key_Escape);
     });
@@ -1601,8 +1638,11 @@ void TestAccessibility::tabLeavesEveryField()
     QFETCH(QString, form);
     PoolsDatabase db;
     if (const auto chart = chartWindows().find(form); chart != chartWindows().end()) {
-        QStringList trapped;
-        chart->second(db, [&trapped](QWidget* window) { trapped = tabTraps(window); });
+        QStringList trapped{QStringLiteral("no field has the focus")};
+        chart->second(db, [&trapped](QWidget* window) {
+            if (window->focusWidget())
+                trapped = tabTraps(window);
+        });
         QVERIFY2(trapped.isEmpty(), qPrintable(trapped.join(QLatin1Char('\n'))));
         return;
     }
@@ -1968,7 +2008,7 @@ void TestAccessibility::textContrast()
     std::unique_ptr<QWidget> window;
     const TextOnColour shown = textsOnColour().at(text)(db, window);
     QVERIFY(shown.widget);
-    const double contrast = drawnContrast(shown.widget, shown.area);
+    const double contrast = contrastOnFace(shown.widget, shown.area);
     QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
 }
 
@@ -1980,7 +2020,8 @@ void TestAccessibility::disabledCheckBoxLooksDisabled()
     QVERIFY(window);
     QCheckBox* box = static_cast<TForm_Estatisticas*>(window.get())->CKB_Recria;
     QVERIFY(!box->isEnabled());
-    const QColor disabled = box->palette().color(QPalette::Disabled, QPalette::WindowText);
+    const QColor disabled =
+        QApplication::palette(box).color(QPalette::Disabled, QPalette::WindowText);
     const QColor drawn = darkestDrawn(box, checkBoxText(box));
     QVERIFY2(std::abs(drawn.red() - disabled.red()) + std::abs(drawn.green() - disabled.green()) +
                      std::abs(drawn.blue() - disabled.blue()) <=
