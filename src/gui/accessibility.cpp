@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTabBar>
@@ -488,6 +490,14 @@ void Accessibility::install()
         return true;
     }();
     Q_UNUSED(installed);
+    // Selected rows and the filled part of a progress bar carry white text: on the style's
+    // light blue it reads at less than 4.5:1, on this darker blue at more.
+    QPalette colours = QApplication::palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Highlight, QColor(0x1f, 0x5f, 0x99));
+        colours.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    QApplication::setPalette(colours);
 }
 
 void Accessibility::gridIsOneTabStop(QObject* owner, const std::vector<QWidget*>& cells)

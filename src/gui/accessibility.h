@@ -48,8 +48,9 @@ void progressChanged(QWidget* widget);
 // Every combo box keeps the name of its label (its accessible name, else its buddy label's
 // text) once an item is chosen; the chosen item is its value. A date reads as shown (empty
 // when it shows none), a tab bar keeps its own name whichever page is open, a progress bar
-// reads its text read-only, and a panel of namesGroup reads as a group. Call once, after the
-// application object exists and before the first window.
+// reads its text read-only, and a panel of namesGroup reads as a group. White text on the
+// application's highlight (selected rows, progress bars) reads at 4.5:1 at least. Call once,
+// after the application object exists and before the first window.
 void install();
 
 // The cells of a grid (in their tab order) become a single tab stop: Tab enters the grid on

@@ -398,7 +398,7 @@ void WidgetKit::showRowSet(QTableView* grid, RowSet* rowSet, const std::vector<C
     grid->setShowGrid(true);
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { color: green; font-weight: bold; }"));
+        QStringLiteral("QHeaderView::section { color: #006400; font-weight: bold; }"));
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     const auto startOnFirstRow = [grid, model] {
         if (!grid->currentIndex().isValid() && model->rowCount() > 0)

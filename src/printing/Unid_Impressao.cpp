@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QComboBox* dropDown(QWidget* parent, const char* name, const QStringList& items,
@@ -425,32 +427,39 @@ void TForm_Impressao::printChecking()
              });
 }
 
-void TForm_Impressao::printCharts(PageSink& sink, const ResultsSelection& selection,
+void TForm_Impressao::printCharts(PageSink& sink, const ListingPrinter& listing,
+                                  const ResultsSelection& selection,
                                   const ResultsCharts::NumberSeries& series)
 {
     // The charts as pictures: laid out like on the screen, drawn with twice the dots
-    // (about 300 per inch on the page).
+    // (about 300 per inch on the page), as wide as the page lets two of them stand one above
+    // the other under the header.
     constexpr int Left = 500;
+    constexpr int Top = 1750;
+    constexpr int Gap = 200;
     const QSize chartSize(1000, 640);
-    const int width = sink.width() - 2 * Left;
     QPainter& painter = sink.painter();
+    listing.chartsHeader(painter, selection);
     QFont title = PrintFonts::mono(12);
     title.setBold(true);
     painter.setFont(title);
     painter.setPen(QPen(Qt::black, 1));
-    drawTextAt(painter, Left, 500, QString::fromUtf8("GRÁFICOS - ") + selection.lotteryText());
+    drawTextAt(painter, Left, 1340, QString::fromUtf8("GRÁFICOS - ") + selection.lotteryText());
     painter.setFont(PrintFonts::mono(10));
-    drawTextAt(painter, Left, 640,
+    drawTextAt(painter, Left, 1480,
                QString::fromUtf8("Sorteios avaliados: %1 (%2 concursos)")
                    .arg(series.draws)
                    .arg(series.contests));
-    int y = 850;
+    const int height = std::min((sink.width() - 2 * Left) * chartSize.height() / chartSize.width(),
+                                (ListingPrinter::LastLine - Top - Gap) / 2);
+    const int width = height * chartSize.width() / chartSize.height();
+    int y = Top;
     for (const BarChart& chart :
          {ResultsCharts::frequencyChart(series), ResultsCharts::delayChart(series)}) {
         const QImage picture = ChartDrawing::image(ChartDrawing::barChart(chart), chartSize, 2);
-        const QRect target(Left, y, width, width * chartSize.height() / chartSize.width());
+        const QRect target(Left, y, width, height);
         painter.drawImage(target, picture);
-        y = target.bottom() + 200;
+        y = target.bottom() + Gap;
     }
 }
 
@@ -465,13 +474,14 @@ void TForm_Impressao::printResults(bool statistics)
         if (!draws)
             return;
         const ResultsCounts counts = countDrawNumbers(*draws);
-        const ResultsCharts::NumberSeries series = ResultsCharts::numberSeries(
-            *draws, ResultsCharts::highestNumber(selection.statisticsDraws()));
+        const ResultsCharts::NumberSeries series =
+            ResultsCharts::numberSeries(*draws, selection.statisticsDraws());
         printJob(QStringLiteral("Zephano_Estatistica_Resultados"), ListingPrinter::pictureNames(),
                  [&](PageSink& sink, const PrintPictures& pictures, int, int) {
-                     ListingPrinter(pictures).printStatistics(sink, selection, counts);
+                     const ListingPrinter listing(pictures);
+                     listing.printStatistics(sink, selection, counts);
                      sink.newPage();
-                     printCharts(sink, selection, series);
+                     printCharts(sink, listing, selection, series);
                  });
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class ListingPrinter;
 class PageSink;
 class PrintPictures;
 struct ResultsSelection;
@@ -86,9 +87,10 @@ private:
     void showPoolReport(bool participants);
     void printChecking();
     void printResults(bool statistics);
-    // The page of the statistics listing with the frequency and delay charts.
-    void printCharts(PageSink& sink, const ResultsSelection& selection,
-                     const ResultsCharts::NumberSeries& series);
+    // The page of the statistics listing with the frequency and delay charts, under the
+    // listing's page header.
+    void printCharts(PageSink& sink, const ListingPrinter& listing,
+                     const ResultsSelection& selection, const ResultsCharts::NumberSeries& series);
     int poolNumber() const;
 
     QButtonGroup* m_kinds;

@@ -227,6 +227,11 @@ void ListingPrinter::header(QPainter& painter, Kind kind, const QString& detail)
                    QString::fromUtf8("*** Estatística de Resultados - ") + detail +
                        QStringLiteral(" ***"));
         break;
+    case Kind::Charts:
+        drawTextAt(painter, 1240, 980,
+                   QString::fromUtf8("*** Gráficos de Resultados - ") + detail +
+                       QStringLiteral(" ***"));
+        break;
     }
     drawTextAt(painter, Left, 1100, RepeteCaracter(QLatin1Char('='), rule));
     painter.setFont(PrintFonts::mono(10));
@@ -295,6 +300,11 @@ void ListingPrinter::printResults(PageSink& sink, const ResultsSelection& select
         nextLine(sink, y, page, Kind::Results, detail);
     }
     drawTextAt(painter, Left, 6600, QString::fromUtf8(EndOfReport));
+}
+
+void ListingPrinter::chartsHeader(QPainter& painter, const ResultsSelection& selection) const
+{
+    header(painter, Kind::Charts, selection.lotteryText());
 }
 
 void ListingPrinter::printStatistics(PageSink& sink, const ResultsSelection& selection,

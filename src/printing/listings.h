@@ -101,13 +101,16 @@ public:
                       const QList<ResultLine>& lines) const;
     void printStatistics(PageSink& sink, const ResultsSelection& selection,
                          const ResultsCounts& counts) const;
+    // The header of the statistics' page of charts.
+    void chartsHeader(QPainter& painter, const ResultsSelection& selection) const;
 
 private:
     enum class Kind
     {
         Checking = 1,
         Results = 2,
-        Statistics = 3
+        Statistics = 3,
+        Charts = 4
     };
     void header(QPainter& painter, Kind kind, const QString& detail) const;
     // Moves y one line down; past the last line of a page, closes the page with its footer

@@ -282,7 +282,7 @@ void TForm_Resultado_Estat::CBX_GraficoChange()
 {
     if (m_highest == 0)
         return;
-    const ResultsCharts::NumberSeries series = ResultsCharts::numberSeries(m_draws, m_highest);
+    const ResultsCharts::NumberSeries series = ResultsCharts::numberSeries(m_draws, m_kind);
     PAN_Grafico->setChart(CBX_Grafico->currentIndex() == 1 ? ResultsCharts::delayChart(series)
                                                            : ResultsCharts::frequencyChart(series));
 }
@@ -291,7 +291,7 @@ void TForm_Resultado_Estat::mostraHistorico(int index)
 {
     if (m_highest == 0 || index < 0 || index >= m_highest)
         return;
-    NumberHistoryDialog history(ResultsCharts::numberHistory(m_draws, index + 1, m_highest), this);
+    NumberHistoryDialog history(ResultsCharts::numberHistory(m_draws, index + 1, m_kind), this);
     history.exec();
 }
 
@@ -329,6 +329,7 @@ void TForm_Resultado_Estat::BIB_ConsultarClick()
 
     m_draws = *read;
     m_highest = highest;
+    m_kind = draws;
     CBX_GraficoChange();
 }
 
@@ -338,7 +339,6 @@ void openNumberHistory(QWidget* parent, int number, bool megaSena)
     const auto read = readResultDraws(*TForm_Dados::instance(), draws, 1, 999999);
     if (!read)
         return;
-    NumberHistoryDialog history(
-        ResultsCharts::numberHistory(*read, number, ResultsCharts::highestNumber(draws)), parent);
+    NumberHistoryDialog history(ResultsCharts::numberHistory(*read, number, draws), parent);
     history.exec();
 }

@@ -66,9 +66,10 @@ private:
 
     QButtonGroup* m_loteria;
     QButtonGroup* m_duplaSena;
-    // The draws last counted and their highest number, for the charts.
+    // The draws last counted, their highest number and which they are, for the charts.
     QList<ContestDraw> m_draws;
     int m_highest = 0;
+    StatisticsDraws m_kind = StatisticsDraws::Sorteio1;
 };
 
 // A number's cumulative frequency over every stored contest of the lottery (Mega-Sena, or both

@@ -23,6 +23,12 @@ void fillTable(BarChart& chart, const NumberSeries& series)
                                        QString::number(series.delay[i])};
 }
 
+// "Frequência das dezenas - Mega Sena, concursos 1 a 2700".
+QString titled(const QString& title, const QString& selection)
+{
+    return selection.isEmpty() ? title : title + QStringLiteral(" - ") + selection;
+}
+
 BarChart numberChart(const NumberSeries& series, const QList<int>& values)
 {
     BarChart chart;
@@ -40,6 +46,30 @@ BarChart numberChart(const NumberSeries& series, const QList<int>& values)
 int highestNumber(StatisticsDraws draws)
 {
     return draws == StatisticsDraws::MegaSena ? 60 : 50;
+}
+
+QString selectionText(StatisticsDraws kind, const QList<ContestDraw>& draws)
+{
+    QString text;
+    switch (kind) {
+    case StatisticsDraws::Sorteio1:
+        text = QStringLiteral("Dupla Sena, sorteio 1");
+        break;
+    case StatisticsDraws::Sorteio2:
+        text = QStringLiteral("Dupla Sena, sorteio 2");
+        break;
+    case StatisticsDraws::Ambos:
+        text = QStringLiteral("Dupla Sena, sorteios 1 e 2");
+        break;
+    case StatisticsDraws::MegaSena:
+        text = QStringLiteral("Mega Sena");
+        break;
+    }
+    if (draws.isEmpty())
+        return text + QStringLiteral(", nenhum concurso");
+    return text + QStringLiteral(", concursos %1 a %2")
+                      .arg(draws.first().contest)
+                      .arg(draws.last().contest);
 }
 
 NumberSeries numberSeries(const QList<ContestDraw>& draws, int highest)
@@ -72,16 +102,23 @@ NumberSeries numberSeries(const QList<ContestDraw>& draws, int highest)
     return series;
 }
 
+NumberSeries numberSeries(const QList<ContestDraw>& draws, StatisticsDraws kind)
+{
+    NumberSeries series = numberSeries(draws, highestNumber(kind));
+    series.selection = selectionText(kind, draws);
+    return series;
+}
+
 BarChart frequencyChart(const NumberSeries& series)
 {
     BarChart chart = numberChart(series, series.frequency);
-    chart.title = QString::fromUtf8("Frequência das dezenas");
+    chart.title = titled(QString::fromUtf8("Frequência das dezenas"), series.selection);
     chart.valueTitle = QString::fromUtf8("Frequência");
     chart.unit = QStringLiteral("vezes");
     chart.highName = QStringLiteral("mais sorteada");
     chart.lowName = QStringLiteral("menos sorteada");
     chart.reference = series.expected;
-    chart.referenceName = QStringLiteral("Esperada (%1)").arg(series.expected, 0, 'f', 1);
+    chart.referenceName = QStringLiteral("Esperada (%1)").arg(BarChart::decimal(series.expected));
     if (series.draws > 0) {
         const auto [lowest, highest] =
             std::minmax_element(series.frequency.cbegin(), series.frequency.cend());
@@ -98,7 +135,7 @@ BarChart frequencyChart(const NumberSeries& series)
 BarChart delayChart(const NumberSeries& series)
 {
     BarChart chart = numberChart(series, series.delay);
-    chart.title = QStringLiteral("Atraso das dezenas");
+    chart.title = titled(QStringLiteral("Atraso das dezenas"), series.selection);
     chart.valueTitle = QStringLiteral("Concursos sem sair");
     chart.unit = QStringLiteral("concursos");
     chart.highName = QStringLiteral("maior atraso");
@@ -111,10 +148,13 @@ BarChart delayChart(const NumberSeries& series)
     return chart;
 }
 
-NumberHistoryChart numberHistory(const QList<ContestDraw>& draws, int number, int highest)
+NumberHistoryChart numberHistory(const QList<ContestDraw>& draws, int number, StatisticsDraws kind)
 {
+    const int highest = highestNumber(kind);
     NumberHistoryChart chart;
-    chart.title = QString::fromUtf8("Frequência acumulada da dezena %1").arg(numberLabel(number));
+    chart.title =
+        titled(QString::fromUtf8("Frequência acumulada da dezena %1").arg(numberLabel(number)),
+               selectionText(kind, draws));
     int count = 0;
     int drawCount = 0;
     for (int i = 0; i < draws.size(); ++i) {

@@ -19,12 +19,20 @@ struct NumberSeries
     QList<int> delay;
     // draws x 6 / highest: what each number would have with an even share.
     double expected = 0;
+    // What was counted, added to the charts' titles (empty: nothing is added).
+    QString selection;
 };
 
+// The lottery, the draws and the contests counted: "Dupla Sena, sorteio 2, concursos 1000 a
+// 1400"; "nenhum concurso" when there is no draw.
+QString selectionText(StatisticsDraws kind, const QList<ContestDraw>& draws);
+
 NumberSeries numberSeries(const QList<ContestDraw>& draws, int highest);
+// The series of the draws of a selection, named by selectionText.
+NumberSeries numberSeries(const QList<ContestDraw>& draws, StatisticsDraws kind);
 BarChart frequencyChart(const NumberSeries& series);
 BarChart delayChart(const NumberSeries& series);
-NumberHistoryChart numberHistory(const QList<ContestDraw>& draws, int number, int highest);
+NumberHistoryChart numberHistory(const QList<ContestDraw>& draws, int number, StatisticsDraws kind);
 
 // The highest number of the lottery whose draws the statistics count.
 int highestNumber(StatisticsDraws draws);

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -69,7 +70,14 @@ TForm_Estatisticas::TForm_Estatisticas(QWidget* parent)
 
     CKB_Recria = new QCheckBox(QStringLiteral("&Recriar tabela."), this);
     CKB_Recria->setObjectName(QStringLiteral("CKB_Recria"));
-    CKB_Recria->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
+    // Dark green and bold while it can be ticked; disabled, it greys as every control does.
+    QPalette green = CKB_Recria->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        green.setColor(group, QPalette::WindowText, QColor(0x00, 0x64, 0x00));
+    CKB_Recria->setPalette(green);
+    QFont bold = CKB_Recria->font();
+    bold.setBold(true);
+    CKB_Recria->setFont(bold);
     CKB_Recria->setEnabled(false);
 
     WidgetKit::addButtons(
@@ -123,7 +131,11 @@ void TForm_Estatisticas::BIB_GraficoClick()
         CombinationRanking::topCombinations(*TForm_Dados::instance(), size, lottery, 30);
     if (!ranking)
         return;
-    const BarChart chart = CombinationRanking::combinationsChart(size, *ranking);
+    const auto last =
+        CombinationRanking::lastCountedContest(*TForm_Dados::instance(), size, lottery);
+    if (!last)
+        return;
+    const BarChart chart = CombinationRanking::combinationsChart(size, lottery, *last, *ranking);
     ChartDialog dialog(chart.title, this);
     dialog.PAN_Grafico->setChart(chart);
     if (size == 1) {

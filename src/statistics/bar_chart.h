@@ -40,6 +40,12 @@ struct BarChart
     int size() const { return int(values.size()); }
     // "Dezena 05: 312 vezes, mais sorteada".
     QString barText(int index) const;
+    // The title as the name of a file, without its suffix: lower case, without accents, words
+    // joined by "_" ("frequencia_das_dezenas_mega_sena_concursos_1_a_2700").
+    QString fileName() const;
+
+    // A value with one decimal, as Brazilian Portuguese writes it ("359,8").
+    static QString decimal(double value);
 };
 
 // A line chart of one number over the contests of a selection.
@@ -50,4 +56,7 @@ struct NumberHistoryChart
     QList<QPointF> cumulative;
     // x the contest, y what an even share of the draws would give by then.
     QList<QPointF> expected;
+
+    // "Concurso 1234: 45 vezes, esperada 44,8".
+    QString pointText(int index) const;
 };

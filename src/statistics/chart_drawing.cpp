@@ -2,15 +2,22 @@
 
 #include "common/atomic_file.h"
 #include "common/message_service.h"
+#include "gui/accessibility.h"
 
-#include <QAccessible>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QHorizontalStackedBarSeries>
 #include <QImage>
 #include <QKeyEvent>
@@ -19,27 +26,164 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedBarSeries>
+#include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-const QColor BarColour(0x2e, 0x6d, 0xb4);
-const QColor HighColour(0xd6, 0x27, 0x28);
-const QColor LowColour(0x17, 0xbe, 0xcf);
-const QColor CurrentColour(0xff, 0xa5, 0x00);
+// The marked bars stand out at 3:1 at least against the white background and against the
+// plain bars, and carry their value as a second cue besides the colour.
+const QColor BarColour(0x5a, 0x93, 0xd6);
+const QColor HighColour(0x80, 0x00, 0x00);
+const QColor LowColour(0x4b, 0x00, 0x82);
+const QColor OutlineColour(Qt::black);
 const QColor ReferenceColour(0x33, 0x33, 0x33);
+// Room between the plot and the labels under it, and around the labels.
+constexpr double Spacing = 6;
 
 // Horizontal charts list the first bar at the top: the axis runs from the bottom.
 int positionOf(const BarChart& chart, int index)
 {
     return chart.horizontal ? chart.size() - 1 - index : index;
 }
+
+// The bar a key moves to from `current` among `count` bars (-1: the key does not move).
+int barAfterKey(int key, int current, int count, bool horizontal)
+{
+    const int forward = horizontal ? Qt::Key_Down : Qt::Key_Right;
+    const int backward = horizontal ? Qt::Key_Up : Qt::Key_Left;
+    if (key == forward)
+        return std::min(current + 1, count - 1);
+    if (key == backward)
+        return std::max(current - 1, 0);
+    if (key == Qt::Key_Home)
+        return 0;
+    if (key == Qt::Key_End)
+        return count - 1;
+    return -1;
+}
+
+QAbstractBarSeries* barSeries(QChart* chart)
+{
+    for (QAbstractSeries* series : chart->series())
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
+            return bars;
+    return nullptr;
+}
+
+// Where a bar is drawn, in the chart's coordinates (empty before the chart is laid out).
+QRectF barRect(QChart* chart, const BarChart& bars, int index)
+{
+    QAbstractBarSeries* series = barSeries(chart);
+    if (!series || index < 0 || index >= bars.size())
+        return {};
+    const double position = positionOf(bars, index);
+    const double half = series->barWidth() / 2;
+    const double value = bars.values[index];
+    const QPointF from = chart->mapToPosition(
+        bars.horizontal ? QPointF(0, position - half) : QPointF(position - half, 0), series);
+    const QPointF to = chart->mapToPosition(bars.horizontal ? QPointF(value, position + half)
+                                                            : QPointF(position + half, value),
+                                            series);
+    return QRectF(from, to).normalized();
+}
+
+// The strip of the plot a bar stands in, from its base to the far side of the plot: where a
+// pointer is on that bar, however short it is.
+QRectF barStrip(QChart* chart, const BarChart& bars, int index)
+{
+    const QRectF bar = barRect(chart, bars, index);
+    const QRectF plot = chart->plotArea();
+    return bars.horizontal ? QRectF(plot.left(), bar.top(), plot.width(), bar.height())
+                           : QRectF(bar.left(), plot.top(), bar.width(), plot.height());
+}
+
+// The labels a chart draws itself, in the application's font, upright: the name of every bar
+// (under a vertical bar, in as many staggered rows as they need to stand apart; left of a
+// horizontal one), the category title under the vertical names and the value of every marked
+// bar beside its end. They follow the plot wherever the chart is laid out.
+class BarLabels : public QObject
+{
+public:
+    BarLabels(QChart* chart, const BarChart& bars) : QObject(chart), m_chart(chart), m_bars(bars)
+    {
+        const auto text = [chart](const QString& shown) {
+            auto* item = new QGraphicsSimpleTextItem(shown, chart);
+            item->setFont(QFont());
+            item->setBrush(Qt::black);
+            return item;
+        };
+        for (int index = 0; index < bars.size(); ++index) {
+            m_names << text(bars.labels.value(index));
+            if (bars.marks.value(index) != BarChart::Mark::None)
+                m_values.append({index, text(QString::number(bars.values[index]))});
+        }
+        if (!bars.horizontal)
+            m_title = text(bars.categoryTitle);
+        connect(chart, &QChart::plotAreaChanged, this, &BarLabels::place);
+    }
+
+private:
+    void place(const QRectF& plot)
+    {
+        const QFontMetricsF metrics{QFont()};
+        const double line = metrics.height();
+        double widest = 0;
+        for (const QGraphicsSimpleTextItem* name : std::as_const(m_names))
+            widest = std::max(widest, name->boundingRect().width());
+        const int count = std::max(1, m_bars.size());
+        QMargins margins = m_chart->margins();
+        int rows = 1;
+        if (m_bars.horizontal) {
+            margins.setLeft(int(std::ceil(widest + 2 * Spacing)));
+        } else {
+            const double pitch = plot.width() / count;
+            rows = std::clamp(int(std::ceil((widest + Spacing) / std::max(1.0, pitch))), 1, 4);
+            margins.setBottom(int(std::ceil(Spacing + (rows + 1) * line)));
+        }
+        // New margins lay the chart out again, and the labels are placed then.
+        if (margins != m_chart->margins()) {
+            m_chart->setMargins(margins);
+            return;
+        }
+        for (int index = 0; index < m_names.size(); ++index) {
+            QGraphicsSimpleTextItem* name = m_names[index];
+            const QRectF bar = barRect(m_chart, m_bars, index);
+            const QSizeF size = name->boundingRect().size();
+            if (m_bars.horizontal)
+                name->setPos(plot.left() - Spacing - size.width(),
+                             bar.center().y() - size.height() / 2);
+            else
+                name->setPos(bar.center().x() - size.width() / 2,
+                             plot.bottom() + Spacing + (positionOf(m_bars, index) % rows) * line);
+        }
+        if (m_title)
+            m_title->setPos(plot.center().x() - m_title->boundingRect().width() / 2,
+                            plot.bottom() + Spacing + rows * line);
+        for (const auto& [index, value] : std::as_const(m_values)) {
+            const QRectF bar = barRect(m_chart, m_bars, index);
+            const QSizeF size = value->boundingRect().size();
+            if (m_bars.horizontal)
+                value->setPos(bar.right() + Spacing / 2, bar.center().y() - size.height() / 2);
+            else
+                value->setPos(bar.center().x() - size.width() / 2, bar.top() - size.height());
+        }
+    }
+
+    QChart* m_chart;
+    BarChart m_bars;
+    QList<QGraphicsSimpleTextItem*> m_names;
+    QList<std::pair<int, QGraphicsSimpleTextItem*>> m_values;
+    QGraphicsSimpleTextItem* m_title = nullptr;
+};
 
 void fillTable(QTableWidget* table, const QStringList& header, const QList<QStringList>& rows)
 {
@@ -67,6 +211,8 @@ QTableWidget* dataTable(QWidget* parent, const QString& name, const QStringList&
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
+    // The arrow keys move inside the table; Tab goes on to the next control.
+    table->setTabKeyNavigation(false);
     fillTable(table, header, rows);
     return table;
 }
@@ -103,7 +249,6 @@ QChart* barChart(const BarChart& chart)
     series->setBarWidth(0.8);
     for (QBarSet* set : {plain, high, low}) {
         set->setPen(Qt::NoPen);
-        set->setSelectedColor(CurrentColour);
         if (set == plain ||
             std::any_of(chart.marks.cbegin(), chart.marks.cend(), [&](BarChart::Mark mark) {
                 return mark == (set == high ? BarChart::Mark::High : BarChart::Mark::Low);
@@ -114,22 +259,19 @@ QChart* barChart(const BarChart& chart)
     }
     result->addSeries(series);
 
+    // The chart writes the bars' names itself (BarLabels): the axis only places them.
     auto* categories = new QBarCategoryAxis;
     categories->append(labels);
-    categories->setTitleText(chart.categoryTitle);
+    categories->setLabelsVisible(false);
+    categories->setTitleVisible(false);
     auto* values = new QValueAxis;
     values->setTitleText(chart.valueTitle);
     values->setLabelFormat(QStringLiteral("%d"));
     const int largest =
         size > 0 ? *std::max_element(chart.values.cbegin(), chart.values.cend()) : 0;
-    values->setRange(0, std::max({1.0, double(largest), chart.reference.value_or(0)}));
+    // Room over the longest bar for its value.
+    values->setRange(0, std::max({1.0, largest * 1.08, chart.reference.value_or(0)}));
     values->applyNiceNumbers();
-    QFont small = categories->labelsFont();
-    small.setPointSizeF(size > 40 ? 6.5 : 8);
-    categories->setLabelsFont(small);
-    categories->setTruncateLabels(false);
-    if (!chart.horizontal && size > 20)
-        categories->setLabelsAngle(-90);
     result->addAxis(categories, chart.horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     result->addAxis(values, chart.horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(categories);
@@ -149,7 +291,9 @@ QChart* barChart(const BarChart& chart)
         line->attachAxis(across);
         line->attachAxis(values);
     }
-    result->legend()->setAlignment(Qt::AlignBottom);
+    // The names of vertical bars take the room under the plot.
+    result->legend()->setAlignment(chart.horizontal ? Qt::AlignBottom : Qt::AlignTop);
+    new BarLabels(result, chart);
     return result;
 }
 
@@ -202,6 +346,8 @@ void draw(QChart* chart, QPainter& painter, const QSizeF& size)
     scene.addItem(chart);
     chart->setBackgroundRoundness(0);
     chart->setGeometry(QRectF(QPointF(0, 0), size));
+    // The labels ask for their room once laid out: the chart is laid out again before it is drawn.
+    QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
     scene.setSceneRect(chart->geometry());
     scene.render(&painter, QRectF(QPointF(0, 0), size), scene.sceneRect());
 }
@@ -263,6 +409,12 @@ void BarChartView::setBars(const BarChart& chart)
     QChart* previous = this->chart();
     setChart(drawn);
     delete previous;
+    // The chosen bar is outlined, keeping its own colour.
+    m_outline = new QGraphicsRectItem(drawn);
+    m_outline->setPen(QPen(OutlineColour, 2));
+    m_outline->setBrush(Qt::NoBrush);
+    m_outline->setVisible(false);
+    connect(drawn, &QChart::plotAreaChanged, this, [this] { outline(); });
     setAccessibleName(QString::fromUtf8("Gráfico: ") + chart.title);
     // A click on a bar chooses it, as Enter does.
     for (QAbstractSeries* series : drawn->series())
@@ -276,47 +428,52 @@ void BarChartView::setBars(const BarChart& chart)
         setCurrentBar(0);
 }
 
-void BarChartView::highlight(int index, bool on)
+QRectF BarChartView::barArea(int index) const
 {
-    const int position = positionOf(m_bars, index);
-    for (QAbstractSeries* series : chart()->series())
-        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
-            for (QBarSet* set : bars->barSets())
-                if (set->at(position) != 0 || set == bars->barSets().first())
-                    set->setBarSelected(position, on);
+    return chart()->mapRectToScene(barRect(chart(), m_bars, index));
+}
+
+void BarChartView::outline()
+{
+    const QRectF bar = barRect(chart(), m_bars, m_current);
+    m_outline->setVisible(bar.width() > 0 || bar.height() > 0);
+    m_outline->setRect(bar.adjusted(-3, -3, 3, 3));
 }
 
 void BarChartView::setCurrentBar(int index)
 {
     if (index < 0 || index >= m_bars.size() || index == m_current)
         return;
-    if (m_current >= 0)
-        highlight(m_current, false);
     m_current = index;
-    highlight(m_current, true);
-    setAccessibleDescription(m_bars.barText(index));
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    outline();
+    Accessibility::setDescription(this, m_bars.barText(index));
     emit currentBarChanged(index);
 }
 
 void BarChartView::keyPressEvent(QKeyEvent* event)
 {
-    const int last = m_bars.size() - 1;
-    const int forward = m_bars.horizontal ? Qt::Key_Down : Qt::Key_Right;
-    const int backward = m_bars.horizontal ? Qt::Key_Up : Qt::Key_Left;
-    if (event->key() == forward)
-        setCurrentBar(std::min(m_current + 1, last));
-    else if (event->key() == backward)
-        setCurrentBar(std::max(m_current - 1, 0));
-    else if (event->key() == Qt::Key_Home)
-        setCurrentBar(0);
-    else if (event->key() == Qt::Key_End)
-        setCurrentBar(last);
+    const int next = barAfterKey(event->key(), m_current, m_bars.size(), m_bars.horizontal);
+    if (next >= 0)
+        setCurrentBar(next);
     else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_current >= 0)
         emit barChosen(m_current);
     else
         QChartView::keyPressEvent(event);
+}
+
+bool BarChartView::viewportEvent(QEvent* event)
+{
+    // The pointer resting on a bar shows what the bar reads.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QPointF at = chart()->mapFromScene(mapToScene(help->pos()));
+        for (int index = 0; index < m_bars.size(); ++index)
+            if (barStrip(chart(), m_bars, index).contains(at)) {
+                QToolTip::showText(help->globalPos(), m_bars.barText(index), viewport());
+                return true;
+            }
+    }
+    return QChartView::viewportEvent(event);
 }
 
 ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent)
@@ -373,7 +530,9 @@ void ChartPanel::showBar(int index)
 void ChartPanel::BIB_SalvarClick()
 {
     const QString path = MessageService::instance().saveFileName(
-        QString::fromUtf8("Salvar Gráfico"), QString(),
+        QString::fromUtf8("Salvar Gráfico"),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(chart().fileName() + QStringLiteral(".png")),
         QStringLiteral("Imagem PNG (*.png);;Imagem SVG (*.svg)"));
     if (path.isEmpty())
         return;
@@ -394,7 +553,53 @@ ChartDialog::ChartDialog(const QString& title, QWidget* parent) : QDialog(parent
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PAN_Grafico, 1);
     layout->addWidget(close, 0, Qt::AlignRight);
-    resize(900, 600);
+    resize(960, 700);
+}
+
+NumberHistoryView::NumberHistoryView(const NumberHistoryChart& chart, QWidget* parent)
+    : QChartView(ChartDrawing::historyChart(chart), parent), m_history(chart)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setRenderHint(QPainter::Antialiasing);
+    setMinimumSize(480, 320);
+    setAccessibleName(QString::fromUtf8("Gráfico: ") + chart.title);
+    setToolTip(QString::fromUtf8("Setas: passar de um concurso a outro"));
+    m_mark = new QGraphicsEllipseItem(this->chart());
+    m_mark->setPen(QPen(OutlineColour, 2));
+    m_mark->setBrush(Qt::NoBrush);
+    m_mark->setVisible(false);
+    connect(this->chart(), &QChart::plotAreaChanged, this, [this] { mark(); });
+    if (!chart.cumulative.isEmpty())
+        setCurrentPoint(0);
+}
+
+void NumberHistoryView::mark()
+{
+    const QList<QAbstractSeries*> series = chart()->series();
+    if (m_current < 0 || series.isEmpty() || chart()->plotArea().isEmpty())
+        return;
+    const QPointF at = chart()->mapToPosition(m_history.cumulative[m_current], series.first());
+    m_mark->setRect(QRectF(at - QPointF(6, 6), QSizeF(12, 12)));
+    m_mark->setVisible(true);
+}
+
+void NumberHistoryView::setCurrentPoint(int index)
+{
+    if (index < 0 || index >= m_history.cumulative.size() || index == m_current)
+        return;
+    m_current = index;
+    mark();
+    Accessibility::setDescription(this, m_history.pointText(index));
+    emit currentPointChanged(index);
+}
+
+void NumberHistoryView::keyPressEvent(QKeyEvent* event)
+{
+    const int next = barAfterKey(event->key(), m_current, int(m_history.cumulative.size()), false);
+    if (next >= 0)
+        setCurrentPoint(next);
+    else
+        QChartView::keyPressEvent(event);
 }
 
 NumberHistoryDialog::NumberHistoryDialog(const NumberHistoryChart& chart, QWidget* parent)
@@ -402,21 +607,31 @@ NumberHistoryDialog::NumberHistoryDialog(const NumberHistoryChart& chart, QWidge
 {
     setObjectName(QStringLiteral("NumberHistoryDialog"));
     setWindowTitle(chart.title);
-    VIEW_Historico = new QChartView(ChartDrawing::historyChart(chart), this);
+    VIEW_Historico = new NumberHistoryView(chart, this);
     VIEW_Historico->setObjectName(QStringLiteral("VIEW_Historico"));
-    VIEW_Historico->setAccessibleName(QString::fromUtf8("Gráfico: ") + chart.title);
-    VIEW_Historico->setRenderHint(QPainter::Antialiasing);
-    VIEW_Historico->setMinimumSize(480, 320);
     QList<QStringList> rows;
     for (int i = 0; i < chart.cumulative.size(); ++i)
         rows << QStringList{QString::number(int(chart.cumulative[i].x())),
                             QString::number(int(chart.cumulative[i].y())),
-                            QString::number(chart.expected.value(i).y(), 'f', 1)};
+                            BarChart::decimal(chart.expected.value(i).y())};
     TAB_Historico = dataTable(
         this, QStringLiteral("TAB_Historico"),
         {QStringLiteral("Concurso"), QString::fromUtf8("Acumulada"), QStringLiteral("Esperada")},
         rows);
     TAB_Historico->setAccessibleName(QString::fromUtf8("Dados do gráfico: ") + chart.title);
+    LAB_Ponto = new QLabel(this);
+    LAB_Ponto->setObjectName(QStringLiteral("LAB_Ponto"));
+    const auto showPoint = [this, chart](int index) {
+        LAB_Ponto->setText(chart.pointText(index));
+        LAB_Ponto->setAccessibleName(LAB_Ponto->text());
+        if (TAB_Historico->currentRow() != index)
+            TAB_Historico->setCurrentCell(index, 0);
+    };
+    connect(VIEW_Historico, &NumberHistoryView::currentPointChanged, this, showPoint);
+    // The table's row and the chart's point go together.
+    connect(TAB_Historico, &QTableWidget::currentCellChanged, this,
+            [this](int row) { VIEW_Historico->setCurrentPoint(row); });
+    showPoint(VIEW_Historico->currentPoint());
     auto* close = new QPushButton(QStringLiteral("Fechar"), this);
     close->setObjectName(QStringLiteral("BIB_Fechar"));
     close->setAutoDefault(false);
@@ -424,8 +639,11 @@ NumberHistoryDialog::NumberHistoryDialog(const NumberHistoryChart& chart, QWidge
     auto* top = new QHBoxLayout;
     top->addWidget(VIEW_Historico, 1);
     top->addWidget(TAB_Historico);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(LAB_Ponto, 1);
+    bottom->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addWidget(close, 0, Qt::AlignRight);
+    layout->addLayout(bottom);
     resize(900, 550);
 }

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class QChart;
+class QGraphicsEllipseItem;
+class QGraphicsRectItem;
 class QImage;
 class QLabel;
 class QPushButton;
@@ -25,8 +27,9 @@ QImage image(QChart* chart, const QSize& size, double scale = 1);
 bool save(const BarChart& chart, const QSize& size, const QString& path, QString* error);
 } // namespace ChartDrawing
 
-// The bars: the arrow keys (Home, End) move between them, reading number and value; Enter
-// (or a click on a bar) chooses one.
+// The bars: the arrow keys (Home, End) move between them, reading number and value, and the
+// chosen bar is outlined; Enter (or a click on a bar) chooses one. The pointer resting on a bar
+// shows what it reads.
 class BarChartView : public QChartView
 {
     Q_OBJECT
@@ -37,6 +40,8 @@ public:
     const BarChart& bars() const { return m_bars; }
     int currentBar() const { return m_current; }
     void setCurrentBar(int index);
+    // Where a bar is drawn, in the scene's coordinates.
+    QRectF barArea(int index) const;
 
 signals:
     void currentBarChanged(int index);
@@ -44,13 +49,15 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
-    // The bar set and its position of a bar.
-    void highlight(int index, bool on);
+    // Puts the outline around the current bar.
+    void outline();
 
     BarChart m_bars;
     int m_current = -1;
+    QGraphicsRectItem* m_outline = nullptr;
 };
 
 // A chart with its data as a table a screen reader reads, the bar in focus spoken in a
@@ -89,6 +96,32 @@ public:
     ChartPanel* PAN_Grafico;
 };
 
+// The cumulative frequency of a number: the arrow keys (Home, End) move from contest to
+// contest, marking the point and reading its count against the expected one.
+class NumberHistoryView : public QChartView
+{
+    Q_OBJECT
+public:
+    NumberHistoryView(const NumberHistoryChart& chart, QWidget* parent = nullptr);
+
+    int currentPoint() const { return m_current; }
+    void setCurrentPoint(int index);
+
+signals:
+    void currentPointChanged(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Puts the mark on the current point.
+    void mark();
+
+    NumberHistoryChart m_history;
+    int m_current = -1;
+    QGraphicsEllipseItem* m_mark = nullptr;
+};
+
 // The cumulative frequency of a number against the expected line, with its data as a table.
 class NumberHistoryDialog : public QDialog
 {
@@ -96,6 +129,7 @@ class NumberHistoryDialog : public QDialog
 public:
     NumberHistoryDialog(const NumberHistoryChart& chart, QWidget* parent = nullptr);
 
-    QChartView* VIEW_Historico;
+    NumberHistoryView* VIEW_Historico;
     QTableWidget* TAB_Historico;
+    QLabel* LAB_Ponto;
 };

@@ -22,7 +22,13 @@ struct RankedCombination
 std::optional<QList<RankedCombination>> topCombinations(TForm_Dados& dados, int size, int lottery,
                                                         int limit);
 
-// The ranking as horizontal bars, the most drawn at the top.
-BarChart combinationsChart(int size, const QList<RankedCombination>& ranking);
+// The last contest counted into a table for a lottery (0: none). Empty after a database
+// failure, shown in the error box.
+std::optional<int> lastCountedContest(TForm_Dados& dados, int size, int lottery);
+
+// The ranking as horizontal bars, the most drawn at the top, titled with the lottery, the draws
+// added together and the last contest counted.
+BarChart combinationsChart(int size, int lottery, int lastContest,
+                           const QList<RankedCombination>& ranking);
 
 } // namespace CombinationRanking

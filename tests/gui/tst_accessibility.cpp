@@ -51,6 +51,9 @@
 #include "shell/Unid_Sobre.h"
 #include "shell/startup.h"
 #include "statistics/Unid_Estatisticas.h"
+#include "statistics/chart_drawing.h"
+#include "statistics/frequency_tables.h"
+#include "statistics/frequency_update.h"
 #include "tst_result_import_support.h"
 
 #include <QAbstractItemView>
@@ -75,6 +78,7 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -527,6 +531,24 @@ const std::map<QString, ToggleCase>& toggleCases()
 }
 
 // A long run of a window, with its own database: the run and the display of its progress.
+// The relative luminance of a colour, from 0 (black) to 1 (white).
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+// The contrast ratio of two colours, from 1 to 21.
+double contrastRatio(const QColor& one, const QColor& other)
+{
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 // The contrast ratio between the darkest and the lightest colour a widget draws inside its
 // frame (or inside `area`): what the eye gets of its text.
 double drawnContrast(QWidget* widget, QRect area = {})
@@ -535,13 +557,6 @@ double drawnContrast(QWidget* widget, QRect area = {})
     if (area.isNull())
         area = frame ? frame->contentsRect() : widget->rect();
     const QImage drawn = widget->grab(area).toImage();
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double channel) {
-            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-               0.0722 * linear(colour.blueF());
-    };
     double darkest = 1;
     double lightest = 0;
     for (int y = 0; y < drawn.height(); ++y)
@@ -889,6 +904,244 @@ const std::map<QString, std::function<Looks(PoolsDatabase&)>>& looks()
     return all;
 }
 
+// The contrast of a text with the face it is written on, inside `area` of a widget: the face is
+// the colour drawn most, the text the colour that stands out most from it.
+double contrastOnFace(QWidget* widget, const QRect& area)
+{
+    const QImage drawn = widget->grab(area).toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            ++counts[drawn.pixel(x, y)];
+    if (counts.empty())
+        return 0;
+    const QColor face(
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first);
+    double most = 1;
+    for (const auto& [colour, count] : counts)
+        most = std::max(most, contrastRatio(face, QColor(colour)));
+    return most;
+}
+
+// The darkest colour a widget draws inside `area`: the core of its text on a light face.
+QColor darkestDrawn(QWidget* widget, const QRect& area)
+{
+    const QImage drawn = widget->grab(area).toImage();
+    QColor darkest = Qt::white;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixelColor(x, y).lightness() < darkest.lightness())
+                darkest = drawn.pixelColor(x, y);
+    return darkest;
+}
+
+// Where a check box writes its text, beside the box it draws.
+QRect checkBoxText(QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+}
+
+// A text drawn on a colour: the widget and the part of it that holds the text and its face
+// (inside frames and borders).
+struct TextOnColour
+{
+    QWidget* widget;
+    QRect area;
+};
+using TextCase = std::function<TextOnColour(PoolsDatabase&, std::unique_ptr<QWidget>&)>;
+
+// A grid of players with one row, current and selected.
+QTableView* playersGrid(PoolsDatabase& db, std::unique_ptr<QWidget>& window)
+{
+    window = activeWindow("TForm_Jogadores", db);
+    return window ? window->findChild<QTableView*>("DBG_Jogadores") : nullptr;
+}
+
+const std::map<QString, TextCase>& textsOnColour()
+{
+    static const std::map<QString, TextCase> all = {
+        {"generator's marked number",
+         [](PoolsDatabase& db, std::unique_ptr<QWidget>& window) {
+             window = activeWindow("TForm_Apostas_Cad", db);
+             auto* cell = static_cast<CelulaDezena*>(
+                 numberGrids().at("TForm_Apostas_Cad")(window.get()).cells[11]);
+             cell->click();
+             // Inside the cell's border line: the number on the marked colour.
+             const bool markedUnfocused = cell->marcada() && !cell->hasFocus();
+             return TextOnColour{markedUnfocused ? cell : nullptr,
+                                 cell->rect().adjusted(2, 2, -2, -2)};
+         }},
+        {"about box title",
+         [](PoolsDatabase& db, std::unique_ptr<QWidget>& window) {
+             window = activeWindow("TForm_Sobre", db);
+             QLabel* title = static_cast<TForm_Sobre*>(window.get())->LAB_Titulo;
+             return TextOnColour{title, title->contentsRect()};
+         }},
+        {"checking progress at 100%",
+         [](PoolsDatabase& db, std::unique_ptr<QWidget>& window) {
+             const int pool = db.addPool(26);
+             db.addParticipant(pool, db.addPlayer(QStringLiteral("FULANO")), 2, true);
+             db.addBet(pool, {1, 2, 3, 4, 5, 6});
+             ResultsHistory::insert({resultDraw(1, 1, {10, 20, 30, 40, 45, 50}),
+                                     resultDraw(1, 2, {11, 21, 31, 41, 46, 49})});
+             JogoAtual::set(pool, Lottery::DuplaSena);
+             window = std::make_unique<TForm_Conferencia>();
+             window->show();
+             window->activateWindow();
+             auto* checking = static_cast<TForm_Conferencia*>(window.get());
+             if (!QTest::qWaitForWindowActive(window.get()))
+                 return TextOnColour{nullptr, {}};
+             QTest::keyClicks(checking->LED_Conc_Inicial, QStringLiteral("1"));
+             QTest::keyClicks(checking->LED_Conc_Final, QStringLiteral("1"));
+             QTest::keyClick(checking->LED_Conc_Final, Qt::Key_Return);
+             QProgressBar* progress = window->findChild<QProgressBar*>("PGB_Conferencia");
+             const bool full = progress->value() == progress->maximum();
+             // Inside the groove and the filled part's own border.
+             return TextOnColour{full ? progress : nullptr,
+                                 progress->rect().adjusted(4, 4, -4, -4)};
+         }},
+        {"selected grid row",
+         [](PoolsDatabase& db, std::unique_ptr<QWidget>& window) {
+             QTableView* grid = playersGrid(db, window);
+             if (!grid || !grid->selectionModel()->isRowSelected(0, QModelIndex()))
+                 return TextOnColour{nullptr, {}};
+             QModelIndex name;
+             for (int column = 0; column < grid->model()->columnCount(); ++column)
+                 if (grid->model()->index(0, column).data().toString() == QLatin1String("FULANO"))
+                     name = grid->model()->index(0, column);
+             return TextOnColour{grid->viewport(), grid->visualRect(name).adjusted(2, 2, -2, -2)};
+         }},
+        {"grid header",
+         [](PoolsDatabase& db, std::unique_ptr<QWidget>& window) {
+             QTableView* grid = playersGrid(db, window);
+             if (!grid)
+                 return TextOnColour{nullptr, {}};
+             QHeaderView* header = grid->horizontalHeader();
+             const QRect title(header->sectionViewportPosition(0), 0, header->sectionSize(0),
+                               header->height());
+             return TextOnColour{header->viewport(), title.adjusted(3, 3, -3, -3)};
+         }},
+        {"statistics recreate box",
+         [](PoolsDatabase& db, std::unique_ptr<QWidget>& window) {
+             window = activeWindow("TForm_Estatisticas", db);
+             auto* statistics = static_cast<TForm_Estatisticas*>(window.get());
+             QRadioButton* build = statistics->RDG_Servico->findChildren<QRadioButton*>().first();
+             QTest::mouseClick(build, Qt::LeftButton, {}, QPoint(8, build->height() / 2));
+             QCheckBox* box = statistics->CKB_Recria;
+             return TextOnColour{box->isEnabled() ? box : nullptr, checkBoxText(box)};
+         }},
+    };
+    return all;
+}
+
+// Tab pressed on every field the focus reaches from where it stands in the window: the fields
+// Tab does not leave while another control could take the focus.
+QStringList tabTraps(QWidget* window)
+{
+    QStringList trapped;
+    QSet<QWidget*> reached;
+    for (int press = 0; press < 200; ++press) {
+        // The window's own focus: a modal window may take keys before it counts as active.
+        QWidget* field = window->focusWidget();
+        if (!field || !window->isAncestorOf(field) || reached.contains(field))
+            break;
+        reached.insert(field);
+        int presses = 0;
+        while (window->focusWidget() == field && presses++ < 4)
+            QTest::keyClick(field, Qt::Key_Tab);
+        const auto otherStop = [&](QWidget* widget) {
+            return widget != field && widget->isVisible() && widget->isEnabled() &&
+                   (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        };
+        const QList<QWidget*> all = window->findChildren<QWidget*>();
+        if (window->focusWidget() == field && std::any_of(all.begin(), all.end(), otherStop))
+            trapped << field->objectName() + QLatin1Char(' ') + field->metaObject()->className();
+    }
+    return trapped;
+}
+
+// Runs `act` on the next modal window of type T once it shows, then closes it with Esc.
+template <typename T> void whileModal(std::function<void(T*)> act)
+{
+    whenModal<T>([act](T* window) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        // A window that opens with no field in focus gets one on the first Tab.
+        if (!window->focusWidget())
+            QTest::keyClick(window, Qt::Key_Tab);
+        act(window);
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+}
+
+// The results statistics window counting the first contests of Dupla Sena, shown on its chart
+// page; `act` runs on it there.
+void onResultsChartPage(std::function<void(TForm_Resultado_Estat*)> act)
+{
+    std::vector<HistoryDraw> draws = ResultsHistory::load(Lottery::DuplaSena);
+    draws.resize(16);
+    ResultsHistory::insert(draws);
+    TForm_Resultado_Estat window;
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return;
+    QTest::keyClick(window.BIB_Consultar, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+    act(&window);
+}
+
+// The charts, each walked with `walk` as it shows: the results statistics' chart page, the
+// history of a number it opens, the statistics window's top 30.
+using ChartWindow = std::function<void(PoolsDatabase&, std::function<void(QWidget*)> walk)>;
+const std::map<QString, ChartWindow>& chartWindows()
+{
+    static const std::map<QString, ChartWindow> all = {
+        {"chart page of the results statistics",
+         [](PoolsDatabase&, std::function<void(QWidget*)> walk) {
+             onResultsChartPage([walk](TForm_Resultado_Estat* window) { walk(window); });
+         }},
+        {"history of a number",
+         [](PoolsDatabase&, std::function<void(QWidget*)> walk) {
+             onResultsChartPage([walk](TForm_Resultado_Estat* window) {
+                 whileModal<NumberHistoryDialog>(walk);
+                 QTest::keyClick(window->PAN_Grafico->VIEW_Grafico, Qt::Key_Return);
+             });
+         }},
+        {"top 30 of the statistics",
+         [](PoolsDatabase&, std::function<void(QWidget*)> walk) {
+             std::vector<HistoryDraw> draws = ResultsHistory::load(Lottery::DuplaSena);
+             draws.resize(16);
+             ResultsHistory::insert(draws);
+             Frequencias::recreateTable(*TForm_Dados::instance(), 1, Lottery::DuplaSena,
+                                        [](const QString&) {});
+             AtualizaDezenas(*TForm_Dados::instance(), 1, 8, Lottery::DuplaSena);
+             TForm_Estatisticas window;
+             window.show();
+             window.activateWindow();
+             if (!QTest::qWaitForWindowActive(&window))
+                 return;
+             for (QGroupBox* group : {window.RDG_Tabelas, window.RDG_Loteria}) {
+                 QRadioButton* first = group->findChildren<QRadioButton*>().first();
+                 QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(8, first->height() / 2));
+             }
+             bool shown = false;
+             whileModal<ChartDialog>([&shown, walk](ChartDialog* chart) {
+                 shown = true;
+                 walk(chart);
+             });
+             QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+             QTRY_VERIFY(shown);
+         }},
+    };
+    return all;
+}
+
 template <typename Map> void addKeysAsRows(const char* column, const Map& map)
 {
     QTest::addColumn<QString>(column);
@@ -942,6 +1195,7 @@ private slots:
     void aboutPictureIsNamed();
     void textContrast_data();
     void textContrast();
+    void disabledCheckBoxLooksDisabled();
     void textsShowWholeAt1024x768_data();
     void textsShowWholeAt1024x768();
 };
@@ -1373,34 +1627,28 @@ void TestAccessibility::tabLeavesEveryField_data()
         // (Esc and "Cancelar" leave it).
         if (entry.first != QLatin1String("TForm_Acesso"))
             QTest::newRow(qPrintable(entry.first)) << entry.first;
+    for (const auto& entry : chartWindows())
+        QTest::newRow(qPrintable(entry.first)) << entry.first;
 }
 
 // Tab walks the whole window: from every field it reaches, a few presses move on (a date walks
-// its day, month and year first).
+// its day, month and year first). The chart pages and windows are walked as they open.
 void TestAccessibility::tabLeavesEveryField()
 {
     QFETCH(QString, form);
     PoolsDatabase db;
+    if (const auto chart = chartWindows().find(form); chart != chartWindows().end()) {
+        QStringList trapped{QStringLiteral("no field has the focus")};
+        chart->second(db, [&trapped](QWidget* window) {
+            if (window->focusWidget())
+                trapped = tabTraps(window);
+        });
+        QVERIFY2(trapped.isEmpty(), qPrintable(trapped.join(QLatin1Char('\n'))));
+        return;
+    }
     const std::unique_ptr<QWidget> window = activeWindow(form, db);
     QVERIFY(window);
-    QStringList trapped;
-    QSet<QWidget*> reached;
-    for (int press = 0; press < 200; ++press) {
-        QWidget* field = QApplication::focusWidget();
-        if (!field || !window->isAncestorOf(field) || reached.contains(field))
-            break;
-        reached.insert(field);
-        int presses = 0;
-        while (QApplication::focusWidget() == field && presses++ < 4)
-            QTest::keyClick(field, Qt::Key_Tab);
-        const auto otherStop = [&](QWidget* widget) {
-            return widget != field && widget->isVisible() && widget->isEnabled() &&
-                   (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-        };
-        const QList<QWidget*> all = window->findChildren<QWidget*>();
-        if (QApplication::focusWidget() == field && std::any_of(all.begin(), all.end(), otherStop))
-            trapped << field->objectName() + QLatin1Char(' ') + field->metaObject()->className();
-    }
+    const QStringList trapped = tabTraps(window.get());
     QVERIFY2(trapped.isEmpty(), qPrintable(trapped.join(QLatin1Char('\n'))));
 }
 
@@ -1749,29 +1997,36 @@ void TestAccessibility::aboutPictureIsNamed()
 
 void TestAccessibility::textContrast_data()
 {
-    QTest::addColumn<QString>("form");
-    QTest::newRow("generator's marked number") << "TForm_Apostas_Cad";
-    QTest::newRow("about box title") << "TForm_Sobre";
+    addKeysAsRows("text", textsOnColour());
 }
 
 // Text drawn on a colour reads at the contrast of normal text, 4.5:1.
 void TestAccessibility::textContrast()
 {
-    QFETCH(QString, form);
+    QFETCH(QString, text);
     PoolsDatabase db;
-    const std::unique_ptr<QWidget> window = activeWindow(form, db);
-    QVERIFY(window);
-    double contrast = 0;
-    if (numberGrids().count(form)) {
-        auto* cell = static_cast<CelulaDezena*>(numberGrids().at(form)(window.get()).cells[11]);
-        cell->click();
-        QVERIFY(cell->marcada() && !cell->hasFocus());
-        // Inside the cell's border line: the number on the marked colour.
-        contrast = drawnContrast(cell, cell->rect().adjusted(2, 2, -2, -2));
-    } else {
-        contrast = drawnContrast(static_cast<TForm_Sobre*>(window.get())->LAB_Titulo);
-    }
+    std::unique_ptr<QWidget> window;
+    const TextOnColour shown = textsOnColour().at(text)(db, window);
+    QVERIFY(shown.widget);
+    const double contrast = contrastOnFace(shown.widget, shown.area);
     QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+}
+
+// A disabled check box draws its text in the disabled colour, whatever colour it has enabled.
+void TestAccessibility::disabledCheckBoxLooksDisabled()
+{
+    PoolsDatabase db;
+    const std::unique_ptr<QWidget> window = activeWindow("TForm_Estatisticas", db);
+    QVERIFY(window);
+    QCheckBox* box = static_cast<TForm_Estatisticas*>(window.get())->CKB_Recria;
+    QVERIFY(!box->isEnabled());
+    const QColor disabled =
+        QApplication::palette(box).color(QPalette::Disabled, QPalette::WindowText);
+    const QColor drawn = darkestDrawn(box, checkBoxText(box));
+    QVERIFY2(std::abs(drawn.red() - disabled.red()) + std::abs(drawn.green() - disabled.green()) +
+                     std::abs(drawn.blue() - disabled.blue()) <=
+                 24,
+             qPrintable(drawn.name() + QStringLiteral(" for ") + disabled.name()));
 }
 
 void TestAccessibility::textsShowWholeAt1024x768_data()

@@ -474,6 +474,9 @@ void TestPrintingWindows::statisticsListingEndsWithItsCharts()
     const QString charts = text.mid(text.indexOf(QLatin1Char('\f')));
     QVERIFY2(charts.contains(QString::fromUtf8("GRÁFICOS - Mega Sena")), qPrintable(text));
     QVERIFY(charts.contains(QString::fromUtf8("Sorteios avaliados: 3 (3 concursos)")));
+    // The page header of the listing's other pages.
+    QVERIFY(charts.contains(QStringLiteral("ZEPHANO 2010")));
+    QVERIFY(charts.contains(QString::fromUtf8("*** Gráficos de Resultados - Mega Sena ***")));
 }
 
 void TestPrintingWindows::previewNavigationAndZoom()

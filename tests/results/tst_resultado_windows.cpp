@@ -8,8 +8,12 @@
 #include "results/Unid_Resultado_Matriz.h"
 #include "results/number_cell.h"
 #include "results/results_browser.h"
+#include "results/results_charts.h"
 #include "results_fixture.h"
+#include "statistics/Unid_Estatisticas.h"
 #include "statistics/chart_drawing.h"
+#include "statistics/frequency_tables.h"
+#include "statistics/frequency_update.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -17,6 +21,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +37,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -60,6 +74,124 @@ int svgBars(const QString& svg, const QStringList& colours)
     return bars;
 }
 
+// The relative luminance of a colour and the contrast between two.
+double contrast(const QColor& one, const QColor& other)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The visible texts a chart view draws, with where they stand in the scene.
+struct DrawnText
+{
+    QString text;
+    QFont font;
+    QRectF area;
+    bool turned;
+};
+
+QList<DrawnText> drawnTexts(const QChartView* view)
+{
+    QList<DrawnText> texts;
+    for (const QGraphicsItem* item : view->scene()->items()) {
+        if (!item->isVisible())
+            continue;
+        const bool turned = item->sceneTransform().isRotating();
+        if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
+            texts.append({simple->text(), simple->font(), item->sceneBoundingRect(), turned});
+        else if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item))
+            texts.append({rich->toPlainText(), rich->font(), item->sceneBoundingRect(), turned});
+    }
+    return texts;
+}
+
+// What keeps a bar's name from being read on the screen: no name or more than one, turned on
+// its side, smaller than the application's font, cut by the view, over another name, away
+// from its bar.
+QStringList unreadNames(const BarChartView* view)
+{
+    const BarChart& bars = view->bars();
+    const QList<DrawnText> texts = drawnTexts(view);
+    const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+    const QRectF plot = view->chart()->mapRectToScene(view->chart()->plotArea());
+    QStringList faults;
+    QList<QRectF> placed;
+    for (int index = 0; index < bars.size(); ++index) {
+        const QString name = bars.labels[index];
+        // The names stand under a vertical plot, left of a horizontal one.
+        QList<DrawnText> found;
+        for (const DrawnText& text : texts)
+            if (text.text == name && (bars.horizontal ? text.area.right() <= plot.left() + 1
+                                                      : text.area.top() >= plot.bottom() - 1))
+                found << text;
+        if (found.size() != 1) {
+            faults << QStringLiteral("%1: shown %2 times").arg(name).arg(found.size());
+            continue;
+        }
+        const DrawnText& label = found.first();
+        if (label.turned)
+            faults << name + QStringLiteral(": turned");
+        if (QFontInfo(label.font).pixelSize() < QFontInfo(QApplication::font()).pixelSize())
+            faults << name + QStringLiteral(": %1 pixels").arg(QFontInfo(label.font).pixelSize());
+        if (!shown.contains(label.area))
+            faults << name + QStringLiteral(": cut");
+        // Names side by side or one above the other may touch, not overlap.
+        for (const QRectF& other : std::as_const(placed))
+            if (other.adjusted(1, 1, -1, -1).intersects(label.area))
+                faults << name + QStringLiteral(": over another name");
+        placed << label.area;
+        const QRectF bar = view->barArea(index);
+        const QPointF middle = label.area.center();
+        if (bars.horizontal ? middle.y() < bar.top() || middle.y() > bar.bottom()
+                            : middle.x() < bar.left() || middle.x() > bar.right())
+            faults << name + QStringLiteral(": away from its bar");
+    }
+    return faults;
+}
+
+// The colour drawn at a point of the scene.
+QColor drawnAt(const QImage& drawn, const QChartView* view, const QPointF& scenePoint)
+{
+    return drawn.pixelColor(view->mapFromScene(scenePoint));
+}
+
+// Opens the statistics window's top 30 of the pairs for Dupla Sena and runs `act` on it.
+void onTopThirty(std::function<void(ChartDialog*)> act)
+{
+    TForm_Estatisticas window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (QGroupBox* group : {window.RDG_Tabelas, window.RDG_Loteria}) {
+        QAbstractButton* choice =
+            group->findChildren<QRadioButton*>().value(group == window.RDG_Tabelas ? 1 : 0);
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
+    }
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<ChartDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        act(dialog);
+        shown = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    poll.start();
+    QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(shown);
+}
+
 void mark(ResultEntryWindow& window, int grid, const QList<int>& numbers)
 {
     for (int number : numbers)
@@ -89,6 +221,9 @@ private slots:
     void statisticsMarksTheExtremes();
     void statisticsChartsByKeyboardOnly();
     void statisticsChartSavedAsSvgHasABarPerNumber();
+    void chartsNameEveryBarAt1024x768_data();
+    void chartsNameEveryBarAt1024x768();
+    void chosenBarKeepsItsMarkAndShowsItsValue();
 };
 
 void TestResultadoWindows::matrixOpensOnTheFirstDuplaSenaDraw()
@@ -387,10 +522,12 @@ void TestResultadoWindows::statisticsChartsByKeyboardOnly()
     QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
     QCOMPARE(window.TAB_Visao->currentIndex(), 1);
     const BarChart& frequency = window.PAN_Grafico->chart();
-    QCOMPARE(frequency.title, QString::fromUtf8("Frequência das dezenas"));
+    // The title says what was counted: lottery, draw and contests.
+    const QString counted = QStringLiteral("Dupla Sena, sorteio 1, concursos 1 a 8");
+    QCOMPARE(frequency.title, QString::fromUtf8("Frequência das dezenas - ") + counted);
     QCOMPARE(frequency.size(), 50);
     QCOMPARE(window.PAN_Grafico->VIEW_Grafico->accessibleName(),
-             QString::fromUtf8("Gráfico: Frequência das dezenas"));
+             QString::fromUtf8("Gráfico: Frequência das dezenas - ") + counted);
     QCOMPARE(window.PAN_Grafico->TAB_Dados->rowCount(), 50);
     QCOMPARE(window.PAN_Grafico->TAB_Dados->horizontalHeaderItem(2)->text(),
              QStringLiteral("Atraso"));
@@ -399,7 +536,7 @@ void TestResultadoWindows::statisticsChartsByKeyboardOnly()
     QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), window.CBX_Grafico);
     QTest::keyClick(window.CBX_Grafico, Qt::Key_Down);
-    QCOMPARE(window.PAN_Grafico->chart().title, QStringLiteral("Atraso das dezenas"));
+    QCOMPARE(window.PAN_Grafico->chart().title, QStringLiteral("Atraso das dezenas - ") + counted);
 
     // Tab reaches the bars; the arrows move between them and the bar is read.
     QTest::keyClick(window.CBX_Grafico, Qt::Key_Tab);
@@ -417,20 +554,37 @@ void TestResultadoWindows::statisticsChartsByKeyboardOnly()
     QTest::keyClick(window.PAN_Grafico->VIEW_Grafico, Qt::Key_End);
     QCOMPARE(window.PAN_Grafico->VIEW_Grafico->currentBar(), 49);
 
-    // Enter shows the history of the number; Esc closes it.
+    // Enter shows the history of the number, whose points the arrows read; Esc closes it.
     QString historyTitle;
     int historyRows = 0;
+    QStringList read;
+    int historyRow = -1;
     QTimer::singleShot(0, this, [&] {
         auto* history = qobject_cast<NumberHistoryDialog*>(QApplication::activeModalWidget());
         if (!history)
             return;
         historyTitle = history->windowTitle();
         historyRows = history->TAB_Historico->rowCount();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_End}) {
+            QTest::keyClick(history->VIEW_Historico, key);
+            read << history->VIEW_Historico->accessibleDescription();
+        }
+        if (history->LAB_Ponto->text() == read.last())
+            historyRow = history->TAB_Historico->currentRow();
         QTest::keyClick(history, Qt::Key_Escape);
     });
     QTest::keyClick(window.PAN_Grafico->VIEW_Grafico, Qt::Key_Return);
-    QCOMPARE(historyTitle, QString::fromUtf8("Frequência acumulada da dezena 50"));
+    QCOMPARE(historyTitle, QString::fromUtf8("Frequência acumulada da dezena 50 - ") + counted);
     QCOMPARE(historyRows, 8);
+    const NumberHistoryChart history = ResultsCharts::numberHistory(
+        *readResultDraws(*TForm_Dados::instance(), StatisticsDraws::Sorteio1, 1, 999999), 50,
+        StatisticsDraws::Sorteio1);
+    QCOMPARE(
+        read,
+        (QStringList{
+            QStringLiteral("Concurso 2: %1 vezes, esperada 0,2").arg(history.cumulative[1].y()),
+            QStringLiteral("Concurso 8: %1 vezes, esperada 1,0").arg(history.cumulative[7].y())}));
+    QCOMPARE(historyRow, 7);
 }
 
 void TestResultadoWindows::statisticsChartSavedAsSvgHasABarPerNumber()
@@ -442,6 +596,7 @@ void TestResultadoWindows::statisticsChartSavedAsSvgHasABarPerNumber()
     window.BIB_Consultar->click();
     const BarChart& chart = window.PAN_Grafico->chart();
     QCOMPARE(chart.size(), 60);
+    QVERIFY(chart.title.contains(QStringLiteral("Mega Sena, concursos 1 a ")));
     QVERIFY(!chart.values.contains(0));
     // The legend holds a square for the plain bars and one per kind of marked bar.
     const int legendSquares = 1 + int(chart.marks.contains(BarChart::Mark::High)) +
@@ -452,9 +607,136 @@ void TestResultadoWindows::statisticsChartSavedAsSvgHasABarPerNumber()
     window.PAN_Grafico->BIB_Salvar->click();
     const QString svg = QString::fromUtf8(readFileBytes(path));
     QVERIFY2(svg.contains(QStringLiteral("<svg")), qPrintable(svg.left(200)));
-    QCOMPARE(svgBars(svg, {QStringLiteral("#2e6db4"), QStringLiteral("#d62728"),
-                           QStringLiteral("#17becf")}),
+    QCOMPARE(svgBars(svg, {QStringLiteral("#5a93d6"), QStringLiteral("#800000"),
+                           QStringLiteral("#4b0082")}),
              60 + legendSquares);
+    // The file proposed is named after the title.
+    QCOMPARE(QFileInfo(db.messages.proposed.value(0)).fileName(),
+             chart.fileName() + QStringLiteral(".png"));
+    QVERIFY(chart.fileName().startsWith(
+        QStringLiteral("frequencia_das_dezenas_mega_sena_concursos_1_a_")));
+}
+
+void TestResultadoWindows::chartsNameEveryBarAt1024x768_data()
+{
+    QTest::addColumn<QString>("chart");
+    QTest::newRow("Dupla Sena frequency") << "frequency";
+    QTest::newRow("Mega-Sena delay") << "delay";
+    QTest::newRow("top 30 pairs") << "top 30";
+}
+
+// Every bar of a chart is named, upright, at the application's font size, as the window opens
+// on a 1024x768 screen.
+void TestResultadoWindows::chartsNameEveryBarAt1024x768()
+{
+    QFETCH(QString, chart);
+    ResultsDatabase db;
+    const bool megaSena = chart == QLatin1String("delay");
+    db.addContests(megaSena ? Lottery::MegaSena : Lottery::DuplaSena, {1, 2, 3, 4, 5, 6, 7, 8});
+    QStringList faults;
+    QSize size;
+    if (chart == QLatin1String("top 30")) {
+        QVERIFY(Frequencias::recreateTable(*TForm_Dados::instance(), 2, Lottery::DuplaSena,
+                                           [](const QString&) {}));
+        QVERIFY(AtualizaDuques(*TForm_Dados::instance(), 1, 8, Lottery::DuplaSena));
+        onTopThirty([&](ChartDialog* dialog) {
+            size = dialog->frameGeometry().size();
+            faults = unreadNames(dialog->PAN_Grafico->VIEW_Grafico);
+            QCOMPARE(dialog->PAN_Grafico->chart().size(), 30);
+        });
+    } else {
+        TForm_Resultado_Estat window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (megaSena) {
+            QAbstractButton* mega = window.RDG_Loteria->findChildren<QRadioButton*>().last();
+            QTest::mouseClick(mega, Qt::LeftButton, {}, QPoint(8, mega->height() / 2));
+        }
+        QTest::keyClick(window.BIB_Consultar, Qt::Key_Return);
+        QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+        if (megaSena) {
+            QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
+            QTest::keyClick(window.CBX_Grafico, Qt::Key_Down);
+        }
+        QApplication::processEvents();
+        QCOMPARE(window.PAN_Grafico->chart().size(), megaSena ? 60 : 50);
+        size = window.frameGeometry().size();
+        faults = unreadNames(window.PAN_Grafico->VIEW_Grafico);
+    }
+    QVERIFY2(size.width() <= 1024 && size.height() <= 768,
+             qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// With Dupla Sena's both draws from contest 1000, the least drawn number chosen keeps its own
+// colour under an outline; the marks stand out from the background and the plain bars at 3:1,
+// show their values, and the pointer resting on a bar reads it.
+void TestResultadoWindows::chosenBarKeepsItsMarkAndShowsItsValue()
+{
+    ResultsDatabase db;
+    db.add(ResultsHistory::load(Lottery::DuplaSena));
+    TForm_Resultado_Estat window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QAbstractButton* both = window.RDG_DuplaSena->findChildren<QRadioButton*>().last();
+    QTest::mouseClick(both, Qt::LeftButton, {}, QPoint(8, both->height() / 2));
+    QTest::mouseClick(window.CKB_Intervalo, Qt::LeftButton, {},
+                      QPoint(8, window.CKB_Intervalo->height() / 2));
+    QTest::keyClicks(window.LED_Inicio, QStringLiteral("1000"));
+    QTest::keyClick(window.LED_Inicio, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+    BarChartView* view = window.PAN_Grafico->VIEW_Grafico;
+    const BarChart& bars = view->bars();
+    QVERIFY(bars.title.contains(QStringLiteral("sorteios 1 e 2, concursos 1000 a ")));
+    const int low = int(bars.marks.indexOf(BarChart::Mark::Low));
+    const int high = int(bars.marks.indexOf(BarChart::Mark::High));
+    const int plain = int(bars.marks.indexOf(BarChart::Mark::None));
+    QVERIFY(low >= 0 && high >= 0 && plain >= 0);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int press = 0; press < low; ++press)
+        QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(view->currentBar(), low);
+    QApplication::processEvents();
+
+    const QImage drawn = view->grab().toImage();
+    // The chart's face, in its left margin.
+    const QColor background = drawnAt(
+        drawn, view, view->chart()->mapToScene(QPointF(8, view->chart()->size().height() / 2)));
+    const auto colourOf = [&](int index) {
+        return drawnAt(drawn, view, view->barArea(index).center());
+    };
+    QStringList faults;
+    for (int marked : {low, high})
+        for (const QColor& other : {background, colourOf(plain)})
+            if (contrast(colourOf(marked), other) < 3)
+                faults << QStringLiteral("%1 against %2: %3")
+                              .arg(colourOf(marked).name(), other.name())
+                              .arg(contrast(colourOf(marked), other));
+    // The outline stands beside the chosen bar, on the background.
+    const QRectF chosen = view->barArea(low);
+    const QColor outline = drawnAt(drawn, view, QPointF(chosen.left() - 3, chosen.center().y()));
+    if (contrast(outline, background) < 3)
+        faults << QStringLiteral("outline %1").arg(outline.name());
+    // Each marked bar shows its value over it.
+    const QList<DrawnText> texts = drawnTexts(view);
+    for (int index = 0; index < bars.size(); ++index) {
+        if (bars.marks[index] == BarChart::Mark::None)
+            continue;
+        const QRectF bar = view->barArea(index);
+        const bool shown = std::any_of(texts.begin(), texts.end(), [&](const DrawnText& text) {
+            return text.text == QString::number(bars.values[index]) &&
+                   text.area.center().x() >= bar.left() && text.area.center().x() <= bar.right();
+        });
+        if (!shown)
+            faults << bars.labels[index] + QStringLiteral(": no value");
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    QTest::mouseMove(view->viewport(), view->mapFromScene(view->barArea(high).center()));
+    QTRY_COMPARE(QToolTip::text(), bars.barText(high));
 }
 
 QTEST_MAIN(TestResultadoWindows)

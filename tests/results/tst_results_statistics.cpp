@@ -131,13 +131,16 @@ void TestResultsStatistics::chartsMatchTheHistory_data()
     QTest::addColumn<int>("draws");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
+    // What the titles say was counted, before the contests.
+    QTest::addColumn<QString>("counted");
     QTest::newRow("Mega-Sena, whole history")
-        << 60 << int(StatisticsDraws::MegaSena) << 1 << 999999;
+        << 60 << int(StatisticsDraws::MegaSena) << 1 << 999999 << "Mega Sena";
     QTest::newRow("Mega-Sena, contests 1500 to 2000")
-        << 60 << int(StatisticsDraws::MegaSena) << 1500 << 2000;
-    QTest::newRow("Dupla Sena, both draws") << 26 << int(StatisticsDraws::Ambos) << 1 << 999999;
+        << 60 << int(StatisticsDraws::MegaSena) << 1500 << 2000 << "Mega Sena";
+    QTest::newRow("Dupla Sena, both draws")
+        << 26 << int(StatisticsDraws::Ambos) << 1 << 999999 << "Dupla Sena, sorteios 1 e 2";
     QTest::newRow("Dupla Sena, draw 2 of 1000 to 1400")
-        << 26 << int(StatisticsDraws::Sorteio2) << 1000 << 1400;
+        << 26 << int(StatisticsDraws::Sorteio2) << 1000 << 1400 << "Dupla Sena, sorteio 2";
 }
 
 // Frequency, delay and the history of a number, counted here straight from the fixture.
@@ -147,6 +150,7 @@ void TestResultsStatistics::chartsMatchTheHistory()
     QFETCH(int, draws);
     QFETCH(int, first);
     QFETCH(int, last);
+    QFETCH(QString, counted);
     const std::vector<HistoryDraw> history = ResultsHistory::load(lottery);
     ResultsDatabase db;
     db.add(history);
@@ -177,13 +181,30 @@ void TestResultsStatistics::chartsMatchTheHistory()
     const auto read =
         readResultDraws(*TForm_Dados::instance(), StatisticsDraws(draws), first, last);
     QVERIFY(read);
-    const ResultsCharts::NumberSeries series = ResultsCharts::numberSeries(*read, highest);
+    const ResultsCharts::NumberSeries series =
+        ResultsCharts::numberSeries(*read, StatisticsDraws(draws));
     const BarChart frequencyBars = ResultsCharts::frequencyChart(series);
     const BarChart delayBars = ResultsCharts::delayChart(series);
     QCOMPARE(frequencyBars.size(), highest);
     QCOMPARE(delayBars.size(), highest);
     QCOMPARE(series.contests, int(contests.size()));
     QCOMPARE(*frequencyBars.reference, drawCount * 6.0 / highest);
+    // The titles and the names of saved files say what was counted; decimals have a comma.
+    const QString range =
+        QStringLiteral("concursos %1 a %2").arg(*contests.begin()).arg(*contests.rbegin());
+    QCOMPARE(frequencyBars.title,
+             QString::fromUtf8("Frequência das dezenas - %1, %2").arg(counted, range));
+    QCOMPARE(delayBars.title, QStringLiteral("Atraso das dezenas - %1, %2").arg(counted, range));
+    QCOMPARE(frequencyBars.fileName(),
+             QStringLiteral("frequencia_das_dezenas_%1_%2")
+                 .arg(counted.toLower()
+                          .remove(QLatin1Char(','))
+                          .replace(QLatin1Char(' '), QLatin1Char('_')),
+                      QString(range).replace(QLatin1Char(' '), QLatin1Char('_'))));
+    QCOMPARE(frequencyBars.referenceName,
+             QStringLiteral("Esperada (%1)")
+                 .arg(QString::number(drawCount * 6.0 / highest, 'f', 1)
+                          .replace(QLatin1Char('.'), QLatin1Char(','))));
     int most = 0;
     for (const auto& [number, count] : frequency)
         most = std::max(most, count);
@@ -208,7 +229,9 @@ void TestResultsStatistics::chartsMatchTheHistory()
                                   BarChart::Mark::High) -
                         frequencyBars.marks.cbegin()) +
                     1;
-    const NumberHistoryChart line = ResultsCharts::numberHistory(*read, hot, highest);
+    const NumberHistoryChart line =
+        ResultsCharts::numberHistory(*read, hot, StatisticsDraws(draws));
+    QVERIFY2(line.title.endsWith(counted + QStringLiteral(", ") + range), qPrintable(line.title));
     QCOMPARE(line.cumulative.size(), qsizetype(contests.size()));
     QCOMPARE(int(line.cumulative.last().y()), most);
     QCOMPARE(line.cumulative.first().x(), double(*contests.begin()));

@@ -344,7 +344,10 @@ void TestEstatisticas::chartRanksTheMostDrawnPairs()
     });
     poll.start();
     QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(chartName, QString::fromUtf8("Gráfico: Duques mais sorteados"),
+    // The title says which lottery, that both draws are added and up to which contest.
+    QTRY_COMPARE_WITH_TIMEOUT(chartName,
+                              QString::fromUtf8("Gráfico: Duques mais sorteados - Dupla Sena, "
+                                                "sorteios 1 e 2 somados, até o concurso 300"),
                               kLoadedMachineWaitMs);
     QVERIFY(shown.horizontal);
     QCOMPARE(tableRows, 30);

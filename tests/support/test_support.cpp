@@ -34,10 +34,11 @@ QString RecordingMessageService::openFileName(const QString& caption, const QStr
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 
-QString RecordingMessageService::saveFileName(const QString& caption, const QString&,
+QString RecordingMessageService::saveFileName(const QString& caption, const QString& folder,
                                               const QString&)
 {
     messages.append({caption, Icon::None, QStringLiteral("<save file>")});
+    proposed << folder;
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 

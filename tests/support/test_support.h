@@ -39,6 +39,8 @@ public:
     QList<Answer> answers;
     // Names for the next file dialogs, in order; without one, the dialog is cancelled.
     QStringList fileNames;
+    // The file each save dialog proposed, in order.
+    QStringList proposed;
 
     QStringList texts() const;
 
