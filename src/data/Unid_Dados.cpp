@@ -161,6 +161,15 @@ TForm_Dados::TForm_Dados(QString programFolder, QObject* parent)
 
 TForm_Dados::~TForm_Dados()
 {
+    closeConnection();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+    if (currentModule == this)
+        currentModule = nullptr;
+}
+
+void TForm_Dados::closeConnection()
+{
     for (SqlQuery* query :
          {&SQQ_Res, &SQQ_Ins_Res, &SQQ_Del_Res, &SQQ_Ins_1, &SQQ_Ins_2, &SQQ_Ins_3, &SQQ_Ins_4,
           &SQQ_Jog_Cons, &SQQ_Jog_Ins, &SQQ_Con_Res, &SQQ_Aux, &SQQ_Upd, &SQQ_Jog_Aux, &SQQ_Pes_Aux,
@@ -170,15 +179,8 @@ TForm_Dados::~TForm_Dados()
          {SDS_Pessoas, SDS_Particip, SDS_Apostas, SDS_Particip_Selec, SDS_Jogos, SDS_Confere})
         rowSet->close();
     m_fastPath.reset();
-    if (QSqlDatabase::contains(m_connectionName)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
-    if (currentModule == this)
-        currentModule = nullptr;
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::database(m_connectionName, false).close();
 }
 
 TForm_Dados* TForm_Dados::instance()

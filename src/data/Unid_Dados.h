@@ -67,6 +67,9 @@ public:
     bool isConnected() const;
     // Connects when not connected; a failure is shown in the error box.
     bool ensureConnected();
+    // Closes every query and row set and the connection itself, so that the database file can
+    // be replaced; ensureConnected() opens it again.
+    void closeConnection();
     const QString& lastConnectionError() const { return m_lastConnectionError; }
     // An engine error as the user reads it: a fault of the database file (read-only, damaged,
     // full disk) named with the file and its cause in Portuguese; any other error unchanged.

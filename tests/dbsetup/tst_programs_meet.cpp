@@ -7,6 +7,7 @@
 #include "common/config_file.h"
 #include "common/password_codec.h"
 #include "data/Unid_Dados.h"
+#include "data/database_care.h"
 #include "data/firebird_client.h"
 #include "data/schema.h"
 #include "data/sql_query.h"
@@ -30,6 +31,7 @@ private slots:
     void apuradorConnectsAsTheCreatedUser();
     void wrongPasswordReportsTheServerText();
     void accentedTextRoundTripsOnTheServer();
+    void backupOnTheServerIsWrittenByTheServer();
 
 private:
     QString databaseOnServer() const;
@@ -152,6 +154,33 @@ void TestProgramsMeet::accentedTextRoundTripsOnTheServer()
     QVERIFY(read.fetch());
     QCOMPARE(read.textAt(0), fastPathName);
     transaction.commit();
+    QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+}
+
+// The program's user makes a backup through the server's services: the server writes the file
+// where it may write; a restore there is left to the administrator, and nothing changes.
+void TestProgramsMeet::backupOnTheServerIsWrittenByTheServer()
+{
+    TestProgramFolder folder;
+    pointAtServer(folder);
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+    QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
+    const QString file = m_server.value("FIREBIRD_TEST_DATA_DIR") + QStringLiteral("/meet.fbk");
+    QFile::remove(file);
+    QStringList shown;
+    DatabaseCare::backup(DatabaseCare::targetFor(dados), file,
+                         [&shown](const QString& text) { shown << text; });
+    QVERIFY(QFileInfo(file).size() > 0);
+    QVERIFY(shown.contains(QStringLiteral("Copiando: tabela TAB_210")));
+    try {
+        DatabaseCare::restore(dados, file, {});
+        QFAIL("a restore on the server was made");
+    } catch (const Fb::Error& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("administrador do servidor")),
+                 qPrintable(error.message()));
+    }
+    QVERIFY(dados.isConnected());
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 }
 
