@@ -428,10 +428,9 @@ bool CopySettings::weeklyCopyDue(const QDate& today) const
 
 namespace {
 // An automatic copy's name: the date and time it is taken, so that the names sort as the copies.
-QString copyName()
+QString copyName(const QString& format = QStringLiteral("yyyy-MM-dd-HHmmss"))
 {
-    return QStringLiteral("Apurador-%1.fbk")
-        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+    return QStringLiteral("Apurador-%1.fbk").arg(QDateTime::currentDateTime().toString(format));
 }
 } // namespace
 
@@ -462,7 +461,10 @@ QString automaticCopy(const QString& databaseFile, int kept, const Progress& pro
     if (!QDir().mkpath(folder))
         throw Fb::Error(QStringLiteral("A pasta das cópias automáticas %1 não pôde ser criada.")
                             .arg(nativePath(folder)));
-    const QString file = QDir(folder).filePath(copyName());
+    QString file = QDir(folder).filePath(copyName());
+    // A second copy in the same second: its milliseconds make it the newer name.
+    if (QFileInfo::exists(file))
+        file = QDir(folder).filePath(copyName(QStringLiteral("yyyy-MM-dd-HHmmsszzz")));
     backup(targetFor(databaseFile, {}, {}, {}), file, progress);
     const QList<QFileInfo> copies = automaticCopies(databaseFile);
     for (qsizetype i = kept; i < copies.size(); ++i)

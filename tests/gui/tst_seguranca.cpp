@@ -10,10 +10,12 @@
 #include "shell/Unid_Seguranca.h"
 #include "shell/startup.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -39,6 +41,8 @@ void throughTheOptions(TForm_Principal& main, QPushButton* TForm_Configura_Opcoe
         QTest::mouseClick(options->*button, Qt::LeftButton);
         QTest::mouseClick(options->BIB_Cancelar, Qt::LeftButton);
     });
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
     QTest::keyClick(&main, Qt::Key_F8);
     QVERIFY(optionsSeen);
 }
@@ -76,7 +80,6 @@ void TestSeguranca::backupThenRestoreThroughTheOptions()
     const QStringList before = db.rows(QStringLiteral("SELECT * FROM TAB_240 ORDER BY 1"));
     TForm_Principal main(db.folder().path());
     main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
 
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("minha-copia.fbk"));
@@ -124,7 +127,6 @@ void TestSeguranca::checkThroughTheOptions()
     db.addBets(db.addPool(60), 30);
     TForm_Principal main(db.folder().path());
     main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
     throughTheOptions(main, &TForm_Configura_Opcoes::BIB_VerificaBase, [](TForm_Seguranca* window) {
         QVERIFY(!window->LED_Arquivo);
         QTest::mouseClick(window->BIB_Executar, Qt::LeftButton);
