@@ -111,6 +111,9 @@ void backup(const Fb::ServiceTarget& target, const QString& file, const Progress
     } catch (const Fb::Error& error) {
         if (target.local)
             QFile::remove(written);
+        if (error.message().contains(QLatin1String("SYSDBA or owner")))
+            throw Fb::Error(ownerRightsNeeded(target.databasePath, QStringLiteral("copiá-la")) +
+                            QStringLiteral("\r\rMensagem do Firebird: ") + error.message());
         failed(QStringLiteral("A cópia de segurança para %1 não foi feita.").arg(nativePath(file)),
                error);
     } catch (...) {

@@ -73,7 +73,8 @@ TForm_Seguranca::TForm_Seguranca(Task task, TForm_Dados& dados, QWidget* parent)
         if (!target.local)
             explanation += QString::fromUtf8(
                 "\n\nA base está num servidor: quem grava a cópia é o servidor, na máquina dele. "
-                "Informe um caminho daquela máquina onde o servidor possa gravar.");
+                "Informe um caminho daquela máquina onde o servidor possa gravar. Pelo servidor, "
+                "só o dono da base pode copiá-la; sem esse direito, peça ao administrador.");
         break;
     case Task::Restore:
         executeCaption = QStringLiteral("&Restaurar");

@@ -31,7 +31,7 @@ private slots:
     void apuradorConnectsAsTheCreatedUser();
     void wrongPasswordReportsTheServerText();
     void accentedTextRoundTripsOnTheServer();
-    void backupOnTheServerIsWrittenByTheServer();
+    void backupOnTheServerIsLeftToTheOwner();
 
 private:
     QString databaseOnServer() const;
@@ -157,9 +157,9 @@ void TestProgramsMeet::accentedTextRoundTripsOnTheServer()
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 }
 
-// The program's user makes a backup through the server's services: the server writes the file
-// where it may write; a restore there is left to the administrator, and nothing changes.
-void TestProgramsMeet::backupOnTheServerIsWrittenByTheServer()
+// Through the server's services only the database's owner may copy, restore or check it: the
+// program's user is told so in words, the administrator's task, and nothing changes.
+void TestProgramsMeet::backupOnTheServerIsLeftToTheOwner()
 {
     TestProgramFolder folder;
     pointAtServer(folder);
@@ -168,18 +168,19 @@ void TestProgramsMeet::backupOnTheServerIsWrittenByTheServer()
     QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
     const QString file = m_server.value("FIREBIRD_TEST_DATA_DIR") + QStringLiteral("/meet.fbk");
     QFile::remove(file);
-    QStringList shown;
-    DatabaseCare::backup(DatabaseCare::targetFor(dados), file,
-                         [&shown](const QString& text) { shown << text; });
-    QVERIFY(QFileInfo(file).size() > 0);
-    QVERIFY(shown.contains(QStringLiteral("Copiando: tabela TAB_210")));
-    try {
-        DatabaseCare::restore(dados, file, {});
-        QFAIL("a restore on the server was made");
-    } catch (const Fb::Error& error) {
-        QVERIFY2(error.message().contains(QStringLiteral("administrador do servidor")),
-                 qPrintable(error.message()));
+    for (const bool restoring : {false, true}) {
+        try {
+            if (restoring)
+                DatabaseCare::restore(dados, file, {});
+            else
+                DatabaseCare::backup(DatabaseCare::targetFor(dados), file, {});
+            QFAIL("the program's user did what only the owner may");
+        } catch (const Fb::Error& error) {
+            QVERIFY2(error.message().contains(QStringLiteral("Peça ao administrador do servidor")),
+                     qPrintable(error.message()));
+        }
     }
+    QVERIFY(!QFileInfo::exists(file));
     QVERIFY(dados.isConnected());
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 }
