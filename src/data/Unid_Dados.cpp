@@ -156,6 +156,15 @@ QList<SqlQuery*> TForm_Dados::queries()
 
 TForm_Dados::~TForm_Dados()
 {
+    closeConnection();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+    if (currentModule == this)
+        currentModule = nullptr;
+}
+
+void TForm_Dados::closeConnection()
+{
     for (SqlQuery* query : queries())
         query->close();
     for (RowSet* rowSet :
@@ -163,15 +172,8 @@ TForm_Dados::~TForm_Dados()
         rowSet->close();
     m_batch.reset();
     m_fastPath.reset();
-    if (QSqlDatabase::contains(m_connectionName)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
-    if (currentModule == this)
-        currentModule = nullptr;
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::database(m_connectionName, false).close();
 }
 
 TForm_Dados* TForm_Dados::instance()

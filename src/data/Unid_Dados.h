@@ -78,6 +78,9 @@ public:
     // was lost (a server restarted, a network back) connects again and starts on the new one:
     // nothing was done on the old one.
     std::unique_ptr<Fb::Transaction> startTransaction(bool readOnly);
+    // Closes every query and row set and the connection itself, so that the database file can
+    // be replaced; ensureConnected() opens it again.
+    void closeConnection();
     const QString& lastConnectionError() const { return m_lastConnectionError; }
     // An engine error as the user reads it: a fault of the database file (read-only, damaged,
     // full disk) named with the file and its cause in Portuguese; any other error unchanged.

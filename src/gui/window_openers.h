@@ -13,7 +13,8 @@ class QWidget;
 // - by slot (OpenedWindows), the windows another window opens but does not build itself.
 //
 // Names: the action names "ACT_Resultados", "ACT_Jogos", "ACT_Jogadores", "ACT_Estatisticas",
-// "ACT_Filtros", "ACT_Impressao", "ACT_Opcoes", "ACT_Sobre" (the opener creates its window,
+// "ACT_Filtros", "ACT_Impressao", "ACT_Opcoes", "ACT_Sobre", the data's safety
+// "ACT_CopiaSeguranca", "ACT_RestauraCopia", "ACT_VerificaBase" (the opener creates its window,
 // shows it modally and frees it, also when showing fails), and two start-up steps:
 // - StartupResultsMatrix: creates the results matrix once, without showing it, at start-up;
 //   its "ACT_Resultados" opener shows that same instance modally again and again;

@@ -5,9 +5,11 @@
 #include "common/password_codec.h"
 #include "common/win1252.h"
 #include "data/Unid_Dados.h"
+#include "data/database_care.h"
 #include "data/shared_routines.h"
 #include "gui/hints.h"
 #include "gui/widget_kit.h"
+#include "gui/window_openers.h"
 #include "gui/window_size.h"
 #include "results/web_results.h"
 #include "shell/startup.h"
@@ -21,12 +23,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "build_settings.h"
 
@@ -112,6 +117,7 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
     TBS_Senha = buildAccessPage();
     TBS_Base = buildDatabasePage();
     TBS_Internet = buildInternetPage();
+    TBS_Seguranca = buildSafetyPage();
 
     BIB_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     BIB_Cancelar->setObjectName(QStringLiteral("BIB_Cancelar"));
@@ -137,6 +143,7 @@ TForm_Configura_Opcoes::TForm_Configura_Opcoes(const QString& configPath, QWidge
     fillAccessPage();
     fillDatabasePage();
     fillInternetPage();
+    fillSafetyPage();
     PGC_Configuracoes->setCurrentWidget(DS.page);
 }
 
@@ -326,6 +333,116 @@ bool TForm_Configura_Opcoes::saveInternetPage()
     return saved;
 }
 
+QWidget* TForm_Configura_Opcoes::buildSafetyPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TBS_Seguranca"));
+    QGridLayout* grid = fieldGrid(page);
+    CKB_CopiaSemanal =
+        new QCheckBox(QString::fromUtf8("Cópia &automática semanal ao iniciar o programa"), page);
+    CKB_CopiaSemanal->setObjectName(QStringLiteral("CKB_CopiaSemanal"));
+    grid->addWidget(CKB_CopiaSemanal, 0, 0, 1, 2);
+    SPE_CopiasMantidas = new QSpinBox(page);
+    SPE_CopiasMantidas->setObjectName(QStringLiteral("SPE_CopiasMantidas"));
+    SPE_CopiasMantidas->setRange(1, 99);
+    auto* keptLabel = new QLabel(QString::fromUtf8("Cópias automáticas &mantidas:"), page);
+    keptLabel->setBuddy(SPE_CopiasMantidas);
+    grid->addWidget(keptLabel, 1, 0);
+    grid->addWidget(SPE_CopiasMantidas, 1, 1);
+    LAB_Copias = new QLabel(page);
+    LAB_Copias->setObjectName(QStringLiteral("LAB_Copias"));
+    LAB_Copias->setTextFormat(Qt::PlainText);
+    LAB_Copias->setWordWrap(true);
+    LAB_Copias->setFocusPolicy(Qt::StrongFocus);
+    LAB_Copias->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    grid->addWidget(LAB_Copias, 2, 0, 1, 2);
+    const auto opening = [this](const char* name) {
+        return [this, name] {
+            WindowOpeners::open(QLatin1String(name), this);
+            fillSafetyPage();
+        };
+    };
+    WidgetKit::addButtons(
+        page,
+        {
+            {&BIB_CopiaSeguranca, "BIB_CopiaSeguranca", QString::fromUtf8("Cópia de &Segurança..."),
+             QString::fromUtf8("Cópia de Segurança|Grava uma cópia da base de dados num "
+                               "arquivo."),
+             opening("ACT_CopiaSeguranca")},
+            {&BIB_RestauraCopia, "BIB_RestauraCopia", QString::fromUtf8("&Restaurar Cópia..."),
+             QString::fromUtf8("Restaurar Cópia|Substitui os dados pelos de uma cópia de "
+                               "segurança."),
+             opening("ACT_RestauraCopia")},
+            {&BIB_VerificaBase, "BIB_VerificaBase",
+             QString::fromUtf8("&Verificar Base de Dados..."),
+             QString::fromUtf8("Verificar Base de Dados|Procura problemas no arquivo da "
+                               "base de dados."),
+             opening("ACT_VerificaBase")},
+        });
+    grid->addWidget(BIB_CopiaSeguranca, 3, 0);
+    grid->addWidget(BIB_RestauraCopia, 3, 1);
+    grid->addWidget(BIB_VerificaBase, 4, 0);
+    // A window without an opener (a test's own registry) leaves its button disabled.
+    const std::pair<QPushButton*, const char*> openers[] = {
+        {BIB_CopiaSeguranca, "ACT_CopiaSeguranca"},
+        {BIB_RestauraCopia, "ACT_RestauraCopia"},
+        {BIB_VerificaBase, "ACT_VerificaBase"}};
+    for (const auto& [button, name] : openers)
+        button->setEnabled(WindowOpeners::has(QLatin1String(name)));
+    PGC_Configuracoes->addTab(page, QString::fromUtf8("Se&gurança"));
+    return page;
+}
+
+QString TForm_Configura_Opcoes::localDatabase() const
+{
+    const DatabaseLocation location =
+        DatabaseLocation::resolve(QFileInfo(m_configPath).absolutePath(),
+                                  ConfigFile(m_configPath)
+                                      .readString(databaseParams(), QStringLiteral("Database"),
+                                                  QStringLiteral("dados\\zephano.fdb")));
+    return location.local ? location.connectString : QString();
+}
+
+void TForm_Configura_Opcoes::fillSafetyPage()
+{
+    const DatabaseCare::CopySettings settings = DatabaseCare::CopySettings::read(m_configPath);
+    CKB_CopiaSemanal->setChecked(settings.weekly);
+    SPE_CopiasMantidas->setValue(settings.kept);
+    const QString database = localDatabase();
+    CKB_CopiaSemanal->setEnabled(!database.isEmpty());
+    SPE_CopiasMantidas->setEnabled(!database.isEmpty());
+    if (database.isEmpty()) {
+        LAB_Copias->setText(QString::fromUtf8(
+            "A base de dados está num servidor: as cópias automáticas são tarefa do "
+            "administrador do servidor."));
+        return;
+    }
+    const QList<QFileInfo> copies = DatabaseCare::automaticCopies(database);
+    QString text = QString::fromUtf8("Cópias automáticas em %1: %2, %3 MB no total.")
+                       .arg(QDir::toNativeSeparators(DatabaseCare::copiesFolder(database)))
+                       .arg(copies.size())
+                       .arg(QLocale().toString(
+                           double(DatabaseCare::copiesSize(database)) / (1024 * 1024), 'f', 1));
+    if (settings.last.isValid())
+        text += QString::fromUtf8(" Última cópia semanal: %1.")
+                    .arg(settings.last.toString(QStringLiteral("dd/MM/yyyy")));
+    LAB_Copias->setText(text);
+    LAB_Copias->setAccessibleName(text);
+}
+
+bool TForm_Configura_Opcoes::saveSafetyPage()
+{
+    DatabaseCare::CopySettings settings = DatabaseCare::CopySettings::read(m_configPath);
+    settings.weekly = CKB_CopiaSemanal->isChecked();
+    settings.kept = SPE_CopiasMantidas->value();
+    QString error;
+    if (!settings.write(m_configPath, &error)) {
+        MessageService::error(error);
+        return false;
+    }
+    return true;
+}
+
 void TForm_Configura_Opcoes::fillLotteryPage(const LotteryPage& p)
 {
     const ConfigFile config(m_configPath);
@@ -500,6 +617,8 @@ void TForm_Configura_Opcoes::BIB_SalvarClick()
         saved = saveDatabasePage();
     else if (showing == TBS_Internet)
         saved = saveInternetPage();
+    else if (showing == TBS_Seguranca)
+        saved = saveSafetyPage();
     if (saved)
         accept();
 }

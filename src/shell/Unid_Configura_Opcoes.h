@@ -8,7 +8,9 @@ class QCheckBox;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
+class QLabel;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QWidget;
 
@@ -56,6 +58,14 @@ public:
     QWidget* TBS_Internet;
     QLineEdit* LED_EnderecoServico;
     QCheckBox* CKB_VerificaInicio;
+    // The data's safety: the automatic copies and the windows of backup, restore and check.
+    QWidget* TBS_Seguranca;
+    QCheckBox* CKB_CopiaSemanal;
+    QSpinBox* SPE_CopiasMantidas;
+    QLabel* LAB_Copias;
+    QPushButton* BIB_CopiaSeguranca;
+    QPushButton* BIB_RestauraCopia;
+    QPushButton* BIB_VerificaBase;
     QPushButton* BIB_Cancelar;
     QPushButton* BIB_Salvar;
 
@@ -70,6 +80,11 @@ private:
     void fillDatabasePage();
     bool saveDatabasePage();
     QWidget* buildInternetPage();
+    QWidget* buildSafetyPage();
+    void fillSafetyPage();
+    bool saveSafetyPage();
+    // The database file of the configuration, empty when it lives on a server.
+    QString localDatabase() const;
     void fillLotteryPage(const LotteryPage& page);
     void fillAccessPage();
     void fillInternetPage();

@@ -6,9 +6,13 @@
 //   zephano-criabase --atualiza <file.fdb>
 // A plain path is opened in-process (embedded), with the engine's lock folder that Apurador
 // uses for the same user; "host:/path" asks a Firebird server, with the administrator named
-// by ISC_USER and ISC_PASSWORD. Creating leaves an existing file alone.
+// by ISC_USER and ISC_PASSWORD. Creating leaves an existing file alone. An upgrade first takes
+// a backup: a local file's among the automatic copies of its data folder, a server's beside
+// the database on the server.
 #include "build_settings.h"
+#include "common/config_file.h"
 #include "data/Unid_Dados.h"
+#include "data/database_care.h"
 #include "data/firebird_client.h"
 #include "data/schema.h"
 #include "shell/program_folder.h"
@@ -88,10 +92,17 @@ int main(int argc, char** argv)
     params.password = qgetenv("ISC_PASSWORD");
     // The same lock folder as Apurador run by this user: the engine's default one belongs to
     // the Firebird server's user, and two programs on one file must share their locks.
+    const QString programFolder =
+        ProgramFolder::choose(QCoreApplication::applicationDirPath()).folder;
     if (local)
-        prepareEmbeddedEngine(ProgramFolder::choose(QCoreApplication::applicationDirPath()).folder);
+        prepareEmbeddedEngine(programFolder);
     if (upgrade) {
         try {
+            // The data as it was, before anything changes.
+            const QString copy = DatabaseCare::copyBeforeUpgrade(
+                params.database, params.user, params.password,
+                DatabaseCare::CopySettings::read(ConfigFile::pathIn(programFolder)).kept, {});
+            std::printf("Cópia de segurança antes da atualização: %s\n", qPrintable(copy));
             auto database = Fb::Database::attach(params);
             Schema::upgrade(*database);
             Frequencias::buildMissingTables(*database, printTableProgress);

@@ -7,6 +7,7 @@
 #include "gui/window_openers.h"
 #include "shell/Unid_Acesso.h"
 #include "shell/Unid_Principal.h"
+#include "shell/Unid_Seguranca.h"
 #include "shell/Unid_Splash.h"
 #include "shell/command_line.h"
 #include "shell/localizacao.h"
@@ -103,6 +104,8 @@ int main(int argc, char** argv)
         return dialog.exec() == QDialog::Accepted;
     };
     steps.createDataModule = [&] {
+        // After a run that did not end, the database is checked before it is opened.
+        cuidaDadosAoIniciar(programFolder);
         dados = std::make_unique<TForm_Dados>(programFolder);
         const bool created = dados->create() != TForm_Dados::Startup::Fatal;
         // The engine took the signals over when it attached.
@@ -145,5 +148,6 @@ int main(int argc, char** argv)
     if (dados && dados->isConnected())
         dados->database().rollback();
     dados.reset();
+    DatabaseCare::RunMarker::markEnd(programFolder);
     return result;
 }

@@ -14,6 +14,7 @@
 #include "results/Unid_Resultado_Web.h"
 #include "results/results_browser.h"
 #include "shell/Unid_Configura_Opcoes.h"
+#include "shell/Unid_Seguranca.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/startup.h"
 #include "statistics/Unid_Estatisticas.h"
@@ -37,6 +38,12 @@ void registerWindowOpeners()
         TForm_Sobre dialog(Startup::programFolder(), parent);
         dialog.exec();
     });
+
+    // The data's safety: backup, restore and check of the database (the options' page
+    // "Segurança" and the tools menu).
+    WindowOpeners::set(QStringLiteral("ACT_CopiaSeguranca"), openCopiaSeguranca);
+    WindowOpeners::set(QStringLiteral("ACT_RestauraCopia"), openRestauraCopia);
+    WindowOpeners::set(QStringLiteral("ACT_VerificaBase"), openVerificaBase);
 
     // Results (F2): the matrix created once at start-up and shown again and again.
     WindowOpeners::set(QString::fromLatin1(WindowOpeners::StartupResultsMatrix),

@@ -1,5 +1,6 @@
 // The database objects as the program's user sees them through the data module.
 #include "data/Unid_Dados.h"
+#include "data/database_care.h"
 #include "data/firebird_client.h"
 #include "support/test_support.h"
 
@@ -317,6 +318,8 @@ void TestSchema::upgradeBringsAnOlderFileToThisVersion()
     upgrade.start(QStringLiteral(CRIABASE_PROGRAM), {"--atualiza", m_folder->databasePath()});
     QVERIFY(upgrade.waitForFinished(600000));
     QVERIFY2(upgrade.exitCode() == 0, upgrade.readAllStandardError().constData());
+    // The data as it was before the upgrade, kept among the automatic copies.
+    QCOMPARE(DatabaseCare::automaticCopies(m_folder->databasePath()).size(), 1);
 
     m_dados = std::make_unique<TForm_Dados>(m_folder->path());
     QCOMPARE(m_dados->create(), TForm_Dados::Startup::Connected);

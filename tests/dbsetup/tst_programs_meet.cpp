@@ -7,6 +7,7 @@
 #include "common/config_file.h"
 #include "common/password_codec.h"
 #include "data/Unid_Dados.h"
+#include "data/database_care.h"
 #include "data/firebird_client.h"
 #include "data/schema.h"
 #include "data/sql_query.h"
@@ -30,6 +31,7 @@ private slots:
     void apuradorConnectsAsTheCreatedUser();
     void wrongPasswordReportsTheServerText();
     void accentedTextRoundTripsOnTheServer();
+    void backupOnTheServerIsLeftToTheOwner();
 
 private:
     QString databaseOnServer() const;
@@ -152,6 +154,34 @@ void TestProgramsMeet::accentedTextRoundTripsOnTheServer()
     QVERIFY(read.fetch());
     QCOMPARE(read.textAt(0), fastPathName);
     transaction.commit();
+    QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+}
+
+// Through the server's services only the database's owner may copy, restore or check it: the
+// program's user is told so in words, the administrator's task, and nothing changes.
+void TestProgramsMeet::backupOnTheServerIsLeftToTheOwner()
+{
+    TestProgramFolder folder;
+    pointAtServer(folder);
+    RecordingMessageService messages;
+    TForm_Dados dados(folder.path());
+    QCOMPARE(dados.create(), TForm_Dados::Startup::Connected);
+    const QString file = m_server.value("FIREBIRD_TEST_DATA_DIR") + QStringLiteral("/meet.fbk");
+    QFile::remove(file);
+    for (const bool restoring : {false, true}) {
+        try {
+            if (restoring)
+                DatabaseCare::restore(dados, file, {});
+            else
+                DatabaseCare::backup(DatabaseCare::targetFor(dados), file, {});
+            QFAIL("the program's user did what only the owner may");
+        } catch (const Fb::Error& error) {
+            QVERIFY2(error.message().contains(QStringLiteral("Peça ao administrador do servidor")),
+                     qPrintable(error.message()));
+        }
+    }
+    QVERIFY(!QFileInfo::exists(file));
+    QVERIFY(dados.isConnected());
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 }
 

@@ -48,6 +48,7 @@
 #include "shell/Unid_Ajuda.h"
 #include "shell/Unid_Configura_Opcoes.h"
 #include "shell/Unid_Principal.h"
+#include "shell/Unid_Seguranca.h"
 #include "shell/Unid_Sobre.h"
 #include "shell/startup.h"
 #include "statistics/Unid_Estatisticas.h"
@@ -133,6 +134,18 @@ const std::map<QString, WindowFactory>& windows()
          [](PoolsDatabase& db) { return std::make_unique<TForm_Ajuda>(db.folder().path()); }},
         {"TForm_Sobre",
          [](PoolsDatabase& db) { return std::make_unique<TForm_Sobre>(db.folder().path()); }},
+        {"TForm_Seguranca copia",
+         [](PoolsDatabase& db) {
+             return std::make_unique<TForm_Seguranca>(TForm_Seguranca::Task::Backup, db.dados());
+         }},
+        {"TForm_Seguranca restaura",
+         [](PoolsDatabase& db) {
+             return std::make_unique<TForm_Seguranca>(TForm_Seguranca::Task::Restore, db.dados());
+         }},
+        {"TForm_Seguranca verifica",
+         [](PoolsDatabase& db) {
+             return std::make_unique<TForm_Seguranca>(TForm_Seguranca::Task::Check, db.dados());
+         }},
         {"TForm_Resultado_Matriz",
          [](PoolsDatabase&) { return std::make_unique<TForm_Resultado_Matriz>(); }},
         {"TForm_Resultado_DSCad",
@@ -1306,6 +1319,9 @@ void TestAccessibility::dialogsHaveADefaultAndCloseWithEscape()
         {"TForm_Acesso", "BIB_OK"},
         {"TForm_Configura_Opcoes", "BIB_Salvar"},
         {"TForm_Sobre", "BIB_Ok"},
+        {"TForm_Seguranca copia", "BIB_Executar"},
+        {"TForm_Seguranca restaura", "BIB_Executar"},
+        {"TForm_Seguranca verifica", "BIB_Executar"},
         {"TForm_Resultado_DSCad", "BIB_Salvar"},
         {"TForm_Resultado_MSCad", "BIB_Salvar"},
         {"TForm_Resultado_Estat", "BIB_Consultar"},
