@@ -19,6 +19,7 @@
 #include "support/test_support.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -184,6 +185,7 @@ void atualizaValores(TForm_Dados& dados, int jogo)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    Bench::printLoad("start");
     Bench::ProgramFolder folder;
     TForm_Dados& dados = folder.dados();
 
@@ -215,16 +217,22 @@ int main(int argc, char** argv)
     require(gravaApostas(dados, conferido, proximaCombinacao) == apostas, "segundo bolão");
     const int nuncaConferido = novoJogo(Lottery::DuplaSena);
     require(gravaApostas(dados, nuncaConferido, proximaCombinacao) == apostas, "terceiro bolão");
-    for (int jogo : {piso, conferido, nuncaConferido})
+    const int pisoAntigo = novoJogo(Lottery::DuplaSena);
+    require(gravaApostas(dados, pisoAntigo, proximaCombinacao) == apostas, "quarto bolão");
+    for (int jogo : {piso, conferido, nuncaConferido, pisoAntigo})
         lePool(dados, jogo);
 
-    // The engine's counters of each timed step, printed after it.
+    // The engine's counters and the wall-clock time of each step, printed after it.
     Bench::EngineCounters counters = Bench::EngineCounters::read(dados);
+    QElapsedTimer clock;
+    clock.start();
     const auto writesSince = [&](const char* step) {
+        const double elapsed = clock.nsecsElapsed() / 1e9;
         const Bench::EngineCounters before = counters;
         counters = Bench::EngineCounters::read(dados);
         const Bench::EngineCounters done = counters - before;
-        std::printf("%s: %s\n", step, qPrintable(done.text()));
+        std::printf("%s (%.2f s): %s\n", step, elapsed, qPrintable(done.text()));
+        clock.restart();
         return done.pageWrites;
     };
 
@@ -238,47 +246,10 @@ int main(int argc, char** argv)
     const qint64 pisoWrites = writesSince("piso");
     const qint64 acertosPiso = contagem(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_250"));
     lePool(dados, piso);
-
-    // The old floor on the same pool: an UPDATE writing the same three values into every bet,
-    // run twice and the second timed, plus as many checking rows inserted by a loop of the
-    // engine into the table emptied again.
-    const auto teto = [&] {
-        Fb::Transaction transaction(dados.fastPath());
-        Fb::Statement update(transaction,
-                             QStringLiteral("UPDATE TAB_240 SET CONF_CONC = ?, CONF_ACERTO = ?, "
-                                            "CONF_PREMIO = ? WHERE FK_TAB_220_NUR = ?"));
-        update.setInt(0, concurso);
-        update.setInt(1, 1);
-        update.setMoney(2, Money::fromCents(0));
-        update.setInt(3, piso);
-        update.execute();
-        require(update.rowsAffected() == apostas, "teto");
-        transaction.commit();
-    };
-    const double primeiroTetoSeconds = seconds(teto);
-    lePool(dados, piso);
-    const double tetoSeconds = seconds(teto);
-    lePool(dados, piso);
+    // The checking finds the table of checking rows empty, as the floor did.
     executa(dados, QStringLiteral("DELETE FROM TAB_250"));
     contagem(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_250"));
-    const qint64 primeiraAposta = contagem(
-        dados, QStringLiteral("SELECT MIN(PK_TAB_240_NUR) FROM TAB_240 WHERE FK_TAB_220_NUR = %1")
-                   .arg(piso));
-    const double insercaoSeconds = seconds([&] {
-        executa(dados, QStringLiteral(
-                           "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                           "INSERT INTO TAB_250 (FK_TAB_220_NUR, FK_TAB_240_NUR, CONF_CONC, "
-                           "CONF_SORTEIO, CONF_VALOR, CONF_TIPO, OBSERV) VALUES (%2, %3 + MOD(:I, "
-                           "%4), %5, 1, 0, 3, 'Zephano'); I = I + 1; END END")
-                           .arg(acertosPiso)
-                           .arg(piso)
-                           .arg(primeiraAposta)
-                           .arg(apostas)
-                           .arg(concurso));
-    });
-    const double pisoAntigoSeconds = tetoSeconds + insercaoSeconds;
-    executa(dados, QStringLiteral("DELETE FROM TAB_250"));
-    contagem(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_250"));
+    writesSince("leitura do bolão após o piso, linhas de acerto removidas");
 
     // A full update of a pool never checked: the floor of the same update after a checking.
     writesSince("antes");
@@ -304,9 +275,24 @@ int main(int argc, char** argv)
     const qint64 denovoWrites = writesSince("conferência de novo");
     require(contagem(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_250")) == acertos,
             "a segunda conferência");
+    // Both wrote every bet's result as the floor did.
+    const qint64 diferentes = contagem(
+        dados,
+        QStringLiteral("SELECT COUNT(*) FROM MELHOR_FINAL M JOIN TAB_240 B ON B.PK_TAB_240_NUR = "
+                       "M.PK + %1 WHERE B.CONF_CONC IS DISTINCT FROM M.CONC OR B.CONF_ACERTO IS "
+                       "DISTINCT FROM M.ACERTO OR B.CONF_PREMIO IS DISTINCT FROM M.PREMIO")
+            .arg(contagem(dados, QStringLiteral("SELECT MIN(PK_TAB_240_NUR) FROM TAB_240 WHERE "
+                                                "FK_TAB_220_NUR = %1")
+                                     .arg(conferido)) -
+                 contagem(dados, QStringLiteral("SELECT MIN(PK_TAB_240_NUR) FROM TAB_240 WHERE "
+                                                "FK_TAB_220_NUR = %1")
+                                     .arg(piso))));
+    require(diferentes == 0, "o piso grava os melhores resultados da conferência");
+    writesSince("leitura dos resultados");
 
     // Then a checking of the contest before, which changes every bet's result.
     const int outro = concurso - 1;
+    writesSince("antes");
     const double outroSeconds = seconds([&] { confereConcurso(outro); });
     const qint64 outroWrites = writesSince("conferência de outro concurso");
 
@@ -314,19 +300,51 @@ int main(int argc, char** argv)
     const double atualizaDepoisSeconds = seconds([&] { atualizaValores(dados, conferido); });
     const qint64 atualizaDepoisWrites = writesSince("atualização após a conferência");
 
-    // The floor wrote every bet's result as the checking did.
-    const qint64 diferentes = contagem(
-        dados, QStringLiteral("SELECT COUNT(*) FROM TAB_240 A JOIN TAB_240 B ON "
-                              "B.PK_TAB_240_NUR = A.PK_TAB_240_NUR + %1 WHERE "
-                              "A.FK_TAB_220_NUR = %2 AND (A.CONF_CONC IS DISTINCT FROM "
-                              "B.CONF_CONC OR A.CONF_ACERTO IS DISTINCT FROM B.CONF_ACERTO OR "
-                              "A.CONF_PREMIO IS DISTINCT FROM B.CONF_PREMIO)")
-                   .arg(contagem(dados, QStringLiteral("SELECT MIN(PK_TAB_240_NUR) FROM TAB_240 "
-                                                       "WHERE FK_TAB_220_NUR = %1")
-                                            .arg(conferido)) -
-                        primeiraAposta)
-                   .arg(piso));
-    require(diferentes == 0, "o piso grava os melhores resultados da conferência");
+    // The old floor, on a pool of its own as it was measured before: an UPDATE writing the same
+    // three values into every bet, run twice and the second timed, plus as many checking rows
+    // inserted by a loop of the engine into the table emptied again.
+    const auto teto = [&] {
+        Fb::Transaction transaction(dados.fastPath());
+        Fb::Statement update(transaction,
+                             QStringLiteral("UPDATE TAB_240 SET CONF_CONC = ?, CONF_ACERTO = ?, "
+                                            "CONF_PREMIO = ? WHERE FK_TAB_220_NUR = ?"));
+        update.setInt(0, concurso);
+        update.setInt(1, 1);
+        update.setMoney(2, Money::fromCents(0));
+        update.setInt(3, pisoAntigo);
+        update.execute();
+        require(update.rowsAffected() == apostas, "teto");
+        transaction.commit();
+    };
+    const double primeiroTetoSeconds = seconds(teto);
+    writesSince("piso antigo, primeiro UPDATE");
+    lePool(dados, pisoAntigo);
+    writesSince("leitura do bolão");
+    const double tetoSeconds = seconds(teto);
+    writesSince("piso antigo, segundo UPDATE");
+    lePool(dados, pisoAntigo);
+    writesSince("leitura do bolão");
+    executa(dados, QStringLiteral("DELETE FROM TAB_250"));
+    contagem(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_250"));
+    const qint64 primeiraAposta = contagem(
+        dados, QStringLiteral("SELECT MIN(PK_TAB_240_NUR) FROM TAB_240 WHERE FK_TAB_220_NUR = %1")
+                   .arg(pisoAntigo));
+    const double insercaoSeconds = seconds([&] {
+        executa(dados, QStringLiteral(
+                           "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                           "INSERT INTO TAB_250 (FK_TAB_220_NUR, FK_TAB_240_NUR, CONF_CONC, "
+                           "CONF_SORTEIO, CONF_VALOR, CONF_TIPO, OBSERV) VALUES (%2, %3 + MOD(:I, "
+                           "%4), %5, 1, 0, 3, 'Zephano'); I = I + 1; END END")
+                           .arg(acertosPiso)
+                           .arg(pisoAntigo)
+                           .arg(primeiraAposta)
+                           .arg(apostas)
+                           .arg(concurso));
+    });
+    const double pisoAntigoSeconds = tetoSeconds + insercaoSeconds;
+    writesSince("piso antigo, linhas de acerto");
+    executa(dados, QStringLiteral("DELETE FROM TAB_250"));
+    contagem(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_250"));
 
     std::printf(
         "Dupla Sena, %d apostas, concurso %d: %lld linhas de acerto (%d ternos, %d quadras, %d "
@@ -404,5 +422,6 @@ int main(int argc, char** argv)
     std::printf("check_old_floor_s=%.2f\n", pisoAntigoSeconds);
     std::printf("check_ratio_vs_old_floor=%.2f\n", todasSeconds / pisoAntigoSeconds);
     std::printf("peak_rss_mb=%.0f\n", peakRssMb());
+    Bench::printLoad("end");
     return 0;
 }

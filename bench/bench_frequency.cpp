@@ -173,6 +173,7 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    Bench::printLoad("start");
     Bench::ProgramFolder folder;
     TForm_Dados& dados = folder.dados();
     const auto mega = ResultsHistory::load(Lottery::MegaSena);
@@ -325,5 +326,6 @@ int main(int argc, char** argv)
     std::printf("literal_recount_all_s=%.1f\n", literal);
     std::printf("recount_ratio_vs_literal=%.1f\n", recountRatio);
     std::printf("peak_rss_mb=%.1f\n", rss);
+    Bench::printLoad("end");
     return 0;
 }

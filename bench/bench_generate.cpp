@@ -138,6 +138,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], KilledRunOption) == 0)
         return generateUntilKilled(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    Bench::printLoad("start");
     Bench::ProgramFolder folder;
     TForm_Dados& dados = folder.dados();
 
@@ -255,5 +256,6 @@ int main(int argc, char** argv)
     std::printf("after_kill_first_count_s=%.2f\n", median.afterKillCountSeconds);
     std::printf("clean_count_s=%.2f\n", median.cleanCountSeconds);
     std::printf("peak_rss_mb=%.0f\n", peakRssMb());
+    Bench::printLoad("end");
     return 0;
 }

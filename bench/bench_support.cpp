@@ -46,6 +46,13 @@ void Bench::useOffscreenUnlessChosen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+void Bench::printLoad(const char* when)
+{
+    double load[1] = {};
+    if (getloadavg(load, 1) == 1)
+        std::printf("load_avg_1m_%s=%.2f\n", when, load[0]);
+}
+
 double Bench::peakRssMb()
 {
     rusage usage{};

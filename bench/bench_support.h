@@ -22,6 +22,9 @@ void require(bool ok, const char* what);
 // Windows of a benchmark are drawn offscreen unless a platform is chosen; call before the
 // application object exists.
 void useOffscreenUnlessChosen();
+// Prints the machine's load average over the last minute as load_avg_1m_<when>=value: the
+// figures of a shared machine vary with it.
+void printLoad(const char* when);
 // Peak resident memory of the process so far, in megabytes.
 double peakRssMb();
 // Processor seconds of the whole process (the embedded engine included) taken by the work:
