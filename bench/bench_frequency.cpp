@@ -1,5 +1,7 @@
-// Speed of the frequency tables on the real result history, in a fresh embedded database:
-// Prints the figures, then one name=value line each so runs can be compared.
+// Speed of the frequency tables on the real result history, in a fresh embedded database: the
+// recreate of the quadruples against a plain insert loop, and "Atualizar Estatística" on every
+// table of both lotteries against the engine writing the same final counts by itself, from the
+// same zeroed tables. Prints the figures, then one name=value line each so runs can be compared.
 #include "bench_support.h"
 #include "data/Unid_Dados.h"
 #include "data/firebird_client.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using Bench::peakRssMb;
@@ -57,9 +60,10 @@ void plainInsertLoop(Fb::Database& database, int lottery)
     transaction.commit();
 }
 
-// The engine's floor for a recount from zero: the rows it writes (those of both lotteries' draw
-// codes that hold a count) rewritten by one plain statement per table and lottery, each
-// committed on its own as each table's recount is.
+// The old floor of a recount: the rows it writes (those of both lotteries' draw codes that hold
+// a count) rewritten with their own values by one plain statement per table and lottery, each
+// committed on its own as each table's recount is. The engine stores such rows as empty changes,
+// so it writes less than a recount does; kept for comparison.
 void rewriteCountedRows(TForm_Dados& dados)
 {
     for (int lottery : {Lottery::MegaSena, Lottery::DuplaSena}) {
@@ -79,6 +83,85 @@ void rewriteCountedRows(TForm_Dados& dados)
     }
 }
 
+// The work table holding the final values of a frequency table's counted rows, by key.
+QString finalTable(int size)
+{
+    return QStringLiteral("FINAL_%1").arg(Frequencias::tableName(size));
+}
+
+// Keeps the values of every counted row of the tables as they are now (right after a recount)
+// in work tables, in key order; they have no index, so that a floor reads them in that order
+// and finds each table row by its key.
+void keepFinalCounts(Fb::Database& owner, TForm_Dados& dados)
+{
+    for (int size = 1; size <= 4; ++size) {
+        owner.executeImmediate(QStringLiteral("CREATE TABLE %1 (PK INTEGER NOT NULL, QUANT "
+                                              "INTEGER, ULT_CONC INTEGER, DTA_ULT DATE, OBSERV "
+                                              "VARCHAR(6))")
+                                   .arg(finalTable(size)));
+        owner.executeImmediate(QStringLiteral("GRANT ALL ON %1 TO PUBLIC").arg(finalTable(size)));
+    }
+    Fb::Transaction transaction(dados.fastPath());
+    for (int size = 1; size <= 4; ++size) {
+        const QString table = Frequencias::tableName(size);
+        Fb::Statement(transaction,
+                      QStringLiteral("INSERT INTO %1 SELECT PK_%2_NUR, QUANT, ULT_CONC, DTA_ULT, "
+                                     "OBSERV FROM %2 WHERE QUANT <> 0 ORDER BY PK_%2_NUR")
+                          .arg(finalTable(size), table))
+            .execute();
+    }
+    transaction.commit();
+}
+
+// Counted rows of the tables that do not hold their kept final values, and counted rows in all.
+std::pair<qint64, qint64> rowsOffFinal(TForm_Dados& dados)
+{
+    qint64 off = 0;
+    qint64 counted = 0;
+    Fb::Transaction transaction(dados.fastPath());
+    for (int size = 1; size <= 4; ++size) {
+        const QString table = Frequencias::tableName(size);
+        Fb::Statement select(
+            transaction,
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 T WHERE QUANT <> 0 AND NOT EXISTS "
+                           "(SELECT 1 FROM %2 F WHERE F.PK = T.PK_%1_NUR AND F.QUANT = T.QUANT "
+                           "AND F.ULT_CONC = T.ULT_CONC AND F.DTA_ULT = T.DTA_ULT AND F.OBSERV "
+                           "= T.OBSERV)), (SELECT COUNT(*) FROM %2) FROM RDB$DATABASE")
+                .arg(table, finalTable(size)));
+        select.execute();
+        require(select.fetch(), "comparação com as contagens finais");
+        off += select.intAt(0);
+        counted += select.intAt(1);
+    }
+    transaction.commit();
+    return {off, counted};
+}
+
+// The floor of a recount from zero: the plainest way for the engine to make the same changes
+// from tables zeroed as the recount finds them; one statement per table writes each counted
+// row's final values from the work table, each committed on its own.
+void writeFinalCounts(TForm_Dados& dados)
+{
+    for (int size = 1; size <= 4; ++size) {
+        Fb::Transaction transaction(dados.fastPath());
+        Fb::Statement(transaction,
+                      QStringLiteral("MERGE INTO %1 T USING %2 F ON T.PK_%1_NUR = F.PK WHEN "
+                                     "MATCHED THEN UPDATE SET QUANT = F.QUANT, ULT_CONC = "
+                                     "F.ULT_CONC, DTA_ULT = F.DTA_ULT, OBSERV = F.OBSERV")
+                          .arg(Frequencias::tableName(size), finalTable(size)))
+            .execute();
+        transaction.commit();
+    }
+}
+
+void resetAll()
+{
+    for (int lottery : {Lottery::MegaSena, Lottery::DuplaSena})
+        for (int size = 1; size <= 4; ++size)
+            require(Frequencias::resetTable(*TForm_Dados::instance(), size, lottery),
+                    "zerar tabela");
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -90,6 +173,7 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    Bench::printLoad("start");
     Bench::ProgramFolder folder;
     TForm_Dados& dados = folder.dados();
     const auto mega = ResultsHistory::load(Lottery::MegaSena);
@@ -142,12 +226,7 @@ int main(int argc, char** argv)
     std::vector<double> agains;
     std::vector<double> againCpu;
     for (int run = 0; run < Recounts; ++run) {
-        resets.push_back(seconds([&] {
-            for (int lottery : lotteries)
-                for (int size = 1; size <= 4; ++size)
-                    require(Frequencias::resetTable(*TForm_Dados::instance(), size, lottery),
-                            "zerar tabela");
-        }));
+        resets.push_back(seconds(resetAll));
         const qint64 writesBefore = pageWrites(dados);
         const double cpuBefore = Bench::cpuSeconds();
         recounts.push_back(seconds(recountAll));
@@ -167,21 +246,41 @@ int main(int argc, char** argv)
     const double resetMedian = median(resets);
     const double recountAgain = median(agains);
 
+    // The floor: from tables zeroed as the recount finds them, each counted row's final values
+    // written by one statement per table.
+    const auto owner = folder.attachAsOwner();
+    keepFinalCounts(*owner, dados);
     std::vector<double> floors;
     std::vector<double> floorCpu;
     std::vector<double> floorWrites;
     for (int run = 0; run < Recounts; ++run) {
+        resetAll();
         const qint64 writesBefore = pageWrites(dados);
         const double cpuBefore = Bench::cpuSeconds();
-        floors.push_back(seconds([&] { rewriteCountedRows(dados); }));
+        floors.push_back(seconds([&] { writeFinalCounts(dados); }));
         floorCpu.push_back(Bench::cpuSeconds() - cpuBefore);
         floorWrites.push_back(static_cast<double>(pageWrites(dados) - writesBefore));
     }
+    const auto [offFinal, countedRows] = rowsOffFinal(dados);
+    require(offFinal == 0 && countedRows > 0, "o piso grava as contagens da recontagem");
     const double recountFloor = median(floors);
     const double floorRatio = recount / recountFloor;
-    std::printf("Piso da recontagem (UPDATE ... SET QUANT = QUANT por tabela e loteria): mediana "
-                "%.2f s; razão %.2f\n",
-                recountFloor, floorRatio);
+    std::printf("Piso da recontagem (um MERGE por tabela das %lld linhas contadas, sobre as "
+                "tabelas zeradas): mediana %.2f s; razão %.2f\n",
+                static_cast<long long>(countedRows), recountFloor, floorRatio);
+
+    // The old floor, on the tables as the last floor left them (right).
+    std::vector<double> oldFloors;
+    std::vector<double> oldFloorWrites;
+    for (int run = 0; run < Recounts; ++run) {
+        const qint64 writesBefore = pageWrites(dados);
+        oldFloors.push_back(seconds([&] { rewriteCountedRows(dados); }));
+        oldFloorWrites.push_back(static_cast<double>(pageWrites(dados) - writesBefore));
+    }
+    const double oldFloor = median(oldFloors);
+    std::printf("Piso antigo (UPDATE ... SET QUANT = QUANT por tabela e loteria): mediana %.2f s; "
+                "razão %.2f\n",
+                oldFloor, recount / oldFloor);
 
     // The plain loop on the first contests, extrapolated per draw; the resets are the same.
     double literal = resetMedian;
@@ -221,8 +320,12 @@ int main(int argc, char** argv)
     std::printf("recount_floor_cpu_s=%.3f\n", median(floorCpu));
     std::printf("recount_floor_page_writes=%.0f\n", median(floorWrites));
     std::printf("recount_ratio_vs_floor=%.3f\n", floorRatio);
+    std::printf("recount_old_floor_s=%.3f\n", oldFloor);
+    std::printf("recount_old_floor_page_writes=%.0f\n", median(oldFloorWrites));
+    std::printf("recount_ratio_vs_old_floor=%.3f\n", recount / oldFloor);
     std::printf("literal_recount_all_s=%.1f\n", literal);
     std::printf("recount_ratio_vs_literal=%.1f\n", recountRatio);
     std::printf("peak_rss_mb=%.1f\n", rss);
+    Bench::printLoad("end");
     return 0;
 }

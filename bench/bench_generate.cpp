@@ -2,8 +2,9 @@
 // without and with five active filters, against the plainest client-API loop storing the same
 // rows (one prepared insert, one transaction) in the same run; and the same generation again
 // into a pool whose previous run was killed half way (the program's own process killed with
-// SIGKILL, its rows left dead in the file), and the first count of that pool's bets, which meets
-// the dead rows. Prints the figures, then one name=value line each.
+// SIGKILL, its rows left dead in the file) against the same generation into a new pool just
+// before, three times for the median and the spread, and the first count of that pool's bets,
+// which meets the dead rows. Prints the figures, then one name=value line each.
 #include "bench_support.h"
 #include "bets/Unid_Apostas_Cad.h"
 #include "bets/filtros.h"
@@ -22,9 +23,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <numeric>
+#include <vector>
 
 using Bench::cpuSeconds;
 using Bench::peakRssMb;
@@ -35,6 +38,8 @@ namespace {
 
 constexpr int Numbers = 30;
 constexpr int Bets = 593775;
+// Generations killed half way, each followed by the same generation again.
+constexpr int KilledRounds = 3;
 
 int newPool(const char* description)
 {
@@ -133,6 +138,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], KilledRunOption) == 0)
         return generateUntilKilled(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    Bench::printLoad("start");
     Bench::ProgramFolder folder;
     TForm_Dados& dados = folder.dados();
 
@@ -178,34 +184,58 @@ int main(int argc, char** argv)
     std::printf("Com cinco filtros: %d de %d apostas gravadas em %.2f s\n", kept, Bets,
                 filteredSeconds);
 
-    // A generation killed half way, then the same generation into the same pool.
-    const int killedPool = newPool("COMBINATORIA 30 APOS QUEDA");
-    folder.disconnect();
-    QElapsedTimer killedClock;
-    killedClock.start();
-    const KilledRun killed = KilledRun::killAt(
-        QCoreApplication::applicationFilePath(),
-        {QString::fromLatin1(KilledRunOption), folder.path(), QString::number(killedPool)},
-        "metade", 0);
-    require(killed.sawMarker && killed.killed, "geração morta na metade");
-    const double killedSeconds = killedClock.elapsed() / 1000.0;
-    folder.connect();
-    writesSince();
-    double afterKillSeconds = 0;
-    const double afterKillCpu = cpuSeconds([&] { afterKillSeconds = generate(killedPool, false); });
-    const qint64 afterKillWrites = writesSince();
-    // The first statement that reads the pool's bets meets the dead half and has the engine
-    // take it out; the same count over a pool without dead rows is its floor.
-    const double cleanCountSeconds = seconds([&] { betsOf(folder.dados(), plainPool); });
-    int afterKillBets = 0;
-    const double afterKillCountSeconds =
-        seconds([&] { afterKillBets = betsOf(folder.dados(), killedPool); });
-    require(afterKillBets == Bets, "geração após a queda");
-    std::printf("Geração morta na metade após %.2f s; a mesma geração depois: %.2f s (%.2f s de "
-                "processador), %lld páginas gravadas; a primeira contagem das apostas depois: "
-                "%.2f s (sem apostas mortas: %.2f s)\n",
-                killedSeconds, afterKillSeconds, afterKillCpu,
-                static_cast<long long>(afterKillWrites), afterKillCountSeconds, cleanCountSeconds);
+    // A generation killed half way, then the same generation into the same pool; against the
+    // same generation into a new pool run just before it. Three rounds, for the median and the
+    // spread of the ratio.
+    struct KilledRound
+    {
+        double floorSeconds = 0;
+        double killedSeconds = 0;
+        double afterKillSeconds = 0;
+        double afterKillCpu = 0;
+        qint64 afterKillWrites = 0;
+        double afterKillCountSeconds = 0;
+        double cleanCountSeconds = 0;
+        double ratio() const { return afterKillSeconds / floorSeconds; }
+    };
+    std::vector<KilledRound> rounds(KilledRounds);
+    for (KilledRound& round : rounds) {
+        const int floorPool = newPool("COMBINATORIA 30 ANTES DA QUEDA");
+        round.floorSeconds = generate(floorPool, false);
+        require(betsOf(folder.dados(), floorPool) == Bets, "geração antes da queda");
+        const int killedPool = newPool("COMBINATORIA 30 APOS QUEDA");
+        folder.disconnect();
+        QElapsedTimer killedClock;
+        killedClock.start();
+        const KilledRun killed = KilledRun::killAt(
+            QCoreApplication::applicationFilePath(),
+            {QString::fromLatin1(KilledRunOption), folder.path(), QString::number(killedPool)},
+            "metade", 0);
+        require(killed.sawMarker && killed.killed, "geração morta na metade");
+        round.killedSeconds = killedClock.elapsed() / 1000.0;
+        folder.connect();
+        writesSince();
+        round.afterKillCpu =
+            cpuSeconds([&] { round.afterKillSeconds = generate(killedPool, false); });
+        round.afterKillWrites = writesSince();
+        // The first statement that reads the pool's bets meets the dead half and has the
+        // engine take it out; the same count over a pool without dead rows is its floor.
+        round.cleanCountSeconds = seconds([&] { betsOf(folder.dados(), floorPool); });
+        int afterKillBets = 0;
+        round.afterKillCountSeconds =
+            seconds([&] { afterKillBets = betsOf(folder.dados(), killedPool); });
+        require(afterKillBets == Bets, "geração após a queda");
+        std::printf("Geração morta na metade após %.2f s; a mesma geração depois: %.2f s (%.2f s "
+                    "de processador), %lld páginas gravadas, contra %.2f s num bolão novo logo "
+                    "antes (razão %.2f); a primeira contagem das apostas depois: %.2f s (sem "
+                    "apostas mortas: %.2f s)\n",
+                    round.killedSeconds, round.afterKillSeconds, round.afterKillCpu,
+                    static_cast<long long>(round.afterKillWrites), round.floorSeconds,
+                    round.ratio(), round.afterKillCountSeconds, round.cleanCountSeconds);
+    }
+    std::sort(rounds.begin(), rounds.end(),
+              [](const KilledRound& a, const KilledRound& b) { return a.ratio() < b.ratio(); });
+    const KilledRound& median = rounds[rounds.size() / 2];
 
     std::printf("gen_c30_s=%.2f\n", plainSeconds);
     std::printf("gen_c30_filtered_s=%.2f\n", filteredSeconds);
@@ -215,11 +245,17 @@ int main(int argc, char** argv)
     std::printf("gen_ceiling_cpu_s=%.2f\n", ceilingCpu);
     std::printf("gen_c30_page_writes=%lld\n", static_cast<long long>(plainWrites));
     std::printf("gen_ceiling_page_writes=%lld\n", static_cast<long long>(ceilingWrites));
-    std::printf("after_kill_gen_s=%.2f\n", afterKillSeconds);
-    std::printf("after_kill_ratio=%.2f\n", afterKillSeconds / plainSeconds);
-    std::printf("after_kill_page_writes=%lld\n", static_cast<long long>(afterKillWrites));
-    std::printf("after_kill_first_count_s=%.2f\n", afterKillCountSeconds);
-    std::printf("clean_count_s=%.2f\n", cleanCountSeconds);
+    // The round of the median ratio; the spread is the highest ratio less the lowest.
+    std::printf("after_kill_gen_s=%.2f\n", median.afterKillSeconds);
+    std::printf("after_kill_floor_s=%.2f\n", median.floorSeconds);
+    std::printf("after_kill_ratio=%.2f\n", median.ratio());
+    std::printf("after_kill_ratio_min=%.2f\n", rounds.front().ratio());
+    std::printf("after_kill_ratio_max=%.2f\n", rounds.back().ratio());
+    std::printf("after_kill_ratio_spread=%.2f\n", rounds.back().ratio() - rounds.front().ratio());
+    std::printf("after_kill_page_writes=%lld\n", static_cast<long long>(median.afterKillWrites));
+    std::printf("after_kill_first_count_s=%.2f\n", median.afterKillCountSeconds);
+    std::printf("clean_count_s=%.2f\n", median.cleanCountSeconds);
     std::printf("peak_rss_mb=%.0f\n", peakRssMb());
+    Bench::printLoad("end");
     return 0;
 }

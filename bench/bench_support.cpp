@@ -46,6 +46,13 @@ void Bench::useOffscreenUnlessChosen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+void Bench::printLoad(const char* when)
+{
+    double load[1] = {};
+    if (getloadavg(load, 1) == 1)
+        std::printf("load_avg_1m_%s=%.2f\n", when, load[0]);
+}
+
 double Bench::peakRssMb()
 {
     rusage usage{};
@@ -71,12 +78,75 @@ std::unique_ptr<Fb::Database> Bench::createDatabase(const QString& path)
     return database;
 }
 
+Bench::EngineCounters Bench::EngineCounters::read(TForm_Dados& dados)
+{
+    Fb::Transaction transaction(dados.fastPath());
+    Fb::Statement select(
+        transaction,
+        QStringLiteral("SELECT I.MON$PAGE_READS, I.MON$PAGE_WRITES, I.MON$PAGE_FETCHES, "
+                       "I.MON$PAGE_MARKS, R.MON$RECORD_SEQ_READS, R.MON$RECORD_IDX_READS, "
+                       "R.MON$RECORD_INSERTS, R.MON$RECORD_UPDATES, R.MON$RECORD_DELETES, "
+                       "R.MON$RECORD_BACKOUTS, R.MON$RECORD_PURGES, R.MON$RECORD_EXPUNGES FROM "
+                       "MON$DATABASE D JOIN MON$IO_STATS I ON I.MON$STAT_ID = D.MON$STAT_ID "
+                       "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = D.MON$STAT_ID"));
+    select.execute();
+    require(select.fetch(), "contadores do motor");
+    EngineCounters counters;
+    qint64* fields[] = {&counters.pageReads, &counters.pageWrites,      &counters.pageFetches,
+                        &counters.pageMarks, &counters.sequentialReads, &counters.indexedReads,
+                        &counters.inserts,   &counters.updates,         &counters.deletes,
+                        &counters.backouts,  &counters.purges,          &counters.expunges};
+    for (int i = 0; i < 12; ++i)
+        *fields[i] = select.intAt(i);
+    while (select.fetch()) {
+    }
+    transaction.commit();
+    return counters;
+}
+
+Bench::EngineCounters Bench::EngineCounters::operator-(const EngineCounters& before) const
+{
+    EngineCounters d;
+    d.pageReads = pageReads - before.pageReads;
+    d.pageWrites = pageWrites - before.pageWrites;
+    d.pageFetches = pageFetches - before.pageFetches;
+    d.pageMarks = pageMarks - before.pageMarks;
+    d.sequentialReads = sequentialReads - before.sequentialReads;
+    d.indexedReads = indexedReads - before.indexedReads;
+    d.inserts = inserts - before.inserts;
+    d.updates = updates - before.updates;
+    d.deletes = deletes - before.deletes;
+    d.backouts = backouts - before.backouts;
+    d.purges = purges - before.purges;
+    d.expunges = expunges - before.expunges;
+    return d;
+}
+
+QString Bench::EngineCounters::text() const
+{
+    return QStringLiteral("páginas lidas %1, gravadas %2, buscadas %3, marcadas %4; registros "
+                          "lidos em sequência %5, pelo índice %6, incluídos %7, alterados %8, "
+                          "excluídos %9, desfeitos %10, versões antigas removidas %11 e %12")
+        .arg(pageReads)
+        .arg(pageWrites)
+        .arg(pageFetches)
+        .arg(pageMarks)
+        .arg(sequentialReads)
+        .arg(indexedReads)
+        .arg(inserts)
+        .arg(updates)
+        .arg(deletes)
+        .arg(backouts)
+        .arg(purges)
+        .arg(expunges);
+}
+
 Bench::ProgramFolder::ProgramFolder()
 {
     require(m_folder.isValid(), "pasta temporária");
     prepareEmbeddedEngine(m_folder.path());
     require(ConfigFile(ConfigFile::pathIn(m_folder.path())).writeDefaults(), "ZEPHANO.CFG");
-    createDatabase(QDir(m_folder.path()).filePath(QStringLiteral("dados/zephano.fdb")));
+    createDatabase(databaseFile());
     connect();
 }
 
@@ -89,6 +159,19 @@ void Bench::ProgramFolder::connect()
 {
     m_dados = std::make_unique<TForm_Dados>(m_folder.path());
     require(m_dados->create() == TForm_Dados::Startup::Connected, "conexão");
+}
+
+QString Bench::ProgramFolder::databaseFile() const
+{
+    return QDir(m_folder.path()).filePath(QStringLiteral("dados/zephano.fdb"));
+}
+
+std::unique_ptr<Fb::Database> Bench::ProgramFolder::attachAsOwner() const
+{
+    Fb::ConnectParams params;
+    params.database = databaseFile();
+    params.user = QStringLiteral("SYSDBA");
+    return Fb::Database::attach(params);
 }
 
 Bench::ProgramFolder::~ProgramFolder() = default;

@@ -41,14 +41,15 @@ QString frequencyTable(int size)
 
 namespace {
 
-// The checking restarts the numbering of the hits at 1: the program's user may run this, but
-// may not set any generator itself.
+// The checking leaves the numbering of the hits at the last row it stored (0 when it stores
+// none), so the next hit gets the number after it: the program's user may run this, but may
+// not set any generator itself.
 QString hitsNumberingProcedure()
 {
-    return QStringLiteral("CREATE OR ALTER PROCEDURE PROC_TAB_250 AS\n"
+    return QStringLiteral("CREATE OR ALTER PROCEDURE PROC_TAB_250 (P_ULTIMO BIGINT = 0) AS\n"
                           "DECLARE VARIABLE V_ANTES BIGINT;\n"
                           "BEGIN\n"
-                          "  V_ANTES = GEN_ID(TAB_251_GEN, -GEN_ID(TAB_251_GEN, 0));\n"
+                          "  V_ANTES = GEN_ID(TAB_251_GEN, :P_ULTIMO - GEN_ID(TAB_251_GEN, 0));\n"
                           "END");
 }
 

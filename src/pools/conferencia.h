@@ -9,6 +9,9 @@
 #include <vector>
 
 class TForm_Dados;
+namespace Fb {
+class Transaction;
+}
 
 // Checking the bets of a pool against the results of a range of contests: the hits of every
 // bet in every draw, a checking row (TAB_250) for three hits or more, and each bet's best
@@ -24,10 +27,20 @@ inline int acertos(Dezenas aposta, Dezenas sorteio)
     return __builtin_popcountll(aposta & sorteio);
 }
 
+// The best result a bet row holds: CONF_CONC, CONF_ACERTO and CONF_PREMIO.
+struct Guardado
+{
+    int concurso = 0;
+    int acertos = 0;
+    Money premio;
+};
+
 struct Aposta
 {
     int numero = 0; // PK_TAB_240_NUR
     Dezenas dezenas = 0;
+    // Empty when one of the three is empty.
+    std::optional<Guardado> guardado;
 };
 
 // One result row of TAB_100.
@@ -83,6 +96,11 @@ std::array<int, 2> codigosSorteio(int tipoJogo);
 // Draws per contest: 2 for Dupla Sena, 1 for Mega-Sena.
 int sorteiosPorConcurso(int tipoJogo);
 
+// The bets of pool `jogo` in key order, as the checking reads them.
+std::vector<Aposta> leApostas(Fb::Transaction& transaction, int jogo);
+// The result rows of the lottery's contests `inicial` to `final`, by contest and draw code.
+std::vector<Sorteio> leSorteios(Fb::Transaction& transaction, int tipoJogo, int inicial, int final);
+
 // The bets of pool `jogo`.
 int quantidadeApostas(TForm_Dados& dados, int jogo);
 // Whether the contest has its result: for Dupla Sena its first draw.
@@ -93,10 +111,12 @@ using Progresso = std::function<void(qint64 feito, qint64 total)>;
 
 // Checks every bet of pool `jogo` (lottery 26 or 60) against the result rows of the contests
 // `inicial` to `final`, processed in contest order and then by draw code. One transaction:
-// the checking rows of every pool are removed and their numbering restarts, the pool's -99
-// marks and previous results give way to each bet's best result, and the rows of this run
-// are written, each bet row once; a failure shows the database's text and leaves all of it as
-// it was (no value then). A progress callback that throws RunCancelled stops the run the same
+// the checking rows of every pool give way to the rows of this run, numbered from 1, and the
+// pool's -99 marks and previous results give way to each bet's best result; a failure shows
+// the database's text and leaves all of it as it was (no value then). Only what differs is
+// written: a bet row that holds its best result already, and a checking row stored with the
+// same number and values, are left as they are, so that checking the same contests again
+// writes nothing. A progress callback that throws RunCancelled stops the run the same
 // way, showing nothing.
 std::optional<Contagem> confere(TForm_Dados& dados, int jogo, int tipoJogo, int inicial, int final,
                                 const Progresso& progresso = {});

@@ -80,6 +80,60 @@ struct Reference
     }
 };
 
+// 400 random bets of the pool, and some drawn ones so that every kind of hit shows up; every
+// third one has a twin in the other pool, stored before it with 2 hits. The pool's bets with
+// their keys (the first bets of the database).
+std::vector<std::pair<int, Numbers>> addRandomBets(PoolsDatabase& db, int lottery, int pool,
+                                                   int other, const std::vector<HistoryDraw>& drawn)
+{
+    int key = 0;
+    const int highest = lottery == 26 ? 50 : 60;
+    QRandomGenerator random(20100900 + lottery);
+    std::vector<std::pair<int, Numbers>> bets;
+    for (int b = 0; b < 400; ++b) {
+        Numbers numbers{};
+        if (b % 40 == 0) {
+            numbers = drawn[random.bounded(int(drawn.size()))].numbers;
+            if (b % 80 == 40)
+                numbers[b / 80 % 6] = 0; // five of the six, the sixth at random
+        }
+        std::vector<int> chosen(numbers.begin(), numbers.end());
+        chosen.erase(std::remove(chosen.begin(), chosen.end(), 0), chosen.end());
+        while (chosen.size() < 6) {
+            const int number = random.bounded(1, highest + 1);
+            if (std::find(chosen.begin(), chosen.end(), number) == chosen.end())
+                chosen.push_back(number);
+        }
+        std::sort(chosen.begin(), chosen.end());
+        std::copy(chosen.begin(), chosen.end(), numbers.begin());
+        if (b % 3 == 0) {
+            db.addBet(other, numbers, 100, 2);
+            ++key;
+        }
+        db.addBet(pool, numbers);
+        bets.push_back({++key, numbers});
+    }
+    return bets;
+}
+
+// The draws of the history in contests first..last.
+std::vector<HistoryDraw> drawsIn(const std::vector<HistoryDraw>& history, int first, int last)
+{
+    std::vector<HistoryDraw> inRange;
+    std::copy_if(history.begin(), history.end(), std::back_inserter(inRange),
+                 [&](const HistoryDraw& d) { return d.contest >= first && d.contest <= last; });
+    return inRange;
+}
+
+// The key and record version of each row of the table (of the pool's bets), in key order: a
+// write gives a row a new version.
+QStringList versions(PoolsDatabase& db, const QString& table, int pool = 0)
+{
+    return db.rows(
+        QStringLiteral("SELECT PK_%1_NUR, RDB$RECORD_VERSION FROM %1 %2 ORDER BY 1")
+            .arg(table, pool ? QStringLiteral("WHERE FK_TAB_220_NUR = %1").arg(pool) : QString()));
+}
+
 } // namespace
 
 class TestChecking : public QObject
@@ -92,6 +146,8 @@ private slots:
     void failureLeavesThePreviousChecking();
     void sameAsThePlainLoopOnRealResults_data();
     void sameAsThePlainLoopOnRealResults();
+    void aSecondCheckingWritesOnlyWhatChanged_data();
+    void aSecondCheckingWritesOnlyWhatChanged();
     void playableSound_data();
     void playableSound();
 };
@@ -236,42 +292,14 @@ void TestChecking::sameAsThePlainLoopOnRealResults()
     PoolsDatabase db;
     const std::vector<HistoryDraw> history = ResultsHistory::load(lottery);
     ResultsHistory::insert(history);
-    std::vector<HistoryDraw> inRange;
-    std::copy_if(history.begin(), history.end(), std::back_inserter(inRange),
-                 [&](const HistoryDraw& d) { return d.contest >= first && d.contest <= last; });
+    const std::vector<HistoryDraw> inRange = drawsIn(history, first, last);
     QVERIFY(!inRange.empty());
 
-    // Random bets, and some drawn ones so that every kind of hit shows up.
     const int pool = db.addPool(lottery);
     // Bets of another pool lie between this pool's and keep their results.
     const int other = db.addPool(lottery);
-    int key = 0;
-    const int highest = lottery == 26 ? 50 : 60;
-    QRandomGenerator random(20100900 + lottery);
-    std::vector<std::pair<int, Numbers>> bets;
-    for (int b = 0; b < 400; ++b) {
-        Numbers numbers{};
-        if (b % 40 == 0) {
-            numbers = inRange[random.bounded(int(inRange.size()))].numbers;
-            if (b % 80 == 40)
-                numbers[b / 80 % 6] = 0; // five of the six, the sixth at random
-        }
-        std::vector<int> chosen(numbers.begin(), numbers.end());
-        chosen.erase(std::remove(chosen.begin(), chosen.end(), 0), chosen.end());
-        while (chosen.size() < 6) {
-            const int number = random.bounded(1, highest + 1);
-            if (std::find(chosen.begin(), chosen.end(), number) == chosen.end())
-                chosen.push_back(number);
-        }
-        std::sort(chosen.begin(), chosen.end());
-        std::copy(chosen.begin(), chosen.end(), numbers.begin());
-        if (b % 3 == 0) {
-            db.addBet(other, numbers, 100, 2);
-            ++key;
-        }
-        db.addBet(pool, numbers);
-        bets.push_back({++key, numbers});
-    }
+    const std::vector<std::pair<int, Numbers>> bets =
+        addRandomBets(db, lottery, pool, other, inRange);
 
     const Reference reference(pool, bets, inRange);
     QVERIFY(Conferencia::confere(*TForm_Dados::instance(), pool, lottery, first, last));
@@ -287,6 +315,87 @@ void TestChecking::sameAsThePlainLoopOnRealResults()
                                  return row.section(QLatin1Char('|'), 6, 6).toInt() == hits;
                              }),
                  qPrintable(QStringLiteral("no row of %1 hits").arg(hits)));
+}
+
+void TestChecking::aSecondCheckingWritesOnlyWhatChanged_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("againFirst");
+    QTest::addColumn<int>("againLast");
+    // Cents added to the quadra prize of every result before the second checking.
+    QTest::addColumn<int>("raisedQuadra");
+    QTest::newRow("the same contests again") << 1500 << 1699 << 1500 << 1699 << 0;
+    QTest::newRow("fewer contests") << 1500 << 1699 << 1500 << 1599 << 0;
+    QTest::newRow("more contests") << 1500 << 1599 << 1500 << 1699 << 0;
+    QTest::newRow("a prize changed") << 1500 << 1699 << 1500 << 1699 << 1;
+}
+
+void TestChecking::aSecondCheckingWritesOnlyWhatChanged()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, againFirst);
+    QFETCH(int, againLast);
+    QFETCH(int, raisedQuadra);
+    PoolsDatabase db;
+    std::vector<HistoryDraw> history = ResultsHistory::load(60);
+    ResultsHistory::insert(history);
+    const int pool = db.addPool(60);
+    const int other = db.addPool(60);
+    const auto bets = addRandomBets(db, 60, pool, other, drawsIn(history, first, last));
+    const QString ofPool = QStringLiteral("SELECT PK_TAB_240_NUR, CONF_CONC, CONF_ACERTO, "
+                                          "CONF_PREMIO FROM TAB_240 WHERE FK_TAB_220_NUR = %1 "
+                                          "ORDER BY 1")
+                               .arg(pool);
+    QVERIFY(Conferencia::confere(*TForm_Dados::instance(), pool, 60, first, last));
+    const QStringList bestBefore = db.rows(ofPool);
+    const QStringList rowsBefore = db.rows(CheckingRows);
+    const QStringList betVersions = versions(db, "TAB_240", pool);
+    const QStringList rowVersions = versions(db, "TAB_250");
+    if (raisedQuadra > 0) {
+        db.executeAsOwner({QStringLiteral("UPDATE TAB_100 SET VAL_P24 = VAL_P24 + %1 / 100.00")
+                               .arg(raisedQuadra)});
+        for (HistoryDraw& draw : history)
+            if (draw.four)
+                draw.four->prize = draw.four->prize + Money::fromCents(raisedQuadra);
+    }
+
+    QVERIFY(Conferencia::confere(*TForm_Dados::instance(), pool, 60, againFirst, againLast));
+    const Reference reference(pool, bets, drawsIn(history, againFirst, againLast));
+    QCOMPARE(db.rows(ofPool), reference.bestResults);
+    QCOMPARE(db.rows(CheckingRows), reference.checkingRows);
+
+    // A bet or checking row whose values stay as they were is not written again.
+    const auto kept = [](const QStringList& before, const QStringList& after,
+                         const QStringList& versionsBefore, const QStringList& versionsAfter) {
+        int count = 0;
+        for (int i = 0; i < before.size() && i < after.size(); ++i) {
+            if (before[i] != after[i])
+                continue;
+            if (versionsAfter.value(i) != versionsBefore[i])
+                return -1 - i;
+            ++count;
+        }
+        return count;
+    };
+    const int keptBets =
+        kept(bestBefore, reference.bestResults, betVersions, versions(db, "TAB_240", pool));
+    const int keptRows =
+        kept(rowsBefore, reference.checkingRows, rowVersions, versions(db, "TAB_250"));
+    QVERIFY2(keptBets >= 0, qPrintable(bestBefore.value(-1 - keptBets)));
+    QVERIFY2(keptRows >= 0, qPrintable(rowsBefore.value(-1 - keptRows)));
+    if (againFirst == first && againLast == last && raisedQuadra == 0) {
+        QCOMPARE(keptBets, int(bets.size()));
+        QCOMPARE(keptRows, rowsBefore.size());
+    } else {
+        QVERIFY(keptBets < int(bets.size()));
+    }
+
+    // The numbering goes on after the last row.
+    db.execute("INSERT INTO TAB_250 (OBSERV) VALUES ('x')");
+    QCOMPARE(db.count("SELECT MAX(PK_TAB_250_NUR) FROM TAB_250"),
+             int(reference.checkingRows.size()) + 1);
 }
 
 void TestChecking::playableSound_data()
