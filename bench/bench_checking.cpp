@@ -157,7 +157,7 @@ void escreveResultados(TForm_Dados& dados)
 {
     Fb::Transaction transaction(dados.fastPath());
     Fb::Statement(transaction, QStringLiteral("DELETE FROM TAB_250")).execute();
-    Fb::Statement(transaction, QStringLiteral("SET GENERATOR TAB_251_GEN TO 0")).execute();
+    Fb::Statement(transaction, QStringLiteral("EXECUTE PROCEDURE PROC_TAB_250")).execute();
     Fb::Statement(transaction,
                   QStringLiteral("MERGE INTO TAB_240 T USING MELHOR_FINAL M ON "
                                  "T.PK_TAB_240_NUR = M.PK WHEN MATCHED THEN UPDATE SET "
