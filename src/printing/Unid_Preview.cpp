@@ -4,6 +4,7 @@
 #include "common/safe_file.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
+#include "gui/user_files.h"
 #include "gui/widget_kit.h"
 #include "printing/Unid_Print.h"
 
@@ -16,7 +17,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -395,11 +395,11 @@ void TForm_Preview::SalvaComo(int format)
     const auto chosen = ReportExport::Format(std::clamp(format, 1, 4));
     // The user's documents folder, not the program's data folder (hidden when installed).
     const QString path = MessageService::instance().saveFileName(
-        QStringLiteral("Salvar Como"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        ReportExport::filter(chosen));
+        QStringLiteral("Salvar Como"), UserFiles::documentsFolder(), ReportExport::filter(chosen));
     if (path.isEmpty())
         return;
-    if (!ReportExport::save(m_document, chosen, path))
+    if (ReportExport::save(m_document, chosen, path))
+        UserFiles::tellWritten(path);
+    else
         MessageService::error(SafeFile::writeFailure(path));
 }

@@ -311,8 +311,8 @@ void TestCheckingWindows::viewAndSenaPanel()
     QCOMPARE(widths.size(), specWidths.size());
     for (int i = 0; i < widths.size(); ++i)
         QVERIFY2(widths[i] >= specWidths[i], qPrintable(titles[i]));
-    QCOMPARE(shown, (QStringList{"1|70|60|6|1.234,56", "1|71|60|3|0,00", "2|70|60|4|7,50",
-                                 "2|71|60|3|0,00"}));
+    QCOMPARE(shown, (QStringList{"1|70|Mega-Sena|6|1.234,56", "1|71|Mega-Sena|3|0,00",
+                                 "2|70|Mega-Sena|4|7,50", "2|71|Mega-Sena|3|0,00"}));
     QVERIFY(!db.dados().SDS_Confere->isActive());
 
     // The sena panel empties the checking rows of every pool and closes; a new run restarts.
