@@ -101,11 +101,20 @@ void click(QWidget* widget)
 // A key as the keyboard gives it: to the focused control of the active window.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
+    QWidget* window = QApplication::activeWindow();
+    QVERIFY(window);
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
     QVERIFY(target);
     QTest::keyClick(target, key, modifiers);
+}
+
+// The user clicks the main window's picture, which brings it to the front.
+void bringToFront(TForm_Principal& principal)
+{
+    QWidget* background = principal.findChild<QWidget*>(QStringLiteral("PAN_Fundo"));
+    QTest::mouseClick(background, Qt::LeftButton);
+    principal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&principal));
 }
 
 // The guide window on the screen, if any.
@@ -222,7 +231,7 @@ void TestNewAccount::resultsFromTheDownloadedArchive()
             click(import->BIB_Importar);
             click(import->BIB_Sair);
         });
-        press(Qt::Key_I, Qt::ControlModifier);
+        click(matrix->findChild<QToolButton*>(QStringLiteral("BIB_ImportaArquivo")));
         QVERIFY2(matrix->currentLottery() == 60, qPrintable(messages.texts().join('\n')));
         QCOMPARE(matrix->LED_Conc->text(), QStringLiteral("2340"));
 
@@ -249,6 +258,7 @@ void TestNewAccount::resultsFromTheDownloadedArchive()
 
 void TestNewAccount::poolTypedFieldByField()
 {
+    bringToFront(*m_principal);
     TForm_Dados& dados = *m_dados;
     // Jogos (F3), Ctrl+Insert: the pool typed in field by field with Tab, its date replaced by
     // the one typed; Ctrl+J its bets: twelve random ones, then their checking, which starts on
@@ -325,6 +335,7 @@ void TestNewAccount::poolTypedFieldByField()
 
 void TestNewAccount::reportAndSlipsToPdfFiles()
 {
+    bringToFront(*m_principal);
     RecordingMessageService& messages = *m_messages;
     // Impressão (F7): the report of the pool's bets, previewed and printed (Ctrl+P); with no
     // printer the PDF file is asked for at once, in the documents folder made for it, and the

@@ -160,6 +160,9 @@ void TestCheckingWindows::largePoolChecksOneContest()
     QVERIFY(!window.LED_Conc_Final->isVisible());
     QVERIFY(window.LED_Conc_Inicial->isVisible());
 
+    QTest::keyClick(window.LED_Conc_Inicial, Qt::Key_A,
+                    Qt::ControlModifier); // over the pool's contest
+
     QTest::keyClicks(window.LED_Conc_Inicial, "4x0");
     window.BIB_Conferir->click();
     QCOMPARE(db.messages.texts().join(""), QString());
@@ -186,7 +189,11 @@ void TestCheckingWindows::ternosOnlyShowCountsWithoutSound()
     window.show();
     QCOMPARE(window.windowTitle(), QString::fromUtf8(".: Conferência de Apostas - MEGA SENA :."));
     QVERIFY(window.LED_Conc_Final->isVisible());
+    QTest::keyClick(window.LED_Conc_Inicial, Qt::Key_A,
+                    Qt::ControlModifier); // over the pool's contest
     QTest::keyClicks(window.LED_Conc_Inicial, "50");
+    QTest::keyClick(window.LED_Conc_Final, Qt::Key_A,
+                    Qt::ControlModifier); // over the pool's contest
     QTest::keyClicks(window.LED_Conc_Final, "50");
     QTest::keyClick(window.LED_Conc_Final, Qt::Key_Return); // Conferir is the default button
 
@@ -433,7 +440,11 @@ void TestCheckingWindows::betsWindowShowsTheBestResults()
     apostas.open();
     TForm_Apostas window;
     whenModal<TForm_Conferencia>([](TForm_Conferencia* checking) {
+        QTest::keyClick(checking->LED_Conc_Inicial, Qt::Key_A,
+                        Qt::ControlModifier); // over the pool's contest
         QTest::keyClicks(checking->LED_Conc_Inicial, "80");
+        QTest::keyClick(checking->LED_Conc_Final, Qt::Key_A,
+                        Qt::ControlModifier); // over the pool's contest
         QTest::keyClicks(checking->LED_Conc_Final, "80");
         checking->BIB_Conferir->click();
         checking->BIB_Cancelar->click();
