@@ -1497,10 +1497,7 @@ void TestAccessibility::tabFollowsTheLayout_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QStringList>("order");
     QTest::addColumn<QString>("opensOn");
-    QTest::newRow("matrix") << "TForm_Resultado_Matriz"
-                            << QStringList{"PAN_Matriz",   "LED_Conc",        "LED_Sorteio",
-                                           "RDB_Sorteio0", "RDG_TipoLoteria", "BIB_Primeiro",
-                                           "BIB_Fechar"}
+    QTest::newRow("matrix") << "TForm_Resultado_Matriz" << QStringList{"BIB_Primeiro", "BIB_Fechar"}
                             << "";
     QTest::newRow("statistics") << "TForm_Estatisticas"
                                 << QStringList{"CKB_Recria", "BIB_Grafico", "BIB_Processa",

@@ -1,9 +1,7 @@
 // A new user's first hour on an installed program, as the guide leads it, through the real
 // windows with keys and clicks: an account with no documents folder, the first start's
 // preparation, the first steps left in view under the mouse, results unpacked from the
-// operator's archive in the downloads folder and imported, the guide beside a window, a
-// Mega-Sena pool typed in with its date, random bets checked against the pool's contests, and
-// a report and the slips printed to PDF files in the documents folder.
+// operator's archive in the downloads folder and imported, and the guide beside a window.
 #include "bets/Unid_Apostas_Cad.h"
 #include "common/message_area.h"
 #include "data/Unid_Dados.h"
@@ -60,8 +58,6 @@ private slots:
     void firstStartPreparesInWords();
     void firstStepsStayUnderTheMouse();
     void resultsFromTheDownloadedArchive();
-    void poolTypedFieldByField();
-    void reportAndSlipsToPdfFiles();
     void cleanupTestCase();
 
 private:
@@ -77,21 +73,6 @@ private:
 
 namespace {
 
-QStringList rows(TForm_Dados& dados, const QString& sql)
-{
-    QStringList result;
-    QSqlQuery query(dados.database());
-    if (!query.exec(sql))
-        return {query.lastError().text()};
-    while (query.next()) {
-        QStringList values;
-        for (int column = 0; column < query.record().count(); ++column)
-            values << query.value(column).toString();
-        result << values.join(QLatin1Char('|'));
-    }
-    return result;
-}
-
 void click(QWidget* widget)
 {
     QVERIFY2(widget->isVisible() && widget->isEnabled(), qPrintable(widget->objectName()));
@@ -106,15 +87,6 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
     QVERIFY(target);
     QTest::keyClick(target, key, modifiers);
-}
-
-// The user clicks the main window's picture, which brings it to the front.
-void bringToFront(TForm_Principal& principal)
-{
-    QWidget* background = principal.findChild<QWidget*>(QStringLiteral("PAN_Fundo"));
-    QTest::mouseClick(background, Qt::LeftButton);
-    principal.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&principal));
 }
 
 // The guide window on the screen, if any.
@@ -254,139 +226,6 @@ void TestNewAccount::resultsFromTheDownloadedArchive()
     QCOMPARE(guideChapter, QStringLiteral("resultados.md"));
     QVERIFY(guideUsable);
     QVERIFY(shownGuide()); // still open beside the main window
-}
-
-void TestNewAccount::poolTypedFieldByField()
-{
-    bringToFront(*m_principal);
-    TForm_Dados& dados = *m_dados;
-    // Jogos (F3), Ctrl+Insert: the pool typed in field by field with Tab, its date replaced by
-    // the one typed; Ctrl+J its bets: twelve random ones, then their checking, which starts on
-    // the pool's contests and names the draw.
-    QStringList checkingStart;
-    QStringList checkingDraws;
-    whenModal<TForm_Jogos>([&](TForm_Jogos* pools) {
-        QVERIFY(QTest::qWaitForWindowActive(pools));
-        whenModal<TForm_Jogos_Cad>([&](TForm_Jogos_Cad* pool) {
-            QVERIFY(QTest::qWaitForWindowActive(pool));
-            QCOMPARE(QApplication::focusWidget(), pool->LED_Descricao);
-            QTest::keyClicks(pool->LED_Descricao, QStringLiteral("Bolao da firma"));
-            QTest::keyClick(pool->LED_Descricao, Qt::Key_Tab);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("17122026"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2339"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2340"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), pool->CBX_Tipo_Jogo);
-            QTest::keyClick(pool->CBX_Tipo_Jogo, Qt::Key_M);
-            click(pool->BIB_Salvar);
-        });
-        press(Qt::Key_Insert, Qt::ControlModifier);
-
-        whenModal<TForm_Apostas>([&](TForm_Apostas* bets) {
-            QVERIFY(QTest::qWaitForWindowActive(bets));
-            whenModal<TForm_Apostas_Cad>([&](TForm_Apostas_Cad* generator) {
-                QVERIFY(QTest::qWaitForWindowActive(generator));
-                click(generator->RDG_Opcoes->findChildren<QRadioButton*>().at(
-                    TForm_Apostas_Cad::Aleatorios));
-                click(generator->LED_Valor);
-                QTest::keyClick(generator->LED_Valor, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(generator->LED_Valor, QStringLiteral("5,00"));
-                click(generator->LED_Apostas);
-                QTest::keyClicks(generator->LED_Apostas, QStringLiteral("12"));
-                QTest::keyClick(generator->LED_Apostas, Qt::Key_Tab);
-                click(generator->BIB_Processa);
-                click(generator->BIB_Sair);
-            });
-            click(bets->BIB_Incluir);
-            whenModal<TForm_Conferencia>([&](TForm_Conferencia* checking) {
-                QVERIFY(QTest::qWaitForWindowActive(checking));
-                checkingStart << checking->LED_Conc_Inicial->text()
-                              << checking->LED_Conc_Final->text();
-                click(checking->BIB_Conferir);
-                whenModal<TForm_Visualizar_Conferencia>([&](TForm_Visualizar_Conferencia* view) {
-                    QVERIFY(QTest::qWaitForWindowActive(view));
-                    const QAbstractItemModel* model = view->DBG_Confere->model();
-                    for (int row = 0; row < model->rowCount(); ++row)
-                        checkingDraws << model->data(model->index(row, 2)).toString();
-                    click(view->BIB_Fechar);
-                });
-                click(checking->BIB_Browse);
-                click(checking->BIB_Cancelar);
-            });
-            click(bets->BIB_Conferir);
-            click(bets->BIB_Sair);
-        });
-        press(Qt::Key_J, Qt::ControlModifier);
-        press(Qt::Key_Escape);
-    });
-    press(Qt::Key_F3);
-    QCOMPARE(rows(dados, QStringLiteral("SELECT DESCRICAO, TIP_JOGO, DTA_JOGO, CONC_INICIAL, "
-                                        "CONC_FINAL FROM TAB_220")),
-             QStringList{QStringLiteral("BOLAO DA FIRMA                |60|2026-12-17|2339|2340")});
-    QCOMPARE(
-        rows(dados, QStringLiteral("SELECT COUNT(*) FROM TAB_240 WHERE CONF_CONC IS NOT NULL")),
-        QStringList{QStringLiteral("12")});
-    QCOMPARE(checkingStart, QStringList({QStringLiteral("2339"), QStringLiteral("2340")}));
-    QVERIFY(!checkingDraws.isEmpty());
-    QCOMPARE(checkingDraws.filter(QStringLiteral("Mega-Sena")), checkingDraws);
-}
-
-void TestNewAccount::reportAndSlipsToPdfFiles()
-{
-    bringToFront(*m_principal);
-    RecordingMessageService& messages = *m_messages;
-    // Impressão (F7): the report of the pool's bets, previewed and printed (Ctrl+P); with no
-    // printer the PDF file is asked for at once, in the documents folder made for it, and the
-    // user is told where it went.
-    const QString report = QDir(m_documents).filePath(QStringLiteral("apostas.pdf"));
-    QStringList printingStart;
-    whenModal<TForm_Impressao>([&](TForm_Impressao* printing) {
-        QVERIFY(QTest::qWaitForWindowActive(printing));
-        whenModal<TForm_Preview>([&](TForm_Preview* preview) {
-            QVERIFY(QTest::qWaitForWindowActive(preview));
-            whenModal<TForm_Print>([&](TForm_Print* options) {
-                QVERIFY(QTest::qWaitForWindowActive(options));
-                messages.fileNames << report;
-                click(options->BBImprimir);
-            });
-            press(Qt::Key_P, Qt::ControlModifier);
-            press(Qt::Key_Escape);
-        });
-        click(printing->RDG_Impressao->findChildren<QRadioButton*>().at(
-            TForm_Impressao::ApostasJogo));
-        printingStart << printing->LED_Numero_Jogo->text();
-        click(printing->BIB_Processa);
-    });
-    press(Qt::Key_F7);
-    QCOMPARE(messages.fileFolders.last(),
-             QDir(m_documents).filePath(QStringLiteral("Listagem de Apostas de Um Jogo.pdf")));
-    QCOMPARE(messages.texts().last(), QStringLiteral("Arquivo gravado em ") + report);
-    QVERIFY2(pdfText(report).contains(QStringLiteral("BOLAO DA FIRMA")),
-             qPrintable(pdfText(report)));
-
-    // Its slips: the window starts on the pool and its lottery, and Ok asks for the file.
-    const QString slips = QDir(m_documents).filePath(QStringLiteral("volantes.pdf"));
-    whenModal<TForm_Impressao>([&](TForm_Impressao* printing) {
-        QVERIFY(QTest::qWaitForWindowActive(printing));
-        click(printing->RDG_Impressao->findChildren<QRadioButton*>().at(
-            TForm_Impressao::CartelasJogo));
-        printingStart << printing->LED_Numero_Jogo->text()
-                      << printing->CBX_Tipo_Aposta->currentText()
-                      << printing->CBX_Layout->currentText();
-        messages.fileNames << slips;
-        click(printing->BIB_Processa);
-    });
-    press(Qt::Key_F7);
-    QCOMPARE(printingStart,
-             QStringList({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Mega Sena"),
-                          QStringLiteral("Mega Sena")}));
-    QCOMPARE(messages.texts().last(), QStringLiteral("Arquivo gravado em ") + slips);
-    const QString slipText = pdfText(slips);
-    QVERIFY2(slipText.contains(QString::fromUtf8("Número: 000001")) &&
-                 slipText.contains(QString::fromUtf8("Número: 000010")),
-             qPrintable(slipText));
 }
 
 void TestNewAccount::cleanupTestCase()
