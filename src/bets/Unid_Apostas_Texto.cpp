@@ -113,7 +113,7 @@ TForm_Apostas_Texto::TForm_Apostas_Texto(QWidget* parent) : QDialog(parent)
                "Magenta", "Púrpura", "Laranja", "Rosa", "Marrom", "Cáqui", "Oliva", "Lilás"}));
     CKB_Cores =
         elemento(this, form, QStringLiteral("CKB_Cores"), QStringLiteral("Cores:"), CBX_Cores);
-    DTP_Data = new QDateEdit(QDate(1901, 1, 1), this);
+    DTP_Data = WidgetKit::dateField(this, QDate(1901, 1, 1));
     DTP_Data->setObjectName(QStringLiteral("DTP_Data"));
     DTP_Data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DTP_Data->setCalendarPopup(true);

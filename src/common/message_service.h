@@ -20,7 +20,10 @@ public:
         Yes,
         No,
         Ok,
-        Cancel
+        Cancel,
+        // After a file is written: open it, or the folder that holds it.
+        OpenFile,
+        OpenFolder
     };
 
     static constexpr const char* ApplicationTitle = "Zephano 2010";

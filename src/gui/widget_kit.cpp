@@ -66,22 +66,28 @@ private:
 // The lowest date of a picker that may show none: the date that stands for none.
 const QDate NoDate(1752, 9, 14);
 
-// A date picker that may show no date. Empty, it takes the date typed as digits (dd/mm/aaaa,
-// shown as they come, the date once complete), lets Tab leave at once, is not stepped by the
-// arrow keys, and opens its calendar on today's month: it never shows a date nobody entered.
-class OptionalDateEdit final : public QDateEdit
+// A date picker that is one stop for Tab (its day, month and year are not stops of their own)
+// and takes a date typed as digits (dd/mm/aaaa, shown as they come, the bars by themselves):
+// once they make a whole date it replaces the one shown; digits that make none are dropped
+// when the field is left or Esc is pressed. An optional picker may show no date: empty, it is
+// not stepped by the arrow keys and opens its calendar on today's month, so it never shows a
+// date nobody entered.
+class DateField final : public QDateEdit
 {
 public:
-    explicit OptionalDateEdit(QWidget* parent) : QDateEdit(NoDate, parent)
+    DateField(const QDate& date, bool optional, QWidget* parent)
+        : QDateEdit(optional ? NoDate : date, parent), m_optional(optional)
     {
-        setMinimumDate(NoDate);
-        setSpecialValueText(QStringLiteral(" "));
+        if (optional) {
+            setMinimumDate(NoDate);
+            setSpecialValueText(QStringLiteral(" "));
+        }
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (!isEmpty() || isReadOnly())
+        if (isReadOnly())
             return QDateEdit::keyPressEvent(event);
         const QString text = event->text();
         if (text.size() == 1 && text.front().isDigit()) {
@@ -92,8 +98,10 @@ protected:
         } else if (event->key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
             m_typed.chop(1);
         } else if (event->key() == Qt::Key_Escape && !m_typed.isEmpty()) {
-            m_typed.clear();
+            dropTyped();
         } else {
+            if (!m_typed.isEmpty())
+                dropTyped();
             return QDateEdit::keyPressEvent(event);
         }
         event->accept();
@@ -103,28 +111,23 @@ protected:
             typed <= maximumDate()) {
             m_typed.clear();
             setDate(typed);
-            // Typing went on to the year: Tab goes on from there, out of the field.
+            showTyped(shownDate());
+            // Typing went on to the year: the cursor stays after it.
             lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
             return;
         }
-        showTyped(typedSoFar());
+        if (!m_typed.isEmpty())
+            showTyped(typedSoFar());
+        else if (event->key() == Qt::Key_Backspace)
+            showTyped(shownDate());
     }
     void focusOutEvent(QFocusEvent* event) override
     {
-        // Digits that make no date are dropped: the field shows none.
-        if (!m_typed.isEmpty()) {
-            m_typed.clear();
-            showTyped(specialValueText());
-        }
+        if (!m_typed.isEmpty())
+            dropTyped();
         QDateEdit::focusOutEvent(event);
     }
-    bool focusNextPrevChild(bool next) override
-    {
-        // Empty, the field has no day, month and year parts for Tab to walk through.
-        if (isEmpty())
-            return QWidget::focusNextPrevChild(next);
-        return QDateEdit::focusNextPrevChild(next);
-    }
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
     StepEnabled stepEnabled() const override
     {
         return isEmpty() ? StepNone : QDateEdit::stepEnabled();
@@ -146,12 +149,21 @@ protected:
     }
 
 private:
-    bool isEmpty() const { return date() == NoDate; }
+    bool isEmpty() const { return m_optional && date() == NoDate; }
+    QString shownDate() const
+    {
+        return isEmpty() ? specialValueText() : textFromDateTime(dateTime());
+    }
     // Digits typed so far are no date yet: the picker must not read them as one.
     void showTyped(const QString& text)
     {
         const QSignalBlocker quiet(lineEdit());
         lineEdit()->setText(text);
+    }
+    void dropTyped()
+    {
+        m_typed.clear();
+        showTyped(shownDate());
     }
     // "01/01/1" for the digits 01011.
     QString typedSoFar() const
@@ -165,6 +177,7 @@ private:
         return shown;
     }
 
+    bool m_optional;
     QString m_typed;
     bool m_calendarWatched = false;
 };
@@ -250,16 +263,21 @@ QDateEdit* labelledPicker(QDateEdit* picker, QFormLayout* form, const QString& o
 
 } // namespace
 
+QDateEdit* WidgetKit::dateField(QWidget* parent, const QDate& date)
+{
+    return new DateField(date, false, parent);
+}
+
 QDateEdit* WidgetKit::labelledDate(QWidget* parent, QFormLayout* form, const QString& objectName,
                                    const QString& caption, const QDate& date)
 {
-    return labelledPicker(new QDateEdit(date, parent), form, objectName, caption);
+    return labelledPicker(dateField(parent, date), form, objectName, caption);
 }
 
 QDateEdit* WidgetKit::labelledOptionalDate(QWidget* parent, QFormLayout* form,
                                            const QString& objectName, const QString& caption)
 {
-    return labelledPicker(new OptionalDateEdit(parent), form, objectName, caption);
+    return labelledPicker(new DateField(QDate(), true, parent), form, objectName, caption);
 }
 
 void WidgetKit::clearDate(QDateEdit* picker)

@@ -35,7 +35,9 @@ QLineEdit* captionedEdit(QWidget* parent, const QString& objectName, const QStri
 // A labelled edit: the label (its buddy is the edit, so it names it) in a form row.
 QLineEdit* labelledEdit(QWidget* parent, QFormLayout* form, const QString& objectName,
                         const QString& caption, int maxLength = 0);
-// A labelled date picker (dd/MM/yyyy) showing `date`.
+// A date picker showing `date`: one Tab stop, and a whole date typed as digits replaces it.
+QDateEdit* dateField(QWidget* parent, const QDate& date);
+// A labelled date picker (dd/MM/yyyy) showing `date`, as dateField.
 QDateEdit* labelledDate(QWidget* parent, QFormLayout* form, const QString& objectName,
                         const QString& caption, const QDate& date);
 // A labelled date picker that may show no date, and shows none at first: its lowest date

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -17,6 +18,8 @@ QMessageBox::StandardButton standardButton(MessageService::Answer answer)
     case MessageService::Answer::Cancel:
         return QMessageBox::Cancel;
     case MessageService::Answer::Ok:
+    case MessageService::Answer::OpenFile:
+    case MessageService::Answer::OpenFolder:
         break;
     }
     return QMessageBox::Ok;
@@ -53,19 +56,26 @@ MessageService::Answer WidgetMessageService::show(const QString& caption, Icon i
     box.setEnabled(true);
     if (buttons.isEmpty())
         buttons = {Answer::Ok};
-    for (Answer answer : buttons)
-        box.addButton(standardButton(answer));
-    box.setDefaultButton(standardButton(buttons.first()));
+    QList<QAbstractButton*> added;
+    for (Answer answer : buttons) {
+        if (answer == Answer::OpenFile)
+            added << box.addButton(QStringLiteral("Abrir o arquivo"), QMessageBox::ActionRole);
+        else if (answer == Answer::OpenFolder)
+            added << box.addButton(QStringLiteral("Abrir a pasta"), QMessageBox::ActionRole);
+        else
+            added << box.addButton(standardButton(answer));
+    }
+    box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
     // A box is at least as wide as its caption with the title bar's icon and three buttons of
     // about 32 pixels: a short text under a long caption would cut the caption.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(caption) + 4 * 32, 0,
                                       QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
-    const int pressed = box.exec();
-    for (Answer answer : buttons)
-        if (pressed == standardButton(answer))
-            return answer;
+    box.exec();
+    const qsizetype pressed = added.indexOf(box.clickedButton());
+    if (pressed >= 0)
+        return buttons[pressed];
     return buttons.last();
 }
 

@@ -140,6 +140,13 @@ TForm_Conferencia::TForm_Conferencia(QWidget* parent) : QDialog(parent)
         LED_Conc_Inicial->setAccessibleName(QString::fromUtf8("Número Concurso"));
         m_concursos->setRowVisible(LED_Conc_Final, false);
     }
+    // The contests the pool plays, to be checked as they are or changed.
+    const std::array<int, 2> concursos =
+        Conferencia::concursosDoJogo(*TForm_Dados::instance(), JogoAtual::numero());
+    for (int i : {0, 1})
+        if (concursos[std::size_t(i)] > 0)
+            (i == 0 ? LED_Conc_Inicial : LED_Conc_Final)
+                ->setText(QString::number(concursos[std::size_t(i)]));
 }
 
 void TForm_Conferencia::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 
 #include "data/Unid_Dados.h"
 #include "gui/widget_kit.h"
+#include "pools/conferencia.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,7 +28,17 @@ TForm_Visualizar_Conferencia::TForm_Visualizar_Conferencia(int jogo, QWidget* pa
     WidgetKit::showRowSet(DBG_Confere, TForm_Dados::instance()->SDS_Confere,
                           {{QStringLiteral("FK_TAB_240_NUR"), QStringLiteral("# Aposta"), 80},
                            {QStringLiteral("CONF_CONC"), QStringLiteral("Concurso"), 70},
-                           {QStringLiteral("CONF_SORTEIO"), QStringLiteral("Sorteio"), 70, true},
+                           {{},
+                            QStringLiteral("Sorteio"),
+                            70,
+                            true,
+                            QStringLiteral("Mega-Sena"),
+                            [](int row) {
+                                return Conferencia::nomeSorteio(
+                                    TForm_Dados::instance()
+                                        ->SDS_Confere->value(row, QStringLiteral("CONF_SORTEIO"))
+                                        .toInt());
+                            }},
                            {QStringLiteral("CONF_TIPO"), QStringLiteral("Acerto"), 70, true},
                            {QStringLiteral("CONF_VALOR"), QStringLiteral("Valor - R$"), 90}});
     DBG_Confere->horizontalHeader()->setStyleSheet(

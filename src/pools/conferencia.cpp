@@ -407,6 +407,26 @@ int Conferencia::quantidadeApostas(TForm_Dados& dados, int jogo)
     return quantidade;
 }
 
+std::array<int, 2> Conferencia::concursosDoJogo(TForm_Dados& dados, int jogo)
+{
+    SqlQuery& query = dados.SQQ_Aux;
+    query.setSql(
+        {"SELECT CONC_INICIAL, CONC_FINAL", "FROM TAB_220", "WHERE PK_TAB_220_NUR = :P_JOGO"});
+    query.setParam(QStringLiteral("P_JOGO"), jogo);
+    std::array<int, 2> concursos{};
+    if (query.open() && !query.eof())
+        concursos = {query.value(0).toInt(), query.value(1).toInt()};
+    query.close();
+    return concursos;
+}
+
+QString Conferencia::nomeSorteio(int codigo)
+{
+    if (Lottery::ofDrawCode(codigo).isMegaSena())
+        return Lottery(Lottery::MegaSena).displayName();
+    return QString::fromUtf8("%1º sorteio").arg(codigo);
+}
+
 bool Conferencia::existeResultado(TForm_Dados& dados, int concurso, int tipoJogo)
 {
     SqlQuery& query = dados.SQQ_Res;

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/money.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
@@ -103,6 +104,10 @@ std::vector<Sorteio> leSorteios(Fb::Transaction& transaction, int tipoJogo, int 
 
 // The bets of pool `jogo`.
 int quantidadeApostas(TForm_Dados& dados, int jogo);
+// The first and last contest pool `jogo` plays; 0 for a contest it does not name.
+std::array<int, 2> concursosDoJogo(TForm_Dados& dados, int jogo);
+// How a checking row names its draw: "1º sorteio" and "2º sorteio" of Dupla Sena, "Mega-Sena".
+QString nomeSorteio(int codigo);
 // Whether the contest has its result: for Dupla Sena its first draw.
 bool existeResultado(TForm_Dados& dados, int concurso, int tipoJogo);
 

@@ -2,7 +2,10 @@
 
 #include "common/message_service.h"
 #include "data/Unid_Dados.h"
+#include "data/lottery.h"
 #include "gui/widget_kit.h"
+#include "pools/jogo_atual.h"
+#include "pools/jogos.h"
 #include "printing/Unid_Preview.h"
 #include "printing/listings.h"
 #include "printing/pool_reports.h"
@@ -182,7 +185,31 @@ TForm_Impressao::TForm_Impressao(QWidget* parent)
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(620, 480)));
 
+    // The lottery of the pool being worked on, and of the pool whose number is typed.
+    if (JogoAtual::numero() > 0)
+        followLottery(JogoAtual::tipoJogo());
+    connect(LED_Numero_Jogo, &QLineEdit::textChanged, this, &TForm_Impressao::followPool);
     RDG_ImpressaoClick();
+}
+
+void TForm_Impressao::followLottery(int lottery)
+{
+    const bool megaSena = lottery == Lottery::MegaSena;
+    CBX_Tipo_Aposta->setCurrentIndex(megaSena ? 1 : 0);
+    if (megaSena != (CBX_Layout->currentIndex() != int(SlipLayout::DuplaSena)))
+        CBX_Layout->setCurrentIndex(int(megaSena ? SlipLayout::MegaSena : SlipLayout::DuplaSena));
+}
+
+bool TForm_Impressao::namesPool() const
+{
+    return kind() >= CartelasJogo && kind() <= ConferenciaJogo;
+}
+
+void TForm_Impressao::followPool()
+{
+    TForm_Dados* dados = TForm_Dados::instance();
+    if (dados && namesPool() && poolNumber() > 0 && Jogos::carregaJogo(*dados, poolNumber()))
+        followLottery(Jogos::jogoCarregado(*dados).tipoJogo);
 }
 
 int TForm_Impressao::kind() const
@@ -255,6 +282,11 @@ void TForm_Impressao::RDG_ImpressaoClick()
         enable({BIB_Processa});
         break;
     }
+    // A pool's outputs start on the pool being worked on; the results' contests on nothing.
+    if (namesPool() && LED_Numero_Jogo->text().isEmpty() && JogoAtual::numero() > 0)
+        LED_Numero_Jogo->setText(QString::number(JogoAtual::numero()));
+    else if (range && LED_Numero_Jogo->text() == QString::number(JogoAtual::numero()))
+        LED_Numero_Jogo->clear();
 }
 
 void TForm_Impressao::HabilitaProcessa()

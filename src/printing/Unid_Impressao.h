@@ -92,6 +92,12 @@ private:
     void printCharts(PageSink& sink, const ListingPrinter& listing,
                      const ResultsSelection& selection, const ResultsCharts::NumberSeries& series);
     int poolNumber() const;
+    // Whether the kind chosen names a pool in LED_Numero_Jogo.
+    bool namesPool() const;
+    // Sets the lottery and, when it does not fit, the slip layout to the lottery (26 or 60).
+    void followLottery(int lottery);
+    // Follows the lottery of the pool typed in LED_Numero_Jogo.
+    void followPool();
 
     QButtonGroup* m_kinds;
     // The quick-game box took the focus from a click that has yet to reach it.

@@ -3,6 +3,7 @@
 #include "common/message_service.h"
 #include "gui/accessibility.h"
 #include "gui/hints.h"
+#include "gui/user_files.h"
 #include "gui/widget_kit.h"
 #include "printing/Unid_Print.h"
 
@@ -15,7 +16,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -394,12 +394,12 @@ void TForm_Preview::SalvaComo(int format)
     const auto chosen = ReportExport::Format(std::clamp(format, 1, 4));
     // The user's documents folder, not the program's data folder (hidden when installed).
     const QString path = MessageService::instance().saveFileName(
-        QStringLiteral("Salvar Como"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        ReportExport::filter(chosen));
+        QStringLiteral("Salvar Como"), UserFiles::documentsFolder(), ReportExport::filter(chosen));
     if (path.isEmpty())
         return;
     QString error;
-    if (!ReportExport::save(m_document, chosen, path, &error))
+    if (ReportExport::save(m_document, chosen, path, &error))
+        UserFiles::tellWritten(path);
+    else
         MessageService::error(error);
 }

@@ -165,14 +165,14 @@ void TForm_Print::BBImprimirClick()
                 .arg(m_document.pageCount()));
         return;
     }
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty()) {
-        MessageService::plain(QString::fromUtf8("Não há impressora instalada!\rEscolha em "
-                                                "\"Opções\" um arquivo onde imprimir."));
+    // Without a printer the report becomes a PDF file, whose name is asked for now.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty() &&
+        !PrintDialogs::choosePdfFile(*m_printer))
         return;
-    }
-    PrintDialogs::output(*m_printer, [&](QPagedPaintDevice& device) {
-        m_document.print(device, pages, SECopias->value());
-    });
+    if (PrintDialogs::output(*m_printer, [&](QPagedPaintDevice& device) {
+            m_document.print(device, pages, SECopias->value());
+        }))
+        accept();
 }
 
 TForm_Print::PageChoice TForm_Print::selectedPages(const QString& selection, int pageCount)

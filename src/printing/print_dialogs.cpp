@@ -1,15 +1,17 @@
 #include "printing/print_dialogs.h"
 
 #include "common/message_service.h"
+#include "gui/user_files.h"
 #include "printing/recorded_pages.h"
 #include "printing/report_document.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
+#include <QPrinterInfo>
 
 namespace {
 PrintDialogs::Runner& printRunner()
@@ -43,22 +45,47 @@ bool output(QPrinter& printer, const std::function<void(QPagedPaintDevice& devic
         return true;
     }
     QString error;
-    if (PdfFile::write(file, printer.docName(), printer.pageLayout(), drawing, &error))
-        return true;
-    MessageService::error(error);
-    return false;
+    if (!PdfFile::write(file, printer.docName(), printer.pageLayout(), drawing, &error)) {
+        MessageService::error(error);
+        return false;
+    }
+    UserFiles::tellWritten(file);
+    return true;
+}
+
+bool hasPrinter()
+{
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+bool choosePdfFile(QPrinter& printer)
+{
+    const QString proposed =
+        QDir(UserFiles::documentsFolder()).filePath(printer.docName() + QStringLiteral(".pdf"));
+    QString file = MessageService::instance().saveFileName(
+        QStringLiteral("Gravar em PDF"), proposed, QStringLiteral("Documento PDF (*.pdf)"));
+    if (file.isEmpty())
+        return false;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
 }
 
 bool print(QPrinter& printer, QWidget* parent)
 {
     if (printRunner())
         return printRunner()(printer, parent);
+    // Without a printer the job can only become a PDF file: its name is asked for at once.
+    if (!hasPrinter())
+        return choosePdfFile(printer);
     // Until a file is chosen, the dialog proposes one in the current folder: the program's
     // data folder, hidden for an installed program. The user's documents folder instead.
     const QString current = QDir::currentPath();
     const bool proposesFile = printer.outputFileName().isEmpty();
     if (proposesFile)
-        QDir::setCurrent(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QDir::setCurrent(UserFiles::documentsFolder());
     bool accepted = false;
     {
         QPrintDialog dialog(&printer, parent);

@@ -5,6 +5,7 @@
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
 #include "gui/keep_alive.h"
+#include "gui/user_files.h"
 #include "gui/widget_kit.h"
 #include "results/result_import.h"
 #include "results/zip_extract.h"
@@ -23,6 +24,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// The file dialogs of the result files share their last folder.
+const QString FileKind = QStringLiteral("resultados");
 
 QLineEdit* fileEdit(const QString& name, QWidget* parent)
 {
@@ -119,8 +122,9 @@ TForm_Resultado_Importa::TForm_Resultado_Importa(QWidget* parent) : QDialog(pare
 void TForm_Resultado_Importa::Abre_Arq_Zip()
 {
     const QString chosen = MessageService::instance().openFileName(
-        windowTitle(), QDir::current().filePath(QStringLiteral("dados/D_DPLSEN.ZIP")),
+        windowTitle(), UserFiles::lastFolder(FileKind),
         QStringLiteral("Arquivo ZIP (*.ZIP *.zip);;Todos Arquivos (*)"));
+    UserFiles::remember(FileKind, chosen);
     if (!chosen.isEmpty())
         LED_Arq_Zip->setText(chosen);
 }
@@ -128,8 +132,9 @@ void TForm_Resultado_Importa::Abre_Arq_Zip()
 void TForm_Resultado_Importa::Abre_Arq_Res()
 {
     const QString chosen = MessageService::instance().openFileName(
-        windowTitle(), QDir::current().filePath(QStringLiteral("dados/D_DPLSEN.HTM")),
+        windowTitle(), UserFiles::lastFolder(FileKind),
         QStringLiteral("Arquivo HTM (*.HTM *.htm);;Todos Arquivos (*)"));
+    UserFiles::remember(FileKind, chosen);
     if (!chosen.isEmpty())
         LED_Arq_Res->setText(chosen);
 }
@@ -152,7 +157,18 @@ void TForm_Resultado_Importa::BIB_DescompactarClick()
         ZipExtract::extractAll(archive, QFileInfo(archive).absolutePath());
     QApplication::restoreOverrideCursor();
     if (result.ok) {
-        MessageService::plain(QStringLiteral("Arquivo Descompactado com Sucesso!"));
+        // The page the archive held goes into the import field, ready to be imported.
+        const QDir folder = QFileInfo(archive).absoluteDir();
+        QString page;
+        for (const QString& written : result.written)
+            if (QFileInfo(written).suffix().startsWith(QLatin1String("htm"), Qt::CaseInsensitive))
+                page = QDir::toNativeSeparators(folder.filePath(written));
+        QString text = QStringLiteral("Arquivo Descompactado com Sucesso!");
+        if (!page.isEmpty()) {
+            LED_Arq_Res->setText(page);
+            text += QString::fromUtf8("\rPágina de resultados gravada em %1").arg(page);
+        }
+        MessageService::plain(text);
         return;
     }
     MessageService::plain(result.message);

@@ -247,6 +247,15 @@ TForm_Resultado_Matriz::TForm_Resultado_Matriz(QWidget* parent)
           QStringLiteral("Fechar|Fecha a janela atual e retornar..."), [this] { reject(); }}});
     // The window's keys work wherever the focus is, also in its read-only fields.
     WindowShortcuts::install();
+    // Four ways to fetch results side by side: each tooltip says where from.
+    ACT_Importa->setToolTip(QString::fromUtf8(
+        "Importa (F3): os arquivos de atualização do servidor FTP configurado nas opções"));
+    ACT_ImportaArquivo->setToolTip(QString::fromUtf8(
+        "Importar Arquivo (Ctrl+I): a página de resultados da Caixa (HTM ou ZIP) já baixada"));
+    ACT_Internet->setToolTip(QString::fromUtf8(
+        "Internet (F5): a página de resultados da Caixa, de onde se baixa o arquivo"));
+    ACT_Servico->setToolTip(QString::fromUtf8(
+        "Caixa (F6): os concursos que faltam, direto do serviço de resultados da Caixa"));
 
     auto* positionLayout = new QGridLayout;
     positionLayout->addWidget(concLabel, 0, 0);
@@ -316,7 +325,11 @@ void TForm_Resultado_Matriz::FormShow()
     ACT_Internet->setEnabled(bool(openers.resultsWebPage));
     ACT_Servico->setEnabled(bool(openers.resultsService));
     TipoResultado(0);
-    RDG_TipoLoteria->setFocus();
+    // The focus starts where the layout does: on the contest, when there is one to show.
+    if (LED_Conc->isEnabled())
+        LED_Conc->setFocus();
+    else
+        RDG_TipoLoteria->setFocus();
 }
 
 void TForm_Resultado_Matriz::TipoResultado(int index)
@@ -402,9 +415,7 @@ void TForm_Resultado_Matriz::ACT_ImportaExecute()
     const WindowOpeners::UpdateOpener& updater = WindowOpeners::opened().resultUpdate;
     if (!updater)
         return;
-    updater(this, currentLottery());
-    // The update may have stored contests of either lottery: the lottery change runs in full.
-    TipoResultado(m_lotteries->checkedId());
+    showNewestAfter([this, &updater] { updater(this, currentLottery()); });
 }
 
 void TForm_Resultado_Matriz::AtualizaViaCEF()
@@ -412,18 +423,27 @@ void TForm_Resultado_Matriz::AtualizaViaCEF()
     const auto& open = WindowOpeners::opened().resultImport;
     if (!open)
         return;
-    open(this);
-    // The file may have brought contests of either lottery: a lottery still without results
-    // gives way to the other, whose new contests are then shown.
-    int index = m_lotteries->checkedId();
+    showNewestAfter([this, &open] { open(this); });
+}
+
+void TForm_Resultado_Matriz::showNewestAfter(const std::function<void()>& import)
+{
     const auto lastContest = [](int item) {
         return readLastContest(*TForm_Dados::instance(),
                                item == 1 ? Lottery::MegaSena : Lottery::DuplaSena)
             .value_or(0);
     };
-    if (lastContest(index) == 0 && lastContest(1 - index) > 0)
+    const std::array<int, 2> before{lastContest(0), lastContest(1)};
+    import();
+    // The contests just stored are shown: the newest of the lottery that got new ones (the
+    // shown lottery when both did); without any, the shown lottery afresh.
+    int index = m_lotteries->checkedId();
+    const bool grew[] = {lastContest(0) > before[0], lastContest(1) > before[1]};
+    if (!grew[index] && grew[1 - index])
         index = 1 - index;
     TipoResultado(index);
+    if ((grew[0] || grew[1]) && ACT_Ultimo->isEnabled())
+        ACT_Ultimo->trigger();
 }
 
 namespace {

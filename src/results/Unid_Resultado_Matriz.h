@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class NumberCell;
 class QAction;
@@ -69,6 +70,8 @@ private:
     QToolButton* actionButton(QAction* action);
     void TipoSorteio(ResultsNavigator::DrawChoice choice);
     void ACT_ImportaExecute();
+    // Runs an import or update, then shows the newest contest it stored.
+    void showNewestAfter(const std::function<void()>& import);
     // Enables the navigation for a lottery with results, disables it without.
     void applyBounds(bool withResults);
     // Puts C and S into the edits and shows the loaded draw.

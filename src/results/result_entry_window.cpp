@@ -31,7 +31,7 @@ ResultEntryWindow::ResultEntryWindow(int lottery, const QString& caption, QWidge
     LED_Concurso->setPalette(infoTip);
     LED_Concurso->setText(QString::number(proposedContest()));
 
-    DTP_Data_Conc = new QDateEdit(QDate::currentDate(), this);
+    DTP_Data_Conc = WidgetKit::dateField(this, QDate::currentDate());
     DTP_Data_Conc->setObjectName(QStringLiteral("DTP_Data_Conc"));
     DTP_Data_Conc->setCalendarPopup(true);
     LAB_Data_Conc = new QLabel(QStringLiteral("Data Concurso:"), this);

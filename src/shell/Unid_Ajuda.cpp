@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -118,6 +119,7 @@ TForm_Ajuda::TForm_Ajuda(const QString& programFolder, QWidget* parent) : QDialo
     const QStringList candidates = indexCandidates(programFolder);
     for (const QString& index : candidates) {
         if (QFileInfo(index).isFile()) {
+            m_index = index;
             MEM_Guia->setSource(QUrl::fromLocalFile(index), QTextDocument::MarkdownResource);
             MEM_Guia->setFocus();
             return;
@@ -134,8 +136,86 @@ TForm_Ajuda::TForm_Ajuda(const QString& programFolder, QWidget* parent) : QDialo
     SPB_Indice->setEnabled(false);
 }
 
-void TForm_Ajuda::showGuide(const QString& programFolder, QWidget* parent)
+QString TForm_Ajuda::chapterOf(const QString& windowName)
 {
-    TForm_Ajuda window(programFolder, parent);
-    window.exec();
+    static const std::pair<const char*, const char*> Chapters[] = {
+        {"TForm_Configura_Opcoes", "primeiro-inicio.md"},
+        {"TForm_Acesso", "primeiro-inicio.md"},
+        {"TForm_Sobre", "primeiro-inicio.md"},
+        {"TForm_Resultado", "resultados.md"},
+        {"TForm_Atualiza_Resultado", "resultados.md"},
+        {"TForm_Estatisticas", "estatisticas.md"},
+        {"TForm_Apostas_Cad", "geracao.md"},
+        {"TForm_Apostas_Texto", "geracao.md"},
+        {"TForm_Filtros", "geracao.md"},
+        {"TForm_Jogadores", "boloes.md"},
+        {"TForm_Jogos", "boloes.md"},
+        {"TForm_Participantes", "boloes.md"},
+        {"TForm_Apostas", "boloes.md"},
+        {"TForm_Conferencia", "conferencia.md"},
+        {"TForm_Visualizar_Conferencia", "conferencia.md"},
+        {"TForm_Garantia", "conferencia.md"},
+        {"TForm_Impressao", "impressao.md"},
+        {"TForm_Preview", "impressao.md"},
+        {"TForm_Print", "impressao.md"},
+    };
+    for (const auto& [prefix, chapter] : Chapters)
+        if (windowName.startsWith(QLatin1String(prefix)))
+            return QString::fromLatin1(chapter);
+    return QStringLiteral("index.md");
+}
+
+void TForm_Ajuda::openChapter(const QString& chapter)
+{
+    if (m_index.isEmpty())
+        return;
+    const QString path = QFileInfo(m_index).dir().filePath(chapter);
+    if (QFileInfo(path).isFile() && MEM_Guia->source() != QUrl::fromLocalFile(path))
+        MEM_Guia->setSource(QUrl::fromLocalFile(path), QTextDocument::MarkdownResource);
+}
+
+void TForm_Ajuda::stayBeside(QWidget* window)
+{
+    if (parentWidget() == window)
+        return;
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(window, windowFlags());
+    if (shown) {
+        setGeometry(place);
+        show();
+    }
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool TForm_Ajuda::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window the guide stands beside closes: the guide goes on beside the window under it.
+    if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous()) {
+        QWidget* under = parentWidget()->parentWidget();
+        if (under && under->isVisible())
+            stayBeside(under->window());
+        else
+            close();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+TForm_Ajuda* TForm_Ajuda::showGuide(const QString& programFolder, QWidget* over)
+{
+    static QPointer<TForm_Ajuda> guide;
+    QWidget* window = over ? over->window() : nullptr;
+    if (!guide) {
+        guide = new TForm_Ajuda(programFolder, nullptr);
+        guide->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    guide->stayBeside(window);
+    guide->openChapter(chapterOf(window ? window->objectName() : QString()));
+    guide->show();
+    guide->raise();
+    guide->activateWindow();
+    return guide;
 }

@@ -166,7 +166,7 @@ TForm_Configura_Opcoes::LotteryPage TForm_Configura_Opcoes::buildLotteryPage(con
     p.numeroSorteio =
         labelledEdit(p.page, grid, 1, 0, QStringLiteral("LED_%1_NumeroSorteio").arg(code),
                      QString::fromUtf8("Último Sorteio #:"));
-    p.dataSorteio = new QDateEdit(p.page);
+    p.dataSorteio = WidgetKit::dateField(p.page, QDate(2000, 1, 1));
     p.dataSorteio->setObjectName(QStringLiteral("DTP_%1_Sorteio").arg(code));
     p.dataSorteio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     p.dataSorteio->setCalendarPopup(true);
@@ -260,6 +260,10 @@ QWidget* TForm_Configura_Opcoes::buildDatabasePage()
     connect(CKB_MostrarSenhaBase, &QCheckBox::toggled, this, [this](bool shown) {
         LED_SenhaBase->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     });
+    LAB_SenhaBase = new QLabel(page);
+    LAB_SenhaBase->setObjectName(QStringLiteral("LAB_SenhaBase"));
+    LAB_SenhaBase->setWordWrap(true);
+    grid->addWidget(LAB_SenhaBase, 4, 0, 1, 2);
 
     PGC_Configuracoes->addTab(page, QStringLiteral("&Base de Dados"));
     return page;
@@ -276,6 +280,12 @@ void TForm_Configura_Opcoes::fillDatabasePage()
         !DatabaseLocation::resolve(QFileInfo(m_configPath).absolutePath(), database).local;
     LED_SenhaBase->setEnabled(onServer);
     CKB_MostrarSenhaBase->setEnabled(onServer);
+    LAB_SenhaBase->setText(
+        onServer ? QString::fromUtf8("A senha do usuário ZEPHANO neste servidor, escolhida no "
+                                     "Credenciador.")
+                 : QString::fromUtf8("A base de dados é um arquivo neste computador, aberto pelo "
+                                     "próprio programa: não há senha a informar. A senha só vale "
+                                     "para uma base num servidor Firebird."));
     if (onServer)
         LED_SenhaBase->setText(QString::fromLatin1(DecodificaSenha(
             config.readString(databaseParams(), QStringLiteral("Password"), QString())

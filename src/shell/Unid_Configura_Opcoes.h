@@ -7,6 +7,7 @@
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QLabel;
 class QPushButton;
@@ -54,6 +55,8 @@ public:
     QWidget* TBS_Base;
     QLineEdit* LED_BaseDados;
     QLineEdit* LED_SenhaBase;
+    // Why the password field is open or closed.
+    QLabel* LAB_SenhaBase;
     QCheckBox* CKB_MostrarSenhaBase;
     QWidget* TBS_Internet;
     QLineEdit* LED_EnderecoServico;

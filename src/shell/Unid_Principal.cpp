@@ -16,7 +16,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -58,6 +61,11 @@ const ActionDefinition Actions[] = {
      "Abandonar|Abandonar a execução do aplicativo...", "application-exit",
      QStyle::SP_DialogCloseButton},
 };
+
+QString InitialMessage()
+{
+    return QString::fromUtf8(".: Área de Mensagens do Sistema :.");
+}
 
 void messageSink(const QString& text, void* context)
 {
@@ -186,7 +194,7 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
     column->addStretch();
 
     // F1: the user's guide.
-    ACT_Ajuda = new QAction(QStringLiteral("Ajuda"), this);
+    ACT_Ajuda = new QAction(QString::fromUtf8("&Guia do usuário"), this);
     ACT_Ajuda->setObjectName(QStringLiteral("ACT_Ajuda"));
     ACT_Ajuda->setShortcut(QKeySequence(Qt::Key_F1));
     ACT_Ajuda->setShortcutContext(Qt::WindowShortcut);
@@ -218,13 +226,14 @@ TForm_Principal::TForm_Principal(const QString& programFolder, QWidget* parent)
     fundoLayout->addStretch();
     fundoLayout->addWidget(BIB_ResultadosWeb, 0, Qt::AlignRight);
     setCentralWidget(central);
+    buildMenus();
 
     STB_Principal = new QStatusBar(this);
     STB_Principal->setObjectName(QStringLiteral("STB_Principal"));
     STB_Principal->setSizeGripEnabled(false);
     panel0 = new QLabel(QString::fromUtf8("Corvane Informática"), STB_Principal);
     panel0->setFixedWidth(130);
-    panel1 = new QLabel(QString::fromUtf8(".: Área de Mensagens do Sistema :."), STB_Principal);
+    panel1 = new QLabel(InitialMessage(), STB_Principal);
     panel1->setMinimumWidth(360);
     for (QLabel* panel : {panel0, panel1}) {
         panel->setAlignment(Qt::AlignCenter);
@@ -254,6 +263,54 @@ TForm_Principal::~TForm_Principal()
     MessageArea::install(nullptr, nullptr);
 }
 
+void TForm_Principal::buildMenus()
+{
+    // Every action of the buttons and keys, grouped by subject, each showing its key. The
+    // buttons stay: the menus only list what the program can do. Their letters (Alt+) are
+    // none of the buttons' letters; "Jogos" has no free one.
+    const auto menu = [this](const char* name, const QString& title,
+                             std::initializer_list<QAction*> actions) {
+        QMenu* result = menuBar()->addMenu(title);
+        result->setObjectName(QLatin1String(name));
+        for (QAction* act : actions) {
+            if (act)
+                result->addAction(act);
+            else
+                result->addSeparator();
+        }
+        return result;
+    };
+    const auto named = [this](const char* name) { return action(QLatin1String(name)); };
+    MNU_Arquivo = menu("MNU_Arquivo", QStringLiteral("Ar&quivo"),
+                       {named("ACT_Impressao"), nullptr, named("ACT_Abandonar")});
+    MNU_Resultados = menu("MNU_Resultados", QStringLiteral("Resul&tados"),
+                          {named("ACT_Resultados"), ACT_ResultadosWeb, named("ACT_Estatisticas")});
+    MNU_Jogos = menu("MNU_Jogos", QStringLiteral("Jogos"),
+                     {named("ACT_Jogos"), named("ACT_Jogadores"), named("ACT_Filtros")});
+    // The tools on the data, each opening its window as the options page's buttons do.
+    const auto tool = [this](const char* name, const QString& caption, const QString& tip) {
+        const QString opener = QLatin1String(name);
+        auto* act = new QAction(caption, this);
+        act->setObjectName(opener);
+        act->setStatusTip(tip);
+        act->setEnabled(WindowOpeners::has(opener));
+        connect(act, &QAction::triggered, this,
+                [this, opener] { WindowOpeners::open(opener, this); });
+        return act;
+    };
+    MNU_Ferramentas =
+        menu("MNU_Ferramentas", QStringLiteral("Ferra&mentas"),
+             {named("ACT_Opcoes"), nullptr,
+              tool("ACT_CopiaSeguranca", QString::fromUtf8("Cópia de &Segurança..."),
+                   QString::fromUtf8("Grava uma cópia de segurança da base de dados num arquivo.")),
+              tool("ACT_RestauraCopia", QString::fromUtf8("&Restaurar Cópia..."),
+                   QString::fromUtf8("Troca a base de dados pela de uma cópia de segurança.")),
+              nullptr,
+              tool("ACT_VerificaBase", QString::fromUtf8("&Verificar Base de Dados"),
+                   QString::fromUtf8("Verifica se o arquivo da base de dados está íntegro."))});
+    MNU_Ajuda = menu("MNU_Ajuda", QStringLiteral("Aj&uda"), {ACT_Ajuda, named("ACT_Sobre")});
+}
+
 QAction* TForm_Principal::action(const QString& name) const
 {
     for (QAction* act : ACT_Principal)
@@ -264,6 +321,8 @@ QAction* TForm_Principal::action(const QString& name) const
 
 void TForm_Principal::setMessageText(const QString& text)
 {
+    m_message = text;
+    m_showsHint = false;
     panel1->setText(text);
     if (m_repaints.due())
         STB_Principal->repaint();
@@ -299,12 +358,31 @@ void TForm_Principal::closeEvent(QCloseEvent* event)
 
 bool TForm_Principal::eventFilter(QObject* watched, QEvent* event)
 {
-    // The application's hint: the long part of the hint under the mouse goes to the message
-    // area (a control without a hint leaves the text as it is).
+    // The application's hint: the long part of the hint under the mouse shows in the message
+    // area while the mouse is over its control (a control without a hint leaves the text as it
+    // is); when the mouse leaves, the message it covered comes back. The main window's own
+    // hint, under the mouse wherever no control is, only fills an area that holds no message.
+    // F1 in any window of the program: the guide at that window's chapter (the main window
+    // has its own action for it).
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (!qobject_cast<TForm_Ajuda*>(window)) {
+            TForm_Ajuda::showGuide(m_programFolder, window);
+            return true;
+        }
+    }
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        if (!tip.isEmpty() && tip != panel1->text())
-            MessageArea::set(tip);
+        if (tip.isEmpty()) {
+            if (m_showsHint) {
+                m_showsHint = false;
+                panel1->setText(m_message);
+            }
+        } else if (watched != this || m_message == InitialMessage()) {
+            m_showsHint = true;
+            panel1->setText(tip);
+        }
         if (watched == this)
             return true; // QMainWindow would show it over the panels
     }

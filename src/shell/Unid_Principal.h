@@ -5,6 +5,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QStatusBar;
 class QToolButton;
 
@@ -36,6 +37,13 @@ public:
     QList<QAction*> ACT_Principal;
     QList<QToolButton*> buttons;
 
+    // The menu bar: every action above under Arquivo, Resultados, Jogos, Ferramentas and Ajuda.
+    QMenu* MNU_Arquivo;
+    QMenu* MNU_Resultados;
+    QMenu* MNU_Jogos;
+    QMenu* MNU_Ferramentas;
+    QMenu* MNU_Ajuda;
+
     QAction* action(const QString& name) const;
 
 signals:
@@ -47,7 +55,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMenus();
+
     QString m_programFolder;
     bool m_ending = false;
     RepaintThrottle m_repaints;
+    // The last text written through MessageArea::set, and whether a hint covers it now.
+    QString m_message;
+    bool m_showsHint = false;
 };

@@ -37,13 +37,13 @@ void printError(const Fb::Error& error)
 
 // One line per table built: a table takes seconds, its 50 or 60 steps would flood the
 // terminal.
-void printTableProgress(const QString& text)
+void printTableProgress(const Frequencias::BuildProgress& progress)
 {
-    if (!text.contains(QLatin1String("Registro: 01 de ")))
+    static QString printed;
+    if (progress.words == printed)
         return;
-    const bool megaSena = text.endsWith(QLatin1String(" de 60"));
-    std::printf("%s (%s)...\n", qPrintable(text.section(QLatin1String(" - "), 0, 0)),
-                megaSena ? "Mega-Sena" : "Dupla Sena");
+    printed = progress.words;
+    std::printf("%s...\n", qPrintable(progress.words));
     std::fflush(stdout);
 }
 

@@ -10,6 +10,7 @@
 #include "shell/Unid_Seguranca.h"
 #include "shell/Unid_Splash.h"
 #include "shell/command_line.h"
+#include "shell/first_start_window.h"
 #include "shell/localizacao.h"
 #include "shell/program_folder.h"
 #include "shell/startup.h"
@@ -17,7 +18,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTimer>
 
 #include <cstdio>
@@ -73,15 +73,9 @@ int main(int argc, char** argv)
     if (folder.perUser) {
         QString error;
         // A new database builds its frequency tables: some seconds, shown step by step.
-        QLabel preparing;
-        preparing.setWindowTitle(QApplication::applicationName());
-        preparing.setMinimumWidth(420);
-        preparing.setMargin(20);
-        const auto progress = [&preparing](const QString& text) {
-            preparing.setText(QString::fromUtf8("Preparando a base de dados do primeiro uso...\n") +
-                              text);
-            preparing.show();
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        FirstStartWindow preparing;
+        const auto progress = [&preparing](const Frequencias::BuildProgress& step) {
+            preparing.showProgress(step);
         };
         if (!ProgramFolder::preparePerUserFolder(programFolder,
                                                  ProgramFolder::sharedDataFolder(executableFolder),

@@ -76,9 +76,9 @@ QString ProgramFolder::sharedDataFolder(const QString& executableFolder)
     return QDir::cleanPath(executableFolder + QStringLiteral("/../../share/apurador"));
 }
 
-bool ProgramFolder::preparePerUserFolder(const QString& folder, const QString& sharedData,
-                                         QString* error,
-                                         const std::function<void(const QString&)>& progress)
+bool ProgramFolder::preparePerUserFolder(
+    const QString& folder, const QString& sharedData, QString* error,
+    const std::function<void(const Frequencias::BuildProgress&)>& progress)
 {
     if (!QDir().mkpath(QDir(folder).filePath(QStringLiteral("dados")))) {
         *error = QString::fromUtf8("Não foi possível criar a pasta %1.").arg(folder);

@@ -1,4 +1,6 @@
 #pragma once
+#include "statistics/frequency_tables.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -36,9 +38,9 @@ QString sharedDataFolder(const QString& executableFolder);
 
 // Makes a per-user folder ready for a first start: the folder, the first-start marker
 // "20100900", copies of the shared data folders and a new database file dados/zephano.fdb
-// with its frequency tables built (progress receives the text of each step of the build).
-// Does nothing to what exists already. False with a Portuguese reason in *error.
+// with its frequency tables built (progress is told how far the build has gone, in words and
+// rows). Does nothing to what exists already. False with a Portuguese reason in *error.
 bool preparePerUserFolder(const QString& folder, const QString& sharedData, QString* error,
-                          const std::function<void(const QString&)>& progress);
+                          const std::function<void(const Frequencias::BuildProgress&)>& progress);
 
 } // namespace ProgramFolder

@@ -178,25 +178,58 @@ bool Frequencias::recreateTable(TForm_Dados& dados, int size, int lottery,
 }
 
 void Frequencias::buildMissingTables(Fb::Database& database,
-                                     const std::function<void(const QString&)>& progress)
+                                     const std::function<void(const BuildProgress&)>& progress)
 {
+    struct Missing
+    {
+        int lottery;
+        int size;
+    };
+    std::vector<Missing> missing;
+    qint64 total = 0;
     for (int lottery : {Lottery::DuplaSena, Lottery::MegaSena}) {
         const std::vector<int> codes = Lottery(lottery).drawCodes();
         for (int size = 1; size <= 4; ++size) {
-            bool built = false;
-            {
-                Fb::Transaction transaction(database);
-                Fb::Statement probe(transaction, QStringLiteral("SELECT FIRST 1 SORTEIO FROM %1 "
-                                                                "WHERE SORTEIO = ? OR SORTEIO = ?")
-                                                     .arg(tableName(size)));
-                probe.setInt(0, codes.front());
-                probe.setInt(1, codes.back());
-                probe.execute();
-                built = probe.fetch();
+            Fb::Transaction transaction(database);
+            Fb::Statement probe(transaction, QStringLiteral("SELECT FIRST 1 SORTEIO FROM %1 "
+                                                            "WHERE SORTEIO = ? OR SORTEIO = ?")
+                                                 .arg(tableName(size)));
+            probe.setInt(0, codes.front());
+            probe.setInt(1, codes.back());
+            probe.execute();
+            if (!probe.fetch()) {
+                missing.push_back({lottery, size});
+                total += Combinations::binomial(Lottery(lottery).highestNumber(), size) *
+                         qint64(codes.size());
             }
-            if (!built)
-                insertZeroedRows(database, frequencyInsertSql(size).join(QLatin1Char('\n')), size,
-                                 lottery, progress, {});
         }
     }
+    static const char* const Combination[] = {"dezenas", "duplas", "ternos", "quadras"};
+    BuildProgress state;
+    state.total = total;
+    for (const Missing& table : missing) {
+        const Lottery lottery(table.lottery);
+        const int highest = lottery.highestNumber();
+        const qint64 perFirst = qint64(lottery.drawCodes().size());
+        state.words =
+            QString::fromUtf8("Preparando a contagem de %1 da %2")
+                .arg(QString::fromLatin1(Combination[table.size - 1]), lottery.displayName());
+        // The rows of the table written before each first number's.
+        qint64 before = state.done;
+        int first = 0;
+        insertZeroedRows(database, frequencyInsertSql(table.size).join(QLatin1Char('\n')),
+                         table.size, table.lottery,
+                         [&](const QString&) {
+                             if (first > 0)
+                                 before += Combinations::binomial(highest - first, table.size - 1) *
+                                           perFirst;
+                             ++first;
+                             state.done = before;
+                             progress(state);
+                         },
+                         {});
+        state.done = before + Combinations::binomial(highest - first, table.size - 1) * perFirst;
+    }
+    state.done = total;
+    progress(state);
 }

@@ -41,10 +41,20 @@ bool recreateTable(TForm_Dados& dados, int size, int lottery,
                    const std::function<void(const QString&)>& progress,
                    const std::function<void()>& keepAlive = {});
 
+// How far a build of the tables has gone: in words what is being prepared ("Preparando a
+// contagem de quadras da Mega-Sena"), and the rows written of all the build writes.
+struct BuildProgress
+{
+    QString words;
+    qint64 done = 0;
+    qint64 total = 0;
+};
+
 // Builds, on an attachment of its own (a new file, an upgrade), every table that holds no row
-// of a lottery, as a recreate does; tables already built are left as they are. progress
-// receives the text of recreateTable. Throws Fb::Error.
+// of a lottery, as a recreate does; tables already built are left as they are. progress is
+// told at the start of every table and at every first number of its rows, and once at the
+// end (done equal to total). Throws Fb::Error.
 void buildMissingTables(Fb::Database& database,
-                        const std::function<void(const QString&)>& progress);
+                        const std::function<void(const BuildProgress&)>& progress);
 
 } // namespace Frequencias

@@ -1065,7 +1065,7 @@ QStringList tabTraps(QWidget* window)
             break;
         reached.insert(field);
         int presses = 0;
-        while (window->focusWidget() == field && presses++ < 4)
+        while (window->focusWidget() == field && presses++ < 1)
             QTest::keyClick(field, Qt::Key_Tab);
         const auto otherStop = [&](QWidget* widget) {
             return widget != field && widget->isVisible() && widget->isEnabled() &&
@@ -1189,8 +1189,8 @@ private slots:
     void deletingKeyAsksWithNoAsDefault();
     void tabLeavesEveryField_data();
     void tabLeavesEveryField();
-    void emptyDateTakesTypedDigits_data();
-    void emptyDateTakesTypedDigits();
+    void dateTakesTypedDigits_data();
+    void dateTakesTypedDigits();
     void comboChoiceReadsAsItsListSelection_data() { everyControlHasARoleAndAName_data(); }
     void comboChoiceReadsAsItsListSelection();
     void tabFollowsTheLayout_data();
@@ -1647,8 +1647,9 @@ void TestAccessibility::tabLeavesEveryField_data()
         QTest::newRow(qPrintable(entry.first)) << entry.first;
 }
 
-// Tab walks the whole window: from every field it reaches, a few presses move on (a date walks
-// its day, month and year first). The chart pages and windows are walked as they open.
+// Tab walks the whole window: from every field it reaches, one press moves on (a date too: its
+// day, month and year are no stops of their own). The chart pages and windows are walked as
+// they open.
 void TestAccessibility::tabLeavesEveryField()
 {
     QFETCH(QString, form);
@@ -1668,38 +1669,64 @@ void TestAccessibility::tabLeavesEveryField()
     QVERIFY2(trapped.isEmpty(), qPrintable(trapped.join(QLatin1Char('\n'))));
 }
 
-void TestAccessibility::emptyDateTakesTypedDigits_data()
+void TestAccessibility::dateTakesTypedDigits_data()
 {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("keys");
+    // What the field shows after Tab; "as before" when the keys changed nothing.
     QTest::addColumn<QString>("shown");
-    QTest::newRow("whole date") << "01011980"
-                                << "01/01/1980";
-    QTest::newRow("digits cut short") << "0101"
-                                      << "";
-    QTest::newRow("no such day") << "31021980"
-                                 << "";
-    QTest::newRow("arrow keys") << ""
-                                << "";
+    const QString empty = QStringLiteral("TForm_Jogadores_Cad");
+    const QString filled = QStringLiteral("TForm_Jogos_Cad");
+    QTest::newRow("empty, whole date") << empty << "DTP_Nascimento"
+                                       << "01011980"
+                                       << "01/01/1980";
+    QTest::newRow("empty, digits cut short") << empty << "DTP_Nascimento"
+                                             << "0101"
+                                             << "";
+    QTest::newRow("empty, no such day") << empty << "DTP_Nascimento"
+                                        << "31021980"
+                                        << "";
+    QTest::newRow("empty, arrow keys") << empty << "DTP_Nascimento"
+                                       << ""
+                                       << "";
+    QTest::newRow("filled, whole date") << filled << "DTP_Data_Jogo"
+                                        << "17122026"
+                                        << "17/12/2026";
+    QTest::newRow("filled, typed with bars") << filled << "DTP_Data_Jogo"
+                                             << "01/02/2027"
+                                             << "01/02/2027";
+    QTest::newRow("filled, digits cut short") << filled << "DTP_Data_Jogo"
+                                              << "1712"
+                                              << "as before";
+    QTest::newRow("filled, no such day") << filled << "DTP_Data_Jogo"
+                                         << "31022026"
+                                         << "as before";
 }
 
-// An empty date shows only what is typed into it, and Tab leaves it whatever was typed.
-void TestAccessibility::emptyDateTakesTypedDigits()
+// A date shows only what is typed into it, a whole date replaces the one it showed, and one
+// Tab leaves it whatever was typed.
+void TestAccessibility::dateTakesTypedDigits()
 {
+    QFETCH(QString, form);
+    QFETCH(QString, field);
     QFETCH(QString, keys);
     QFETCH(QString, shown);
     PoolsDatabase db;
-    const std::unique_ptr<QWidget> window = activeWindow("TForm_Jogadores_Cad", db);
+    const std::unique_ptr<QWidget> window = activeWindow(form, db);
     QVERIFY(window);
-    auto* date = window->findChild<QDateEdit*>("DTP_Nascimento");
+    auto* date = window->findChild<QDateEdit*>(field);
     date->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), date);
+    const QString before = date->text().trimmed();
 
-    QTest::keyClick(date, Qt::Key_Up);
+    if (form == QLatin1String("TForm_Jogadores_Cad"))
+        QTest::keyClick(date, Qt::Key_Up);
     QTest::keyClicks(date, keys);
     QTest::keyClick(date, Qt::Key_Tab);
 
     QVERIFY(QApplication::focusWidget() != date);
-    QCOMPARE(date->text().trimmed(), shown);
+    QCOMPARE(date->text().trimmed(), shown == QLatin1String("as before") ? before : shown);
 }
 
 // The Linux bridge reads a combo box's chosen item as the selected item of its list.

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -32,21 +33,18 @@ void linkGuide(const TestProgramFolder& folder)
     QVERIFY(QFile::link(guideFolder(), folder.filePath(QStringLiteral("guia"))));
 }
 
-// Runs `open`, which shows the guide modally, and hands the guide window to `check` while
-// it is open.
-void withGuideWindow(const std::function<void()>& open,
-                     const std::function<void(TForm_Ajuda&)>& check)
+// The guide window on the screen, if any.
+TForm_Ajuda* shownGuide()
 {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<TForm_Ajuda*>(QApplication::activeModalWidget());
-        QVERIFY(window);
-        seen = true;
-        check(*window);
-        window->reject();
-    });
-    open();
-    QVERIFY(seen);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* guide = qobject_cast<TForm_Ajuda*>(window); guide && guide->isVisible())
+            return guide;
+    return nullptr;
+}
+
+QString chapterShown(const TForm_Ajuda& guide)
+{
+    return QFileInfo(guide.MEM_Guia->source().toLocalFile()).fileName();
 }
 } // namespace
 
@@ -54,7 +52,7 @@ class TestAjuda : public QObject
 {
     Q_OBJECT
 private slots:
-    void f1OpensTheGuideOnItsIndex();
+    void f1OpensTheGuideAtTheWindowsChapter();
     void aboutBoxOpensTheGuide();
     void linksMoveBackAndForward();
     void everyLinkAndPictureExists();
@@ -62,20 +60,39 @@ private slots:
     void picturesFitTheGuideWindow();
 };
 
-void TestAjuda::f1OpensTheGuideOnItsIndex()
+// F1 opens the guide beside the work: at the index over the main window, at a window's own
+// chapter over that window, usable while that window is modal, and still open once it closes.
+void TestAjuda::f1OpensTheGuideAtTheWindowsChapter()
 {
     TestProgramFolder folder;
     linkGuide(folder);
     TForm_Principal principal(folder.path());
     principal.show();
     QVERIFY(QTest::qWaitForWindowExposed(&principal));
-    withGuideWindow([&] { QTest::keyClick(&principal, Qt::Key_F1); },
-                    [&](TForm_Ajuda& guide) {
-                        QCOMPARE(QFileInfo(guide.MEM_Guia->source().toLocalFile()).fileName(),
-                                 QStringLiteral("index.md"));
-                        QCOMPARE(guide.windowTitle(), QStringLiteral("Guia do Apurador"));
-                        QVERIFY(guide.LAB_Falta->isHidden());
-                    });
+    QTest::keyClick(&principal, Qt::Key_F1);
+    TForm_Ajuda* guide = shownGuide();
+    QVERIFY(guide);
+    QCOMPARE(chapterShown(*guide), QStringLiteral("index.md"));
+    QCOMPARE(guide->windowTitle(), QStringLiteral("Guia do Apurador"));
+    QVERIFY(guide->LAB_Falta->isHidden());
+    QVERIFY(!guide->isModal());
+
+    QDialog printing(&principal);
+    printing.setObjectName(QStringLiteral("TForm_Impressao"));
+    auto* field = new QLineEdit(&printing);
+    printing.setWindowModality(Qt::ApplicationModal);
+    printing.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&printing));
+    QTest::keyClick(field, Qt::Key_F1);
+    QCOMPARE(shownGuide(), guide);
+    QCOMPARE(chapterShown(*guide), QStringLiteral("impressao.md"));
+    QVERIFY(QTest::qWaitForWindowExposed(guide));
+    QTest::mouseClick(guide->SPB_Indice, Qt::LeftButton);
+    QCOMPARE(chapterShown(*guide), QStringLiteral("index.md"));
+
+    printing.reject();
+    QCOMPARE(shownGuide(), guide);
+    QCOMPARE(guide->parentWidget(), &principal);
 }
 
 void TestAjuda::aboutBoxOpensTheGuide()
@@ -83,8 +100,12 @@ void TestAjuda::aboutBoxOpensTheGuide()
     TestProgramFolder folder;
     linkGuide(folder);
     TForm_Sobre about(folder.path());
-    withGuideWindow([&] { about.BIB_Ajuda->click(); },
-                    [&](TForm_Ajuda& guide) { QVERIFY(!guide.MEM_Guia->source().isEmpty()); });
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QTest::mouseClick(about.BIB_Ajuda, Qt::LeftButton);
+    TForm_Ajuda* guide = shownGuide();
+    QVERIFY(guide);
+    QCOMPARE(chapterShown(*guide), QStringLiteral("primeiro-inicio.md"));
 }
 
 void TestAjuda::linksMoveBackAndForward()

@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -469,6 +470,10 @@ void TestConfiguraOpcoes::databasePasswordOfAServer()
     QCOMPARE(dialog.LED_BaseDados->text(), database);
     const bool onServer = !database.startsWith("dados");
     QCOMPARE(dialog.LED_SenhaBase->isEnabled(), onServer);
+    // The page says why the field is open or closed.
+    QVERIFY2(dialog.LAB_SenhaBase->text().contains(onServer ? QStringLiteral("Credenciador")
+                                                            : QString::fromUtf8("não há senha")),
+             qPrintable(dialog.LAB_SenhaBase->text()));
     // A server's field shows the password kept: the build's default in a new file.
     if (onServer)
         QCOMPARE(dialog.LED_SenhaBase->text(), QString::fromUtf8(BuildSettings::DbPassword));

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -33,8 +35,10 @@ private slots:
 
     void nineActionsInButtonOrder();
     void actionWithoutWindowStaysDisabled();
+    void menusHoldEveryAction();
     void escapeEndsTheProgram();
     void messageArea();
+    void hintsLeaveTheMessage();
     void messageAreaRepaintsAtMostEvery50Ms();
     void splashPicture_data();
     void splashPicture();
@@ -134,6 +138,40 @@ void TestPrincipal::escapeEndsTheProgram()
     QVERIFY(!window.isVisible());
 }
 
+// The menu bar lists every action of the buttons and keys, each with its key; the buttons stay.
+void TestPrincipal::menusHoldEveryAction()
+{
+    TestProgramFolder folder;
+    TForm_Principal window(folder.path());
+    const QList<std::pair<QMenu*, QStringList>> expected = {
+        {window.MNU_Arquivo, {"ACT_Impressao", "", "ACT_Abandonar"}},
+        {window.MNU_Resultados, {"ACT_Resultados", "ACT_ResultadosWeb", "ACT_Estatisticas"}},
+        {window.MNU_Jogos, {"ACT_Jogos", "ACT_Jogadores", "ACT_Filtros"}},
+        {window.MNU_Ferramentas,
+         {"ACT_Opcoes", "", "ACT_CopiaSeguranca", "ACT_RestauraCopia", "", "ACT_VerificaBase"}},
+        {window.MNU_Ajuda, {"ACT_Ajuda", "ACT_Sobre"}},
+    };
+    QStringList titles;
+    for (QAction* menu : window.menuBar()->actions())
+        titles << menu->text();
+    QCOMPARE(titles, QStringList({"Ar&quivo", "Resul&tados", "Jogos", "Ferra&mentas", "Aj&uda"}));
+    QSet<QAction*> listed;
+    for (const auto& [menu, names] : expected) {
+        QStringList shown;
+        for (QAction* act : menu->actions()) {
+            shown << act->objectName();
+            // The data tools, seldom used, have no key of their own.
+            QVERIFY(act->isSeparator() || !act->shortcut().isEmpty() ||
+                    menu == window.MNU_Ferramentas);
+            listed.insert(act);
+        }
+        QCOMPARE(shown, names);
+    }
+    for (QAction* act : window.ACT_Principal)
+        QVERIFY2(listed.contains(act), qPrintable(act->objectName()));
+    QCOMPARE(window.buttons.size(), 9);
+}
+
 void TestPrincipal::messageArea()
 {
     TestProgramFolder folder;
@@ -149,6 +187,26 @@ void TestPrincipal::messageArea()
     QCoreApplication::sendEvent(window.buttons[7], &tip);
     QCOMPARE(window.panel1->text(), QString::fromUtf8("Informações sobre o produto e o autor."));
     QVERIFY(window.STB_Principal->currentMessage().isEmpty());
+}
+
+// A message is still true while the mouse passes over the window: a control's hint covers it
+// only while the mouse is over that control, and the window's own hint never does.
+void TestPrincipal::hintsLeaveTheMessage()
+{
+    TestProgramFolder folder;
+    TForm_Principal window(folder.path());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString message = QString::fromUtf8("Verificação de concursos novos: nenhum");
+    MessageArea::set(message);
+    auto* background = window.findChild<QWidget*>(QStringLiteral("PAN_Fundo"));
+    QTest::mouseMove(background, background->rect().center());
+    QCOMPARE(window.panel1->text(), message);
+    QTest::mouseMove(window.buttons[7]);
+    QCOMPARE(window.panel1->text(), QString::fromUtf8("Informações sobre o produto e o autor."));
+    QTest::mouseMove(background, background->rect().center());
+    QCOMPARE(window.panel1->text(), message);
+    QCOMPARE(MessageArea::text(), message);
 }
 
 void TestPrincipal::messageAreaRepaintsAtMostEvery50Ms()

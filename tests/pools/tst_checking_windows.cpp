@@ -160,6 +160,9 @@ void TestCheckingWindows::largePoolChecksOneContest()
     QVERIFY(!window.LED_Conc_Final->isVisible());
     QVERIFY(window.LED_Conc_Inicial->isVisible());
 
+    QTest::keyClick(window.LED_Conc_Inicial, Qt::Key_A,
+                    Qt::ControlModifier); // over the pool's contest
+
     QTest::keyClicks(window.LED_Conc_Inicial, "4x0");
     window.BIB_Conferir->click();
     QCOMPARE(db.messages.texts().join(""), QString());
@@ -186,7 +189,11 @@ void TestCheckingWindows::ternosOnlyShowCountsWithoutSound()
     window.show();
     QCOMPARE(window.windowTitle(), QString::fromUtf8(".: Conferência de Apostas - MEGA SENA :."));
     QVERIFY(window.LED_Conc_Final->isVisible());
+    QTest::keyClick(window.LED_Conc_Inicial, Qt::Key_A,
+                    Qt::ControlModifier); // over the pool's contest
     QTest::keyClicks(window.LED_Conc_Inicial, "50");
+    QTest::keyClick(window.LED_Conc_Final, Qt::Key_A,
+                    Qt::ControlModifier); // over the pool's contest
     QTest::keyClicks(window.LED_Conc_Final, "50");
     QTest::keyClick(window.LED_Conc_Final, Qt::Key_Return); // Conferir is the default button
 
@@ -311,8 +318,8 @@ void TestCheckingWindows::viewAndSenaPanel()
     QCOMPARE(widths.size(), specWidths.size());
     for (int i = 0; i < widths.size(); ++i)
         QVERIFY2(widths[i] >= specWidths[i], qPrintable(titles[i]));
-    QCOMPARE(shown, (QStringList{"1|70|60|6|1.234,56", "1|71|60|3|0,00", "2|70|60|4|7,50",
-                                 "2|71|60|3|0,00"}));
+    QCOMPARE(shown, (QStringList{"1|70|Mega-Sena|6|1.234,56", "1|71|Mega-Sena|3|0,00",
+                                 "2|70|Mega-Sena|4|7,50", "2|71|Mega-Sena|3|0,00"}));
     QVERIFY(!db.dados().SDS_Confere->isActive());
 
     // The sena panel empties the checking rows of every pool and closes; a new run restarts.
@@ -433,7 +440,11 @@ void TestCheckingWindows::betsWindowShowsTheBestResults()
     apostas.open();
     TForm_Apostas window;
     whenModal<TForm_Conferencia>([](TForm_Conferencia* checking) {
+        QTest::keyClick(checking->LED_Conc_Inicial, Qt::Key_A,
+                        Qt::ControlModifier); // over the pool's contest
         QTest::keyClicks(checking->LED_Conc_Inicial, "80");
+        QTest::keyClick(checking->LED_Conc_Final, Qt::Key_A,
+                        Qt::ControlModifier); // over the pool's contest
         QTest::keyClicks(checking->LED_Conc_Final, "80");
         checking->BIB_Conferir->click();
         checking->BIB_Cancelar->click();

@@ -55,6 +55,8 @@ struct PrintToFile
         });
     }
     ~PrintToFile() { PrintDialogs::setPrintRunner({}); }
+    // What the user is told once the file is written.
+    QStringList written() const { return {QStringLiteral("Arquivo gravado em ") + path}; }
 };
 
 } // namespace
@@ -87,7 +89,7 @@ private slots:
     void printOptionsRefusePageChoices();
     void pageSelectionText_data();
     void pageSelectionText();
-    void printDialogProposesTheDocumentsFolder();
+    void printingWithoutAPrinterAsksForTheFile();
 };
 
 void TestPrintingWindows::kindRules_data()
@@ -241,6 +243,8 @@ void TestPrintingWindows::refusals()
     window.LED_Numero_Jogo->setText(pool);
     window.LED_Aposta->setText(firstBet);
     window.CBX_Tipo_Aposta->setCurrentIndex(betType);
+    // The pool's lottery chose its layout; the user puts the Dupla Sena one back.
+    window.CBX_Layout->setCurrentIndex(0);
     window.BIB_Processa->click();
     QCOMPARE(db.messages.texts(), QStringList{message});
     QCOMPARE(db.messages.messages.first().caption, QStringLiteral("Zephano 2010"));
@@ -277,7 +281,7 @@ void TestPrintingWindows::quickGameToPdf()
         QStringLiteral("01-02-03-04-05-06\n11-12-13-14-15-16\n21-22-23-24-25-26\n"
                        "51-52-53-54-55-60\n"));
     window.BIB_Processa->click();
-    QVERIFY(db.messages.messages.isEmpty());
+    QCOMPARE(db.messages.texts(), output.written());
     QCOMPARE(output.jobTitle, QStringLiteral("Zephano_Jogo_Rapido"));
     QCOMPARE(pdfPages(output.path), 1);
     const QString text = pdfText(output.path);
@@ -398,7 +402,7 @@ void TestPrintingWindows::poolSlipsPageRangeToPdf()
     QTest::keyClicks(window.LED_Numero_Jogo, QStringLiteral("1x"));
     QCOMPARE(window.LED_Numero_Jogo->text(), QStringLiteral("1"));
     window.BIB_Processa->click();
-    QVERIFY(db.messages.messages.isEmpty());
+    QCOMPARE(db.messages.texts(), output.written());
     QCOMPARE(output.jobTitle, QStringLiteral("Zephano_Cartelas_Jogo"));
     QCOMPARE(pdfPages(output.path), 2);
     const QString text = pdfText(output.path);
@@ -468,7 +472,7 @@ void TestPrintingWindows::statisticsListingEndsWithItsCharts()
     window.setKind(TForm_Impressao::EstatisticaResultados);
     window.CBX_Tipo_Aposta->setCurrentIndex(1);
     window.BIB_Processa->click();
-    QVERIFY(db.messages.messages.isEmpty());
+    QCOMPARE(db.messages.texts(), output.written());
     QCOMPARE(pdfPages(output.path), 2);
     const QString text = pdfText(output.path);
     const QString charts = text.mid(text.indexOf(QLatin1Char('\f')));
@@ -573,7 +577,10 @@ void TestPrintingWindows::previewSavesThroughThePopUp()
                 .contains(QRegularExpression(QStringLiteral("ANA +2  SIM"))));
     // A cancelled dialog writes nothing.
     preview.Menu12->trigger();
-    QCOMPARE(db.messages.messages.size(), 2);
+    QCOMPARE(db.messages.texts(),
+             QStringList({QStringLiteral("<save file>"),
+                          QStringLiteral("Arquivo gravado em ") + QDir::toNativeSeparators(path),
+                          QStringLiteral("<save file>")}));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
@@ -601,7 +608,9 @@ void TestPrintingWindows::printOptionsPagesAndCopies()
     const QString of = QStringLiteral(" de %1").arg(report->pageCount());
     QCOMPARE(text.count(QString::fromUtf8("Página 2") + of), 2);
     QCOMPARE(text.count(QString::fromUtf8("Página 3") + of), 2);
-    QVERIFY(dialog.isVisible());
+    // Once written, the file is named and the options close.
+    QCOMPARE(db.messages.texts(), output.written());
+    QVERIFY(!dialog.isVisible());
 }
 
 void TestPrintingWindows::printOptionsRefusePageChoices_data()
@@ -677,28 +686,27 @@ void TestPrintingWindows::pageSelectionText()
 }
 
 QTEST_MAIN(TestPrintingWindows)
-// Printing into a file proposes the user's documents folder, not the current folder (the
-// program's data folder, hidden for an installed program); the current folder stays.
-void TestPrintingWindows::printDialogProposesTheDocumentsFolder()
+// Without a printer, printing asks at once for the PDF file, proposed in the user's documents
+// folder under the job's title, that folder made when the account has none yet; the current
+// folder (the program's data folder, hidden for an installed program) is never proposed.
+void TestPrintingWindows::printingWithoutAPrinterAsksForTheFile()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QVERIFY(QDir().mkpath(documents));
-    const QString current = QDir::currentPath();
+    if (PrintDialogs::hasPrinter())
+        QSKIP("this machine has a printer");
+    FreshHome home;
+    PrintingDatabase db;
     QPrinter printer;
     PrintDialogs::prepare(printer, QStringLiteral("Zephano_Cartelas_Jogo"));
-    QString proposed;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
-            proposed = file->text();
-        dialog->reject();
-    });
-    QVERIFY(!PrintDialogs::print(printer, nullptr));
-    QStandardPaths::setTestModeEnabled(false);
-    QVERIFY2(proposed.startsWith(documents + QLatin1Char('/')), qPrintable(proposed));
-    QCOMPARE(QDir::currentPath(), current);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(!QFileInfo::exists(documents));
+    const QString chosen = QDir(documents).filePath(QStringLiteral("volantes"));
+    db.messages.fileNames << chosen;
+    QVERIFY(PrintDialogs::print(printer, nullptr));
+    QCOMPARE(db.messages.fileFolders,
+             QStringList{QDir(documents).filePath(QStringLiteral("Zephano_Cartelas_Jogo.pdf"))});
+    QVERIFY(QFileInfo(documents).isDir());
+    QVERIFY(documents.startsWith(home.path()));
+    QCOMPARE(printer.outputFileName(), chosen + QStringLiteral(".pdf"));
 }
 
 #include "tst_printing_windows.moc"

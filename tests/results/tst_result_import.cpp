@@ -392,6 +392,12 @@ void TestResultImport::unpackBesideTheArchive()
         QFile extracted(QDir(archiveFolder).filePath(member));
         QVERIFY(extracted.open(QIODevice::ReadOnly));
         QCOMPARE(extracted.readAll(), page);
+        // The page waits in the import field, and the message says where it went.
+        const QString unpacked = QDir(archiveFolder).filePath(member);
+        QCOMPARE(window.LED_Arq_Res->text(), unpacked);
+        QVERIFY(texts.first().endsWith(QString::fromUtf8("Página de resultados gravada em ") +
+                                       unpacked));
+        QVERIFY(window.BIB_Importar->isEnabled());
         return;
     }
     QCOMPARE(texts.last(), QString::fromUtf8("Erro na Descompactação do Arquivo!"));
@@ -764,10 +770,18 @@ void TestResultImport::buttonsFollowTheFiles()
     window.LED_Arq_Res->setText(page + QStringLiteral(".nao"));
     QVERIFY(!window.BIB_Importar->isEnabled());
 
+    // The first dialog starts in the user's downloads, the next where the last one chose.
+    FreshHome home;
+    const QString downloads = QDir(home.path()).filePath(QStringLiteral("Downloads"));
+    QVERIFY(QDir().mkpath(downloads));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     db.messages.fileNames << page;
-    window.SPB_Arq_Zip->click();
+    QTest::mouseClick(window.SPB_Arq_Zip, Qt::LeftButton);
     QCOMPARE(window.LED_Arq_Zip->text(), page);
     QVERIFY(window.BIB_Descompactar->isEnabled());
+    QTest::mouseClick(window.SPB_Arq_Res, Qt::LeftButton);
+    QCOMPARE(db.messages.fileFolders, QStringList({downloads, db.folder().path()}));
 }
 
 void TestResultImport::tableShowsThePageOfTheLottery()

@@ -325,18 +325,32 @@ void TestResultadoWindows::matrixEnablesTheRegisteredWindows()
     window.show();
     QVERIFY(window.ACT_Importa->isEnabled());
     QVERIFY(window.ACT_ImportaArquivo->isEnabled());
+    // The four ways to fetch results keep their captions and tell apart by their tooltips.
+    QStringList captions;
+    QSet<QString> tooltips;
+    for (const char* name : {"BIB_Importa", "BIB_ImportaArquivo", "BIB_Internet", "BIB_Servico"}) {
+        auto* button = window.findChild<QToolButton*>(QLatin1String(name));
+        captions << button->text();
+        QVERIFY2(button->toolTip().startsWith(button->text() + QStringLiteral(" (")),
+                 qPrintable(button->toolTip()));
+        tooltips.insert(button->toolTip());
+    }
+    QCOMPARE(captions, QStringList({"Importa", "Importar Arquivo", "Internet", "Caixa"}));
+    QCOMPARE(tooltips.size(), 4);
     QVERIFY(!window.ACT_Tabela->isEnabled());
     QVERIFY(!window.ACT_Internet->isEnabled());
     window.TipoResultado(1);
 
     window.ACT_Importa->trigger();
     QCOMPARE(forcedLottery, 60);
-    QCOMPARE(ResultsBrowser::state().lastContest, 2); // the update is followed by a refresh
+    QCOMPARE(ResultsBrowser::state().lastContest, 2);       // the update is followed by a refresh
+    QCOMPARE(window.LED_Conc->text(), QStringLiteral("2")); // showing the newest contest
 
     // The file import: by double click, by its key from any control, by a screen reader's
     // press on its named button; each followed by a refresh.
     QTest::mouseDClick(window.PAN_Dez[59], Qt::LeftButton);
     QCOMPARE(ResultsBrowser::state().lastContest, 3);
+    QCOMPARE(window.LED_Conc->text(), QStringLiteral("3"));
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.LED_Conc->setFocus();
@@ -375,6 +389,7 @@ void TestResultadoWindows::matrixEmptiedEditsWaitForTyping()
     db.addContests(26, {1, 7, 15, 77, 150, 777, 1150, 1500, 2998});
     TForm_Resultado_Matriz window;
     window.show();
+    QCOMPARE(window.focusWidget(), window.LED_Conc); // where the layout starts
     if (start == QStringLiteral("last"))
         window.ACT_Ultimo->trigger();
     window.LED_Conc->setFocus();

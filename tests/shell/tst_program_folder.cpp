@@ -96,9 +96,28 @@ void TestProgramFolderChoice::firstStartInAFreshUserFolder()
     writeFileBytes(shared + QStringLiteral("/Audios/Ganhou.wav"), "RIFF-sound");
     const QString folder = root.filePath(QStringLiteral("home/.local/share/Apurador"));
 
+    // The build says in words what it prepares, its rows only ever grow, and it ends full.
     QString error;
-    QVERIFY2(ProgramFolder::preparePerUserFolder(folder, shared, &error, [](const QString&) {}),
+    QStringList words;
+    qint64 done = 0;
+    bool growing = true;
+    Frequencias::BuildProgress last;
+    QVERIFY2(ProgramFolder::preparePerUserFolder(folder, shared, &error,
+                                                 [&](const Frequencias::BuildProgress& step) {
+                                                     if (words.value(words.size() - 1) !=
+                                                         step.words)
+                                                         words << step.words;
+                                                     growing = growing && step.done >= done;
+                                                     done = step.done;
+                                                     last = step;
+                                                 }),
              qPrintable(error));
+    QVERIFY(growing);
+    QCOMPARE(last.done, last.total);
+    QCOMPARE(words.size(), 8);
+    QCOMPARE(words.first(), QString::fromUtf8("Preparando a contagem de dezenas da Dupla Sena"));
+    QCOMPARE(words.last(), QString::fromUtf8("Preparando a contagem de quadras da Mega-Sena"));
+    QVERIFY2(!words.join(' ').contains(QStringLiteral("TAB_")), qPrintable(words.join('\n')));
     QVERIFY(QFile::exists(folder + QStringLiteral("/dados/zephano.fdb")));
     QCOMPARE(readFileBytes(folder + QStringLiteral("/imagens/splash.bmp")), "BM-picture");
     QCOMPARE(readFileBytes(folder + QStringLiteral("/Audios/Ganhou.wav")), "RIFF-sound");
@@ -122,7 +141,8 @@ void TestProgramFolderChoice::firstStartInAFreshUserFolder()
 
     // A later start leaves the user's data and changed files alone.
     writeFileBytes(folder + QStringLiteral("/imagens/splash.bmp"), "user's own");
-    QVERIFY(ProgramFolder::preparePerUserFolder(folder, shared, &error, [](const QString&) {}));
+    QVERIFY(ProgramFolder::preparePerUserFolder(folder, shared, &error,
+                                                [](const Frequencias::BuildProgress&) {}));
     QCOMPARE(readFileBytes(folder + QStringLiteral("/imagens/splash.bmp")), "user's own");
     Startup later(folder);
     QVERIFY(later.checkConfiguration());

@@ -27,9 +27,10 @@ MessageService::Answer RecordingMessageService::show(const QString& caption, Ico
     return buttons.isEmpty() ? Answer::Ok : buttons.first();
 }
 
-QString RecordingMessageService::openFileName(const QString& caption, const QString&,
+QString RecordingMessageService::openFileName(const QString& caption, const QString& folder,
                                               const QString&)
 {
+    fileFolders << folder;
     messages.append({caption, Icon::None, QStringLiteral("<open file>")});
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
@@ -37,8 +38,9 @@ QString RecordingMessageService::openFileName(const QString& caption, const QStr
 QString RecordingMessageService::saveFileName(const QString& caption, const QString& folder,
                                               const QString&)
 {
-    messages.append({caption, Icon::None, QStringLiteral("<save file>")});
+    fileFolders << folder;
     proposed << folder;
+    messages.append({caption, Icon::None, QStringLiteral("<save file>")});
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 
@@ -48,6 +50,30 @@ QStringList RecordingMessageService::texts() const
     for (const Message& message : messages)
         list << message.text;
     return list;
+}
+
+namespace {
+const char* const HomeVariables[] = {"HOME",           "XDG_CONFIG_HOME",   "XDG_DATA_HOME",
+                                     "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR", "XDG_DOWNLOAD_DIR"};
+}
+
+FreshHome::FreshHome()
+{
+    for (const char* name : HomeVariables) {
+        m_saved.append({name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray()});
+        qunsetenv(name);
+    }
+    qputenv("HOME", QFile::encodeName(m_dir.path()));
+}
+
+FreshHome::~FreshHome()
+{
+    for (const auto& [name, value] : m_saved) {
+        if (value.isNull())
+            qunsetenv(name.constData());
+        else
+            qputenv(name.constData(), value);
+    }
 }
 
 TestProgramFolder::TestProgramFolder()

@@ -41,6 +41,8 @@ public:
     QStringList fileNames;
     // The file each save dialog proposed, in order.
     QStringList proposed;
+    // The folder (or proposed file) each file dialog started in, in order.
+    QStringList fileFolders;
 
     QStringList texts() const;
 
@@ -64,6 +66,20 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// A new user's account for the life of the object: HOME is an empty temporary folder (no
+// documents or downloads folder, no desktop settings) and the XDG folders follow it.
+class FreshHome
+{
+public:
+    FreshHome();
+    ~FreshHome();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QList<QPair<QByteArray, QByteArray>> m_saved;
 };
 
 // A file's bytes (empty when it cannot be read), and a file written with exactly these bytes.
