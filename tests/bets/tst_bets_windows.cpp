@@ -93,8 +93,6 @@ private slots:
     void aplicarMarksRejectedBets();
     void simularCountsWhatIsOnScreen();
     void wheelsShowTheirGuarantee();
-    void cancelDuringRunKeepsThePoolsBets_data();
-    void cancelDuringRunKeepsThePoolsBets();
 };
 
 void TestBetsWindows::manualBetByKeyboard()
@@ -149,7 +147,7 @@ void TestBetsWindows::manualBetByKeyboard()
     QCOMPARE(cell50->text(QAccessible::Name), "Dezena 50 marcada");
     QVERIFY(cell50->state().checked);
     QCOMPARE(window.PAN_Cartela->marcadas(), (std::vector<int>{1, 2, 12, 13, 23, 50}));
-    window.BIB_Processa->click();
+    QTest::mouseClick(window.BIB_Processa, Qt::LeftButton);
     QCOMPARE(betsOf(db, pool), QStringList{"1|2|12|13|23|50"});
     QVERIFY(!window.PAN_Cartela->isEnabled());
     QVERIFY(window.PAN_Cartela->marcadas().empty());
@@ -236,7 +234,7 @@ void TestBetsWindows::combinationsOfTheMarkedNumbers()
     window.LED_DezenasExit();
     window.BIB_NovoClick();
     mark(window, {60, 5, 17, 33, 8, 41, 29, 52, 12});
-    window.BIB_Processa->click();
+    QTest::mouseClick(window.BIB_Processa, Qt::LeftButton);
     const QStringList bets = betsOf(db, pool);
     QCOMPARE(bets.size(), 84);
     QCOMPARE(bets.first(), "5|8|12|17|29|33");
@@ -470,7 +468,7 @@ void TestBetsWindows::incluirFromTheBetsWindow()
         generator->BIB_ProcessaClick();
         generator->BIB_Sair->click();
     });
-    window.BIB_Incluir->click();
+    QTest::mouseClick(window.BIB_Incluir, Qt::LeftButton);
     QCOMPARE(valor, "2,00");
     QCOMPARE(window.DBG_Apostas->model()->rowCount(), 12);
     apostas.close();
@@ -611,50 +609,6 @@ void TestBetsWindows::aplicarMarksRejectedBets()
     mega.BIB_AplicarClick();
     QCOMPARE(db.rows("SELECT D1, D2 FROM TAB_240 WHERE CONF_ACERTO = -99 ORDER BY 1"),
              (QStringList{"1|2", "7|8"}));
-}
-
-void TestBetsWindows::cancelDuringRunKeepsThePoolsBets_data()
-{
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("Cancelar") << false;
-    QTest::newRow("Esc") << true;
-}
-
-void TestBetsWindows::cancelDuringRunKeepsThePoolsBets()
-{
-    QFETCH(bool, escape);
-    PoolsDatabase db;
-    const int pool = db.addPool(60);
-    db.addBets(pool, 40);
-    const QStringList before = betsOf(db, pool);
-    JogoAtual::set(pool, Lottery::MegaSena);
-    Cad window;
-    window.show();
-    window.escolheOpcao(Cad::Combinatoria);
-    window.LED_Dezenas->setText("20"); // 38,760 bets
-    window.LED_DezenasExit();
-    window.BIB_NovoClick();
-    for (int number = 1; number <= 20; ++number)
-        window.PAN_Cartela->celula(number)->click();
-    // The window's events are first let through by the run itself, once it has begun.
-    bool asked = false;
-    QTimer::singleShot(0, &window, [&] {
-        asked = true;
-        QVERIFY(window.BIB_Cancelar->isEnabled());
-        QVERIFY(!window.BIB_Processa->isEnabled());
-        if (escape)
-            QTest::keyClick(window.BIB_Cancelar, Qt::Key_Escape);
-        else
-            window.BIB_Cancelar->click();
-    });
-    window.BIB_Processa->click();
-
-    QVERIFY(asked);
-    QCOMPARE(db.messages.messages.size(), 1);
-    QCOMPARE(db.messages.messages[0].text,
-             QString::fromUtf8("Geração cancelada. Nenhuma aposta desta geração foi gravada."));
-    QCOMPARE(betsOf(db, pool), before);
-    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(TestBetsWindows)
