@@ -93,6 +93,8 @@ private slots:
     void aplicarMarksRejectedBets();
     void simularCountsWhatIsOnScreen();
     void wheelsShowTheirGuarantee();
+    void cancelDuringRunKeepsThePoolsBets_data();
+    void cancelDuringRunKeepsThePoolsBets();
 };
 
 void TestBetsWindows::manualBetByKeyboard()
@@ -609,6 +611,50 @@ void TestBetsWindows::aplicarMarksRejectedBets()
     mega.BIB_AplicarClick();
     QCOMPARE(db.rows("SELECT D1, D2 FROM TAB_240 WHERE CONF_ACERTO = -99 ORDER BY 1"),
              (QStringList{"1|2", "7|8"}));
+}
+
+void TestBetsWindows::cancelDuringRunKeepsThePoolsBets_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancelar") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void TestBetsWindows::cancelDuringRunKeepsThePoolsBets()
+{
+    QFETCH(bool, escape);
+    PoolsDatabase db;
+    const int pool = db.addPool(60);
+    db.addBets(pool, 40);
+    const QStringList before = betsOf(db, pool);
+    JogoAtual::set(pool, Lottery::MegaSena);
+    Cad window;
+    window.show();
+    window.escolheOpcao(Cad::Combinatoria);
+    window.LED_Dezenas->setText("20"); // 38,760 bets
+    window.LED_DezenasExit();
+    window.BIB_NovoClick();
+    for (int number = 1; number <= 20; ++number)
+        window.PAN_Cartela->celula(number)->click();
+    // The window's events are first let through by the run itself, once it has begun.
+    bool asked = false;
+    QTimer::singleShot(0, &window, [&] {
+        asked = true;
+        QVERIFY(window.BIB_Cancelar->isEnabled());
+        QVERIFY(!window.BIB_Processa->isEnabled());
+        if (escape)
+            QTest::keyClick(window.BIB_Cancelar, Qt::Key_Escape);
+        else
+            QTest::mouseClick(window.BIB_Cancelar, Qt::LeftButton);
+    });
+    QTest::mouseClick(window.BIB_Processa, Qt::LeftButton);
+
+    QVERIFY(asked);
+    QCOMPARE(db.messages.messages.size(), 1);
+    QCOMPARE(db.messages.messages[0].text,
+             QString::fromUtf8("Geração cancelada. Nenhuma aposta desta geração foi gravada."));
+    QCOMPARE(betsOf(db, pool), before);
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(TestBetsWindows)
