@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
 #include <QStatusBar>
 
 #include <memory>
@@ -30,12 +31,26 @@ WindowsBusy::WindowsBusy(QWidget* running, QWidget* keptEnabled)
     : m_focus(QApplication::focusWidget())
 {
     QWidget* runningWindow = running->window();
+    // Disabling a widget disables every window that stands on it: the windows the running
+    // one stands on (its parent's window, and theirs) keep their own state, their controls
+    // are disabled instead.
+    QSet<QWidget*> holders;
+    for (QWidget* holder = runningWindow; holder; holder = holder->parentWidget())
+        holders.insert(holder);
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != runningWindow) {
+        if (!holders.contains(window)) {
             disable(window);
-            for (QStatusBar* bar : window->findChildren<QStatusBar*>())
-                keepReadable(bar);
+            keepStatusBarsReadable(window);
         }
+    for (QWidget* holder = runningWindow->parentWidget(); holder; holder = holder->parentWidget()) {
+        for (QObject* child : holder->children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (widget && !widget->isWindow() && !holders.contains(widget))
+                disable(widget);
+        }
+        if (holder->isWindow())
+            keepStatusBarsReadable(holder);
+    }
     // Parents come before their children, so a box's own edit goes with the box.
     for (QWidget* control : runningWindow->findChildren<QWidget*>())
         if (control != keptEnabled &&
@@ -64,27 +79,55 @@ void WindowsBusy::disable(QWidget* widget)
     m_disabled << widget;
 }
 
-RunCancel::RunCancel(QAbstractButton* cancel) : m_cancel(cancel)
+RunCancel::RunCancel(QAbstractButton* cancel, const QString& runningCaption)
+    : m_cancel(cancel), m_wasEnabled(cancel->isEnabled()), m_caption(cancel->text()),
+      m_accessibleName(cancel->accessibleName())
 {
+    if (!runningCaption.isEmpty()) {
+        cancel->setText(runningCaption);
+        cancel->setAccessibleName(QString(runningCaption).remove(QLatin1Char('&')));
+    }
     cancel->setEnabled(true);
     cancel->setFocus();
+    // Pressing is enough: a release that came after the run would otherwise click the button
+    // of a window that is idle again.
+    connect(cancel, &QAbstractButton::pressed, this, &RunCancel::request);
     qApp->installEventFilter(this);
 }
 
 RunCancel::~RunCancel()
 {
     qApp->removeEventFilter(this);
+    if (m_cancel) {
+        m_cancel->setDown(false);
+        m_cancel->setEnabled(m_wasEnabled);
+        m_cancel->setText(m_caption);
+        m_cancel->setAccessibleName(m_accessibleName);
+    }
 }
 
 bool RunCancel::keepAlive()
 {
     if (m_requested)
         throw RunCancelled();
+    const bool answered = answer();
+    if (m_requested)
+        throw RunCancelled();
+    return answered;
+}
+
+bool RunCancel::stopAsked()
+{
+    if (!m_requested)
+        answer();
+    return m_requested;
+}
+
+bool RunCancel::answer()
+{
     if (!m_throttle.due())
         return false;
     QCoreApplication::processEvents();
-    if (m_requested)
-        throw RunCancelled();
     return true;
 }
 
@@ -110,6 +153,12 @@ bool RunCancel::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void WindowsBusy::keepStatusBarsReadable(QWidget* window)
+{
+    for (QStatusBar* bar : window->findChildren<QStatusBar*>())
+        keepReadable(bar);
 }
 
 void WindowsBusy::keepReadable(QWidget* widget)

@@ -22,9 +22,11 @@ std::function<bool()> keepWindowsAlive(std::function<void()> showProgress = {});
 // press or toggle is a call, not an input event, and would otherwise start a second action
 // inside the run's transaction. The running window's controls and every other window are
 // disabled, which those calls respect too, and afterwards enabled again with the focus back
-// where it was; the running window's progress and texts stay as they are, and the status bars
-// of the other windows, where runs write their progress, keep the colours of enabled ones.
-// `keptEnabled`, the button that stops the run, stays as it is.
+// where it was. The windows the running one stands on stay enabled, since disabling them would
+// disable the running window too: their controls are disabled instead; the running window's
+// progress and texts stay as they are, and the status bars of the other windows, where runs write
+// their progress, keep the colours of enabled ones. `keptEnabled`, the button that stops the run,
+// stays as it is.
 class WindowsBusy
 {
 public:
@@ -35,6 +37,7 @@ public:
 
 private:
     void disable(QWidget* widget);
+    void keepStatusBarsReadable(QWidget* window);
     // Draws a disabled widget in its enabled colours until the run ends.
     void keepReadable(QWidget* widget);
 
@@ -48,11 +51,15 @@ private:
 // Esc, still reach the window, which asks to stop with request() (its "Cancelar" and its Esc or
 // close while `running`); any other input is dropped, as during keepWindowsAlive. The run's
 // progress callback calls keepAlive(), which throws RunCancelled once asked: the engine then
-// rolls the run back and everything stays as it was.
+// rolls the run back and everything stays as it was. Pressing the button asks at once, so that
+// a release that comes only after the run cannot act on the idle window. Afterwards the button
+// is enabled or disabled as it was before the run.
 class RunCancel : public QObject
 {
 public:
-    explicit RunCancel(QAbstractButton* cancel);
+    // runningCaption, when given, is the button's caption (and accessible name) during the run:
+    // "Cancelar" on a button that otherwise closes the window ("Sair").
+    explicit RunCancel(QAbstractButton* cancel, const QString& runningCaption = {});
     ~RunCancel() override;
     RunCancel(const RunCancel&) = delete;
     RunCancel& operator=(const RunCancel&) = delete;
@@ -62,12 +69,20 @@ public:
     // Lets the windows repaint and the button act, at most every 50 ms, and says whether it did.
     // Throws RunCancelled once stopping was asked.
     bool keepAlive();
+    // The same for engines that poll rather than let an exception through: says whether
+    // stopping was asked.
+    bool stopAsked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool answer();
+
     QPointer<QAbstractButton> m_cancel;
+    bool m_wasEnabled;
+    QString m_caption;
+    QString m_accessibleName;
     RepaintThrottle m_throttle;
     bool m_requested = false;
 };

@@ -2,6 +2,7 @@
 
 #include "data/row_set.h"
 #include "gui/accessibility.h"
+#include "gui/enter_key.h"
 #include "gui/hints.h"
 #include "gui/money_edit.h"
 #include "gui/window_shortcuts.h"
@@ -340,6 +341,7 @@ QPushButton* WidgetKit::pushButton(QWidget* parent, const QString& objectName,
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(objectName);
     button->setAutoDefault(false);
+    EnterKey::install();
     return button;
 }
 

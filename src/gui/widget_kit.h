@@ -58,7 +58,8 @@ QHBoxLayout* dialogButtons(QDialog* dialog, QPushButton*& cancel, const QString&
 // its id, "RDG_X_0"): side by side, or in rows of `columns` items when given.
 QGroupBox* radioGroup(QWidget* parent, const QString& objectName, const QString& caption,
                       const QStringList& items, QButtonGroup*& buttons, int columns = 0);
-// A push button that is not the dialog's default.
+// A push button that is not the dialog's default; Enter presses it while it has the focus
+// (EnterKey).
 QPushButton* pushButton(QWidget* parent, const QString& objectName, const QString& caption);
 // One row of a window's table of buttons: where the window keeps the button, its name, caption
 // (its "&" letter is the shortcut), "short|long" hint (none: no hint) and what a click does.

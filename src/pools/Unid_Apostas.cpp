@@ -1,6 +1,7 @@
 #include "pools/Unid_Apostas.h"
 
 #include "common/message_service.h"
+#include "common/run_cancelled.h"
 #include "data/Unid_Dados.h"
 #include "gui/keep_alive.h"
 #include "gui/widget_kit.h"
@@ -84,7 +85,7 @@ TForm_Apostas::TForm_Apostas(QWidget* parent) : QDialog(parent)
     connect(BIB_Conferir, &QPushButton::clicked, this, &TForm_Apostas::BIB_ConferirClick);
     connect(BIB_Garantia, &QPushButton::clicked, this, &TForm_Apostas::BIB_GarantiaClick);
     connect(BIB_Reler, &QPushButton::clicked, this, [this] { atualizaLista(Alteracao::Todas); });
-    connect(BIB_Sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BIB_Sair, &QPushButton::clicked, this, &TForm_Apostas::reject);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {BIB_Incluir, BIB_Excluir, BIB_Alterar, BIB_Importar, BIB_Conferir,
@@ -206,6 +207,14 @@ void TForm_Apostas::BIB_ConferirClick()
     atualizaLista(Alteracao::Todas);
 }
 
+void TForm_Apostas::reject()
+{
+    if (m_execucao)
+        m_execucao->request();
+    else
+        QDialog::reject();
+}
+
 void TForm_Apostas::BIB_GarantiaClick()
 {
     const std::optional<std::vector<std::uint64_t>> bets =
@@ -216,21 +225,32 @@ void TForm_Apostas::BIB_GarantiaClick()
     constexpr qint64 ProgressAfterMs = 500;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Guarantee::Table table;
+    bool cancelled = false;
     {
-        const WindowsBusy busy(this);
+        const WindowsBusy busy(this, BIB_Sair);
+        RunCancel execucao(BIB_Sair, QStringLiteral("Cancelar"));
+        m_execucao = &execucao;
         QElapsedTimer running;
         running.start();
-        table = Guarantee::compute(
-            *bets, [this, &running, keepAlive = keepWindowsAlive()](int done, int total) {
+        try {
+            table = Guarantee::compute(*bets, [this, &running, &execucao](int done, int total) {
                 if (PGB_Garantia->isHidden() && running.elapsed() >= ProgressAfterMs)
                     PGB_Garantia->show();
                 PGB_Garantia->setMaximum(total);
                 PGB_Garantia->setValue(done);
-                keepAlive();
+                execucao.keepAlive();
             });
+        } catch (const RunCancelled&) {
+            cancelled = true;
+        }
+        m_execucao = nullptr;
     }
     PGB_Garantia->hide();
     QApplication::restoreOverrideCursor();
+    if (cancelled) {
+        MessageService::plain(QString::fromUtf8("Cálculo da garantia cancelado."));
+        return;
+    }
     TForm_Garantia dialog(table, this);
     dialog.exec();
 }

@@ -3,6 +3,7 @@
 
 class QProgressBar;
 class QPushButton;
+class RunCancel;
 class QTableView;
 
 // The bets of the current pool (SDS_Apostas, opened by the pools window): the first page shown
@@ -32,8 +33,12 @@ public:
     void BIB_AlterarClick();
     void BIB_ImportarClick();
     void BIB_ConferirClick();
-    // What the pool's bets guarantee, in a read-only dialog.
+    // What the pool's bets guarantee, in a read-only dialog. While it counts "Sair" becomes
+    // "Cancelar": it, Esc or closing the window stops the count.
     void BIB_GarantiaClick();
+
+    // Stops the count of the guarantee, otherwise closes.
+    void reject() override;
 
     // What an action changed, so that only that is read again.
     enum class Alteracao
@@ -51,4 +56,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // While the guarantee is counted.
+    RunCancel* m_execucao = nullptr;
 };

@@ -195,6 +195,7 @@ void TForm_Conferencia::BIB_ConferirClick()
     PGB_Conferencia->setMaximum(int(std::min<qint64>(verificacoes, INT_MAX)));
     PGB_Conferencia->setValue(0);
     BIB_Conferir->setEnabled(false);
+    LAB_Progresso->setText(QString::fromUtf8("Conferindo apostas..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     RowSet& apostas = *TForm_Dados::instance()->SDS_Apostas;
@@ -221,11 +222,15 @@ void TForm_Conferencia::BIB_ConferirClick()
     if (cancelada) {
         PGB_Conferencia->setValue(0);
         BIB_Conferir->setEnabled(true);
+        LAB_Progresso->setText(QString::fromUtf8("Conferência cancelada."));
         MessageService::plain(
             QString::fromUtf8("Conferência cancelada. A conferência anterior foi mantida."));
+    } else if (!contagem) {
+        LAB_Progresso->setText(QString::fromUtf8("Conferência não concluída."));
     }
     if (!contagem)
         return;
+    LAB_Progresso->setText(QString::fromUtf8("Conferência concluída."));
 
     PGB_Conferencia->setMaximum(6);
     PGB_Conferencia->setValue(0);

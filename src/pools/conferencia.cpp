@@ -457,8 +457,10 @@ std::optional<Conferencia::Contagem> Conferencia::confere(TForm_Dados& dados, in
         gravaMelhores(transaction, jogo, tipoJogo, base, apostas, apuracao.melhores, informa);
         gravaAcertos(transaction, jogo, apuracao.acertos,
                      [&](qint64 feito) { informa(qint64(apostas.size()) + feito); });
-        transaction.commit();
+        // The last word of the progress comes before the commit: a stop asked then still
+        // keeps the previous checking, and once committed nothing can undo the run.
         informa(total);
+        transaction.commit();
         return apuracao.porAcertos;
     } catch (const Fb::Error& error) {
         MessageService::error(error.message());

@@ -82,8 +82,10 @@ std::vector<std::uint64_t> completions(const std::vector<std::array<int, 6>>& be
 class HoleWalk
 {
 public:
-    HoleWalk(int n, int drawn, int hits, const std::vector<std::uint64_t>& completions)
-        : m_n(n), m_drawn(drawn), m_hits(hits), m_completions(completions)
+    // `stop`, once set, ends the walk early, its counts then meaning nothing.
+    HoleWalk(int n, int drawn, int hits, const std::vector<std::uint64_t>& completions,
+             const std::atomic<bool>& stop)
+        : m_n(n), m_drawn(drawn), m_hits(hits), m_completions(completions), m_stop(stop)
     {
         for (int count = 0; count < MaxSize; ++count)
             m_earlier[count] = positionSubsets(count, hits - 2);
@@ -137,6 +139,9 @@ private:
             return;
         }
         for (std::uint64_t rest = open; rest; rest &= rest - 1) {
+            // Looked at only near the top: a few thousand subsets between two looks.
+            if (depth <= 2 && m_stop.load(std::memory_order_relaxed))
+                return;
             m_chosen[depth] = __builtin_ctzll(rest);
             walk(depth + 1, blocked);
         }
@@ -146,6 +151,7 @@ private:
     int m_drawn;
     int m_hits;
     const std::vector<std::uint64_t>& m_completions;
+    const std::atomic<bool>& m_stop;
     std::array<int, MaxSize> m_chosen{};
     // For each count of chosen numbers, the position sets of t - 2 of them.
     std::array<std::vector<std::array<int, MaxSize>>, MaxSize> m_earlier;
@@ -200,10 +206,11 @@ Guarantee::Table Guarantee::compute(const std::vector<std::uint64_t>& bets,
 
     std::atomic<int> next{0};
     std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
     auto work = [&] {
         for (int i = next++; i < int(tasks.size()); i = next++) {
             Task& task = tasks[std::size_t(i)];
-            HoleWalk walk(n, task.drawn, task.hits, completionsOf[task.hits]);
+            HoleWalk walk(n, task.drawn, task.hits, completionsOf[task.hits], stop);
             walk.run(task.first);
             task.holes = walk.holes;
             task.example = walk.example;
@@ -217,11 +224,20 @@ Guarantee::Table Guarantee::compute(const std::vector<std::uint64_t>& bets,
     if (progress) {
         // This thread only reports, so that its caller can keep its windows alive.
         const int total = int(tasks.size());
-        for (int finished = done; finished < total; finished = done) {
-            progress(finished, total);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        try {
+            for (int finished = done; finished < total; finished = done) {
+                progress(finished, total);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            progress(total, total);
+        } catch (...) {
+            // The caller stopped the count: no task starts any more, the running ones end.
+            next = int(tasks.size());
+            stop = true;
+            for (auto& thread : threads)
+                thread.join();
+            throw;
         }
-        progress(total, total);
     } else {
         work();
     }

@@ -41,7 +41,8 @@ struct Table
 
 // Bets as 64-bit masks, bit d - 1 for number d (1..60). Uses every core of the machine. With
 // progress set, the calling thread does none of the counting: it calls progress(done, total)
-// every few milliseconds until the work is done, last with done == total.
+// every few milliseconds until the work is done, last with done == total. An exception thrown
+// by progress stops the count within milliseconds and goes on to the caller.
 Table compute(const std::vector<std::uint64_t>& bets,
               const std::function<void(int, int)>& progress = {});
 

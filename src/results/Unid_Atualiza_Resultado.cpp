@@ -2,6 +2,7 @@
 
 #include "data/Unid_Dados.h"
 #include "gui/keep_alive.h"
+#include "gui/widget_kit.h"
 #include "results/ftp_client.h"
 #include "results/result_import_update.h"
 
@@ -30,11 +31,10 @@ TForm_Atualiza_Resultado::TForm_Atualiza_Resultado(QString programFolder, int fo
     CKB_Estatistica = new QCheckBox(QString::fromUtf8("Atualiza Estatística"), this);
     CKB_Estatistica->setObjectName(QStringLiteral("CKB_Estatistica"));
     CKB_Estatistica->setChecked(true);
-    BIB_Cancelar = new QPushButton(QStringLiteral("Sair"), this);
-    BIB_Cancelar->setObjectName(QStringLiteral("BIB_Cancelar"));
-    BIB_Cancelar->setAutoDefault(false);
-    BIB_Processar = new QPushButton(QStringLiteral("Processar"), this);
-    BIB_Processar->setObjectName(QStringLiteral("BIB_Processar"));
+    BIB_Cancelar =
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Cancelar"), QStringLiteral("Sair"));
+    BIB_Processar =
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Processar"), QStringLiteral("Processar"));
     BIB_Processar->setDefault(true);
     connect(BIB_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BIB_Processar, &QPushButton::clicked, this,
@@ -61,27 +61,29 @@ void TForm_Atualiza_Resultado::MostraAndamento(const QString& line)
 void TForm_Atualiza_Resultado::BIB_ProcessarClick()
 {
     BIB_Processar->setEnabled(false);
-    BIB_Cancelar->setEnabled(false);
-    m_running = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AutomaticUpdate::Options options;
     options.programFolder = m_programFolder;
     options.forcedLottery = m_forcedLottery;
     options.statistics = CKB_Estatistica->isChecked();
     options.log = [this](const QString& line) { MostraAndamento(line); };
-    // No click may start anything while the run is under way.
-    options.keepAlive = keepWindowsAlive();
     {
-        const WindowsBusy busy(this);
+        // While the run goes on "Sair" stops it, and says so.
+        const WindowsBusy busy(this, BIB_Cancelar);
+        RunCancel execucao(BIB_Cancelar, QStringLiteral("Cancelar"));
+        m_execucao = &execucao;
+        options.keepAlive = [&execucao] { execucao.keepAlive(); };
         AutomaticUpdate::run(*TForm_Dados::instance(), options);
+        m_execucao = nullptr;
     }
     QApplication::restoreOverrideCursor();
-    m_running = false;
-    BIB_Cancelar->setEnabled(true);
 }
 
 void TForm_Atualiza_Resultado::reject()
 {
-    if (!m_running)
+    // Esc or closing the window while the update runs stops it.
+    if (m_execucao)
+        m_execucao->request();
+    else
         QDialog::reject();
 }

@@ -4,9 +4,12 @@
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
+class RunCancel;
 
 // The automatic results update: one press of "Processar" downloads the update files, stores
-// the new contests and logs every step in MEM_Andamento.
+// the new contests and logs every step in MEM_Andamento. While it runs "Sair" becomes
+// "Cancelar": it, Esc or closing the window stops the run, and what was not stored yet stays
+// out.
 class TForm_Atualiza_Resultado : public QDialog
 {
     Q_OBJECT
@@ -29,5 +32,6 @@ protected:
 private:
     QString m_programFolder;
     int m_forcedLottery;
-    bool m_running = false;
+    // While a run goes on.
+    RunCancel* m_execucao = nullptr;
 };

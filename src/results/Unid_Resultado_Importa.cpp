@@ -1,6 +1,7 @@
 #include "results/Unid_Resultado_Importa.h"
 
 #include "common/message_service.h"
+#include "common/run_cancelled.h"
 #include "data/Unid_Dados.h"
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
@@ -197,16 +198,29 @@ void TForm_Resultado_Importa::BIB_ImportarClick()
     PGB_Importa->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ResultImport::PageImport result;
+    bool cancelled = false;
     {
-        const WindowsBusy busy(this);
-        result = ResultImport::importOperatorPage(
-            *TForm_Dados::instance(), page, CKB_Estatistica->isChecked(),
-            [this, keepAlive = keepWindowsAlive()](int position, int total) {
-                showProgress(position, total, keepAlive);
-            });
+        const WindowsBusy busy(this, BIB_Sair);
+        RunCancel execucao(BIB_Sair, QStringLiteral("Cancelar"));
+        m_execucao = &execucao;
+        try {
+            result = ResultImport::importOperatorPage(
+                *TForm_Dados::instance(), page, CKB_Estatistica->isChecked(),
+                [this, &execucao](int position, int total) {
+                    showProgress(position, total, [&execucao] { return execucao.keepAlive(); });
+                });
+        } catch (const RunCancelled&) {
+            cancelled = true;
+        }
+        m_execucao = nullptr;
     }
     QApplication::restoreOverrideCursor();
     PGB_Importa->hide();
+    if (cancelled) {
+        MessageService::plain(
+            QString::fromUtf8("Importação cancelada. Nenhum resultado do arquivo foi gravado."));
+        return;
+    }
     switch (result.outcome) {
     case ResultImport::PageImport::Outcome::InvalidTitle:
         MessageService::plain(
@@ -228,6 +242,15 @@ void TForm_Resultado_Importa::BIB_ImportarClick()
     MessageService::plain(QStringLiteral("Total de Registros Importados: ") +
                           ZerosEsquerda(result.stored, 6) +
                           (result.note.isEmpty() ? QString() : QLatin1Char('\r') + result.note));
+}
+
+void TForm_Resultado_Importa::reject()
+{
+    // Esc or closing the window while the import runs stops it.
+    if (m_execucao)
+        m_execucao->request();
+    else
+        QDialog::reject();
 }
 
 void openResultadoImporta(QWidget* parent)

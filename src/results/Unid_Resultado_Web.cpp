@@ -7,6 +7,7 @@
 #include "data/shared_routines.h"
 #include "gui/accessibility.h"
 #include "gui/keep_alive.h"
+#include "gui/widget_kit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,8 +20,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 
@@ -80,22 +79,21 @@ TForm_Resultado_Web::TForm_Resultado_Web(const QString& configPath, QWidget* par
     MEM_Registro->setTabChangesFocus(true);
     MEM_Registro->setMinimumHeight(160);
 
-    BIB_Verificar = new QPushButton(QStringLiteral("&Verificar"), this);
-    BIB_Verificar->setObjectName(QStringLiteral("BIB_Verificar"));
+    BIB_Verificar =
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Verificar"), QStringLiteral("&Verificar"));
     BIB_Verificar->setToolTip(
         QString::fromUtf8("Consulta o último concurso publicado, sem gravar"));
-    BIB_Buscar = new QPushButton(QStringLiteral("&Buscar"), this);
-    BIB_Buscar->setObjectName(QStringLiteral("BIB_Buscar"));
+    // Enter away from the buttons only looks: "Buscar" writes, so it is never the default.
+    BIB_Verificar->setDefault(true);
+    BIB_Buscar =
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Buscar"), QStringLiteral("&Buscar"));
     BIB_Buscar->setToolTip(QString::fromUtf8("Busca e grava os concursos que faltam"));
-    BIB_Buscar->setDefault(true);
-    BIB_Cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BIB_Cancelar->setObjectName(QStringLiteral("BIB_Cancelar"));
+    BIB_Cancelar =
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Cancelar"), QStringLiteral("&Cancelar"));
     BIB_Cancelar->setToolTip(QString::fromUtf8("Interrompe a busca sem gravar nada"));
-    BIB_Cancelar->setAutoDefault(false);
     BIB_Cancelar->setEnabled(false);
-    BIB_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    BIB_Fechar->setObjectName(QStringLiteral("BIB_Fechar"));
-    BIB_Fechar->setAutoDefault(false);
+    BIB_Fechar =
+        WidgetKit::pushButton(this, QStringLiteral("BIB_Fechar"), QStringLiteral("&Fechar"));
     for (QPushButton* button : {BIB_Verificar, BIB_Buscar, BIB_Cancelar, BIB_Fechar})
         button->setAccessibleName(button->text().remove(QLatin1Char('&')));
     connect(BIB_Verificar, &QPushButton::clicked, this, &TForm_Resultado_Web::BIB_VerificarClick);
@@ -174,18 +172,14 @@ void TForm_Resultado_Web::BIB_BuscarClick()
 
 void TForm_Resultado_Web::BIB_CancelarClick()
 {
-    if (m_running && !m_cancelRequested) {
-        m_cancelRequested = true;
-        log(QString::fromUtf8("Cancelando..."));
-    }
+    if (m_execucao)
+        m_execucao->request();
 }
 
 void TForm_Resultado_Web::runService(bool fetch)
 {
-    if (m_running || !(CKB_DuplaSena->isChecked() || CKB_MegaSena->isChecked()))
+    if (m_execucao || !(CKB_DuplaSena->isChecked() || CKB_MegaSena->isChecked()))
         return;
-    m_running = true;
-    m_cancelRequested = false;
     WebResults::Options options;
     options.baseAddress = m_baseAddress;
     options.lotteries.clear();
@@ -195,48 +189,46 @@ void TForm_Resultado_Web::runService(bool fetch)
         options.lotteries.push_back(Lottery::MegaSena);
     options.statistics = CKB_Estatistica->isChecked();
     options.timeoutSeconds = timeoutSeconds;
-    // Only "Cancelar" stays enabled, so the input let through while waiting can only cancel.
-    auto throttle = std::make_shared<RepaintThrottle>();
-    const auto answerInput = [throttle] {
-        if (throttle->due())
-            QCoreApplication::processEvents();
-    };
     options.log = [this](const QString& line) { log(line); };
     options.status = [this](const WebResults::LotteryStatus& status) { showStatus(status); };
-    options.progress = [this, answerInput](int done, int total) {
+    options.progress = [this](int done, int total) {
         PGB_Busca->setRange(0, total);
         PGB_Busca->setValue(done);
-        answerInput();
     };
     options.storing = [this] { BIB_Cancelar->setEnabled(false); };
-    options.cancelled = [this, answerInput] {
-        answerInput();
-        return m_cancelRequested;
-    };
     options.keepAlive = keepWindowsAlive();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     {
-        const WindowsBusy busy(this);
-        BIB_Cancelar->setEnabled(true);
+        const WindowsBusy busy(this, BIB_Cancelar);
+        RunCancel execucao(BIB_Cancelar);
+        m_execucao = &execucao;
+        options.cancelled = [this, &execucao, told = false]() mutable {
+            const bool stop = execucao.stopAsked();
+            if (stop && !told) {
+                told = true;
+                log(QString::fromUtf8("Cancelando..."));
+            }
+            return stop;
+        };
         m_lastRun = WebResults::run(*TForm_Dados::instance(), options, fetch);
-        BIB_Cancelar->setEnabled(false);
+        m_execucao = nullptr;
     }
     QApplication::restoreOverrideCursor();
-    m_running = false;
+    // The counts first: a box that says what was stored shows over the window as it is now.
+    if (m_lastRun.outcome == WebResults::Run::Outcome::Stored)
+        showStored();
     if (m_lastRun.outcome == WebResults::Run::Outcome::Failed)
         MessageService::warning(QString::fromUtf8("Resultados pela Internet"), m_lastRun.failure);
     else if (fetch && m_lastRun.outcome == WebResults::Run::Outcome::Stored && m_lastRun.stored > 0)
         MessageService::plain(QString::fromUtf8("Total de concursos gravados: %1")
                                   .arg(ZerosEsquerda(m_lastRun.stored, 6)));
-    if (m_lastRun.outcome == WebResults::Run::Outcome::Stored)
-        showStored();
 }
 
 void TForm_Resultado_Web::reject()
 {
     // Esc or closing the window while a search runs cancels it.
-    if (m_running)
-        BIB_CancelarClick();
+    if (m_execucao)
+        m_execucao->request();
     else
         QDialog::reject();
 }

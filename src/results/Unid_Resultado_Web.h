@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class RunCancel;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -52,8 +53,8 @@ private:
     void log(const QString& line);
 
     QString m_baseAddress;
-    bool m_running = false;
-    bool m_cancelRequested = false;
+    // While a run goes on.
+    RunCancel* m_execucao = nullptr;
     WebResults::Run m_lastRun;
 };
 

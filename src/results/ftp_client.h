@@ -47,8 +47,8 @@ struct Result
 // The line shown for a protocol line: a password command is masked.
 QString displayLine(const QString& line);
 
-// keepAlive is called while waiting, so that the windows keep repainting. The password's
-// copies made here are cleared once the transfer ends.
+// keepAlive is called at least every 20 ms while waiting, so that the windows keep answering. The
+// password's copies made here are cleared once the transfer ends.
 Result download(const Request& request, const std::function<void(const QString&)>& display,
                 const std::function<void()>& keepAlive = {});
 

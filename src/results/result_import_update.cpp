@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "common/config_file.h"
+#include "common/run_cancelled.h"
 #include "common/secret.h"
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
@@ -60,15 +61,24 @@ public:
     void run()
     {
         const int lotteries[] = {Lottery::DuplaSena, Lottery::MegaSena};
-        for (int lottery : lotteries)
-            if (processed(lottery))
-                download(lottery);
-        // The passwords are not needed past the downloads.
-        Secret::wipe(m_settings.duplaSena.password);
-        Secret::wipe(m_settings.megaSena.password);
-        for (int lottery : lotteries)
-            if (processed(lottery))
-                store(lottery);
+        try {
+            for (int lottery : lotteries)
+                if (processed(lottery))
+                    download(lottery);
+            // The passwords are not needed past the downloads.
+            wipePasswords();
+            for (int lottery : lotteries)
+                if (processed(lottery))
+                    store(lottery);
+        } catch (const RunCancelled&) {
+            // The transaction under way rolled back; a lottery stored before stays stored.
+            wipePasswords();
+            log(dashes(40));
+            log(QString::fromUtf8("> ATENÇÃO - Atualização cancelada: o que faltava gravar não "
+                                  "foi gravado."));
+            log(dashes(40));
+            return;
+        }
         log(dashes(40));
         log(m_failed ? QString::fromUtf8("> FIM - Processo de atualização com falha: nem todos "
                                          "os resultados foram gravados!")
@@ -77,6 +87,12 @@ public:
     }
 
 private:
+    void wipePasswords()
+    {
+        Secret::wipe(m_settings.duplaSena.password);
+        Secret::wipe(m_settings.megaSena.password);
+    }
+
     AutomaticUpdate::LotterySettings& settingsOf(int lottery)
     {
         return lottery == Lottery::MegaSena ? m_settings.megaSena : m_settings.duplaSena;

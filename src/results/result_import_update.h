@@ -42,7 +42,9 @@ struct Options
     int forcedLottery = 0;
     bool statistics = true;
     std::function<void(const QString&)> log;
-    // Called while the FTP transfer waits, so the window keeps repainting.
+    // Called while the FTP transfer waits and while contests are stored, so the window keeps
+    // answering. It may throw RunCancelled: the run then stops, what was not stored yet stays
+    // out, and the log says so.
     std::function<void()> keepAlive;
 };
 

@@ -343,24 +343,51 @@ private:
                                 .arg(WebResults::lotteryName(lottery));
     }
 
+    // The service's path of contest `number` of the lottery, 0 for the latest one.
+    static QString pathOf(int lottery, int number)
+    {
+        return number > 0
+                   ? QStringLiteral("%1/%2").arg(WebResults::lotteryPath(lottery)).arg(number)
+                   : WebResults::lotteryPath(lottery);
+    }
+
     // Contest `number` of the lottery, 0 for the latest one.
     WebResults::Contest contest(int lottery, int number)
     {
-        const QString path =
-            number > 0 ? QStringLiteral("%1/%2").arg(WebResults::lotteryPath(lottery)).arg(number)
-                       : WebResults::lotteryPath(lottery);
         if (cancelled())
             throw cancel();
-        const WebFetch::Answer answer = m_fetch.get(path, [this] { return cancelled(); });
+        return read(m_fetch.get(pathOf(lottery, number), [this] { return cancelled(); }), lottery,
+                    number);
+    }
+
+    // Contests first..last of the lottery, fetched a few at once, in order.
+    std::vector<WebResults::Contest> contests(int lottery, int first, int last)
+    {
+        if (cancelled())
+            throw cancel();
+        QStringList paths;
+        for (int number = first; number <= last; ++number)
+            paths << pathOf(lottery, number);
+        const std::vector<WebFetch::Answer> answers =
+            m_fetch.getAll(paths, [this] { return cancelled(); });
+        std::vector<WebResults::Contest> read;
+        for (int number = first; number <= last; ++number)
+            read.push_back(this->read(answers[std::size_t(number - first)], lottery, number));
+        return read;
+    }
+
+    // The contest an answer holds; a failure throws the user's sentence for it.
+    WebResults::Contest read(const WebFetch::Answer& answer, int lottery, int number) const
+    {
         using Outcome = WebFetch::Answer::Outcome;
-        const QString address = m_fetch.addressOf(path);
+        const QString address = m_fetch.addressOf(pathOf(lottery, number));
         switch (answer.outcome) {
         case Outcome::Received:
             break;
         case Outcome::Cancelled:
             throw cancel();
         case Outcome::NoNetwork:
-            throw failure(QString::fromUtf8("Sem conexão com o serviço de resultados (%1). "
+            throw failure(QString::fromUtf8("Sem conexão com o serviço de resultados: %1. "
                                             "Verifique a conexão com a internet e o endereço "
                                             "nas opções: %2")
                               .arg(answer.error, address));
@@ -375,7 +402,7 @@ private:
                               .arg(which(lottery, number))
                               .arg(m_options.maxAnswerBytes / 1024));
         case Outcome::Failed:
-            throw failure(QString::fromUtf8("Falha ao buscar o resultado %1 (%2): %3")
+            throw failure(QString::fromUtf8("Falha ao buscar o resultado %1: %2. Endereço: %3")
                               .arg(which(lottery, number), answer.error, address));
         }
         if (answer.status == 403)
@@ -410,8 +437,17 @@ private:
     void fetchAndStore(std::vector<WebResults::Contest>& latest)
     {
         int total = 0;
-        for (const WebResults::LotteryStatus& status : m_result.lotteries)
+        for (const WebResults::LotteryStatus& status : m_result.lotteries) {
             total += std::max(0, status.latestPublished - status.lastStored);
+            // A service behind the database (another source stored newer contests) has nothing
+            // to give for that lottery.
+            if (status.latestPublished < status.lastStored)
+                log(QString::fromUtf8("%1: o serviço informa o concurso %2, anterior ao último "
+                                      "gravado (%3): nada a buscar.")
+                        .arg(WebResults::lotteryName(status.lottery),
+                             ZerosEsquerda(status.latestPublished, 4),
+                             ZerosEsquerda(status.lastStored, 4)));
+        }
         if (total == 0) {
             log(QString::fromUtf8("Nenhum concurso novo: os resultados estão em dia."));
             return;
@@ -420,17 +456,29 @@ private:
         int done = 0;
         for (std::size_t i = 0; i < m_result.lotteries.size(); ++i) {
             const WebResults::LotteryStatus& status = m_result.lotteries[i];
+            if (status.latestPublished < status.lastStored)
+                continue;
             ResultImport::LotteryRows batch;
             batch.lottery = status.lottery;
-            for (int number = status.lastStored + 1; number <= status.latestPublished; ++number) {
+            const auto take = [&batch](WebResults::Contest& contest) {
+                for (ResultRow& row : contest.rows)
+                    batch.rows.push_back(std::move(row));
+            };
+            for (int first = status.lastStored + 1; first < status.latestPublished;) {
+                const int last =
+                    std::min(first + WebFetch::Connections - 1, status.latestPublished - 1);
+                for (int number = first; number <= last; ++number)
+                    if (m_options.progress)
+                        m_options.progress(++done, total);
+                for (WebResults::Contest& contest : contests(status.lottery, first, last))
+                    take(contest);
+                first = last + 1;
+            }
+            // The latest contest came with the first answer.
+            if (status.latestPublished > status.lastStored) {
                 if (m_options.progress)
                     m_options.progress(++done, total);
-                // The latest contest came with the first answer.
-                WebResults::Contest fetched = number == status.latestPublished
-                                                  ? std::move(latest[i])
-                                                  : contest(status.lottery, number);
-                for (ResultRow& row : fetched.rows)
-                    batch.rows.push_back(std::move(row));
+                take(latest[i]);
             }
             log(QString::fromUtf8("%1: %2 concursos recebidos.")
                     .arg(WebResults::lotteryName(status.lottery))

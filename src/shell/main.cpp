@@ -3,6 +3,7 @@
 #include "common/quit_signals.h"
 #include "data/Unid_Dados.h"
 #include "gui/accessibility.h"
+#include "gui/enter_key.h"
 #include "gui/widget_message_service.h"
 #include "gui/window_openers.h"
 #include "shell/Unid_Acesso.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zephano 2010"));
     useBrazilianPortuguese();
     Accessibility::install();
+    EnterKey::install();
     WidgetMessageService messages;
     MessageService::install(&messages);
     registerWindowOpeners();

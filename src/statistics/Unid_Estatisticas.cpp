@@ -1,5 +1,8 @@
 #include "statistics/Unid_Estatisticas.h"
 
+#include "common/message_area.h"
+#include "common/message_service.h"
+#include "common/run_cancelled.h"
 #include "data/Unid_Dados.h"
 #include "data/lottery.h"
 #include "gui/accessibility.h"
@@ -188,20 +191,42 @@ void TForm_Estatisticas::BIB_ProcessaClick()
     const int highest = Frequencias::maiorConcurso(*TForm_Dados::instance(), lottery);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool done = highest >= 0;
+    bool cancelled = false;
     {
-        const WindowsBusy busy(this);
-        if (done && m_servico->checkedId() == MontarTabela) {
-            showProgress(QStringLiteral("AGUARDE! Montando Tabela..."));
-            done = buildTable(size, lottery);
-        } else if (done) {
-            showProgress(QString::fromUtf8("AGUARDE! Atualizando Estatísticas..."));
-            done =
-                recountFrequencies(*TForm_Dados::instance(), size, highest, lottery, m_keepAlive);
+        const WindowsBusy busy(this, BIB_Cancela);
+        RunCancel execucao(BIB_Cancela);
+        m_execucao = &execucao;
+        m_keepAlive = [&execucao] { return execucao.keepAlive(); };
+        try {
+            // The message area says what runs now, not what the last run left there.
+            if (done && m_servico->checkedId() == MontarTabela) {
+                MessageArea::set(QStringLiteral("AGUARDE! Montando Tabela..."));
+                showProgress(QStringLiteral("AGUARDE! Montando Tabela..."));
+                done = buildTable(size, lottery);
+            } else if (done) {
+                MessageArea::set(QString::fromUtf8("AGUARDE! Atualizando Estatísticas..."));
+                showProgress(QString::fromUtf8("AGUARDE! Atualizando Estatísticas..."));
+                done = recountFrequencies(*TForm_Dados::instance(), size, highest, lottery,
+                                          m_keepAlive);
+            }
+        } catch (const RunCancelled&) {
+            done = false;
+            cancelled = true;
         }
+        m_keepAlive = keepWindowsAlive();
+        m_execucao = nullptr;
     }
     // After a failure the last progress text stays, to show where the run stopped.
-    if (done)
+    if (done) {
         showProgress(QString::fromUtf8("Processamento Concluído!"));
+        MessageArea::set(QString::fromUtf8("Processamento Concluído!"));
+    }
+    if (cancelled) {
+        showProgress(QStringLiteral("Processamento cancelado."));
+        MessageArea::set(QStringLiteral("Processamento cancelado."));
+        MessageService::plain(
+            QStringLiteral("Processamento cancelado. A tabela ficou como estava."));
+    }
     // A new run needs a new choice of service.
     m_servico->setExclusive(false);
     if (QAbstractButton* chosen = m_servico->checkedButton())
@@ -210,6 +235,14 @@ void TForm_Estatisticas::BIB_ProcessaClick()
     CKB_Recria->setChecked(false);
     ValidaOpcoes();
     QApplication::restoreOverrideCursor();
+}
+
+void TForm_Estatisticas::reject()
+{
+    if (m_execucao)
+        m_execucao->request();
+    else
+        QDialog::reject();
 }
 
 void openEstatisticas(QWidget* parent)

@@ -8,11 +8,13 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class RunCancel;
 
 // Maintains the four frequency tables for one lottery at a time: "Montar Tabela" recreates
 // (every combination with zero counters) or resets the chosen table; "Atualizar Estatística"
 // counts every stored contest of the lottery into it. "Gráfico" draws the 30 combinations of
-// the chosen table most often drawn.
+// the chosen table most often drawn. "Cancelar", Esc or closing the window during a run stops
+// it, leaving the table as it was.
 class TForm_Estatisticas : public QDialog
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
     void BIB_ProcessaClick();
     void BIB_GraficoClick();
 
+    // Stops a run, otherwise closes.
+    void reject() override;
+
 private:
     enum class Repaint
     {
@@ -46,6 +51,7 @@ private:
     QButtonGroup* m_servico;
     // Between the batches of a run the window repaints and answers the accessibility interface.
     std::function<bool()> m_keepAlive;
+    RunCancel* m_execucao = nullptr;
 };
 
 // Opens the statistics window modally; the main window's "Estatísticas" action calls it.

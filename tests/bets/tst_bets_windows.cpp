@@ -153,7 +153,7 @@ void TestBetsWindows::manualBetByKeyboard()
     QCOMPARE(cell50->text(QAccessible::Name), "Dezena 50 marcada");
     QVERIFY(cell50->state().checked);
     QCOMPARE(window.PAN_Cartela->marcadas(), (std::vector<int>{1, 2, 12, 13, 23, 50}));
-    window.BIB_Processa->click();
+    QTest::mouseClick(window.BIB_Processa, Qt::LeftButton);
     QCOMPARE(betsOf(db, pool), QStringList{"1|2|12|13|23|50"});
     QVERIFY(!window.PAN_Cartela->isEnabled());
     QVERIFY(window.PAN_Cartela->marcadas().empty());
@@ -240,7 +240,7 @@ void TestBetsWindows::combinationsOfTheMarkedNumbers()
     window.LED_DezenasExit();
     window.BIB_NovoClick();
     mark(window, {60, 5, 17, 33, 8, 41, 29, 52, 12});
-    window.BIB_Processa->click();
+    QTest::mouseClick(window.BIB_Processa, Qt::LeftButton);
     const QStringList bets = betsOf(db, pool);
     QCOMPARE(bets.size(), 84);
     QCOMPARE(bets.first(), "5|8|12|17|29|33");
@@ -546,7 +546,7 @@ void TestBetsWindows::incluirFromTheBetsWindow()
         generator->BIB_ProcessaClick();
         generator->BIB_Sair->click();
     });
-    window.BIB_Incluir->click();
+    QTest::mouseClick(window.BIB_Incluir, Qt::LeftButton);
     QCOMPARE(valor, "2,00");
     QCOMPARE(window.DBG_Apostas->model()->rowCount(), 12);
     apostas.close();
@@ -721,9 +721,9 @@ void TestBetsWindows::cancelDuringRunKeepsThePoolsBets()
         if (escape)
             QTest::keyClick(window.BIB_Cancelar, Qt::Key_Escape);
         else
-            window.BIB_Cancelar->click();
+            QTest::mouseClick(window.BIB_Cancelar, Qt::LeftButton);
     });
-    window.BIB_Processa->click();
+    QTest::mouseClick(window.BIB_Processa, Qt::LeftButton);
 
     QVERIFY(asked);
     QCOMPARE(db.messages.messages.size(), 1);

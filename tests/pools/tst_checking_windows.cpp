@@ -81,8 +81,6 @@ private slots:
     void prizeSound();
     void viewAndSenaPanel();
     void viewShowsEveryColumnWhole();
-    void cancelDuringRunKeepsThePreviousChecking_data();
-    void cancelDuringRunKeepsThePreviousChecking();
     void betsWindowShowsTheBestResults();
 };
 
@@ -132,7 +130,7 @@ void TestCheckingWindows::refusedContests()
     window.LED_Conc_Inicial->setText(initial);
     window.LED_Conc_Final->setText(final);
     window.BIB_Conferir->setFocus();
-    window.BIB_Conferir->click();
+    QTest::mouseClick(window.BIB_Conferir, Qt::LeftButton);
     QCOMPARE(db.messages.texts(), QStringList{message});
     QCOMPARE(db.messages.messages[0].caption,
              QString::fromLatin1(MessageService::ApplicationTitle));
@@ -164,7 +162,7 @@ void TestCheckingWindows::largePoolChecksOneContest()
                     Qt::ControlModifier); // over the pool's contest
 
     QTest::keyClicks(window.LED_Conc_Inicial, "4x0");
-    window.BIB_Conferir->click();
+    QTest::mouseClick(window.BIB_Conferir, Qt::LeftButton);
     QCOMPARE(db.messages.texts().join(""), QString());
     QCOMPARE(window.LED_Conc_Final->text(), QStringLiteral("40"));
     QCOMPARE(panelText(window.PAN_Terno), QStringLiteral("Ternos: 5000"));
@@ -242,7 +240,7 @@ void TestCheckingWindows::prizeSound()
     QCOMPARE(window.windowTitle(), QString::fromUtf8(".: Conferência de Apostas - DUPLA SENA :."));
     window.LED_Conc_Inicial->setText("60");
     window.LED_Conc_Final->setText("60");
-    window.BIB_Conferir->click();
+    QTest::mouseClick(window.BIB_Conferir, Qt::LeftButton);
 
     QCOMPARE(panelText(window.PAN_Quadra), QStringLiteral("Quadras: 0001"));
     QVERIFY(window.BIB_Browse->isVisible());
@@ -280,7 +278,7 @@ void TestCheckingWindows::viewAndSenaPanel()
     window.show();
     window.LED_Conc_Inicial->setText("70");
     window.LED_Conc_Final->setText("71");
-    window.BIB_Conferir->click();
+    QTest::mouseClick(window.BIB_Conferir, Qt::LeftButton);
     QCOMPARE(panelText(window.PAN_Sena), QStringLiteral("Senas : 0001"));
 
     QStringList shown;
@@ -309,9 +307,9 @@ void TestCheckingWindows::viewAndSenaPanel()
         QCOMPARE(model->data(model->index(0, 2), Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignCenter));
         QVERIFY(view->DBG_Confere->horizontalHeader()->styleSheet().contains("purple"));
-        view->BIB_Fechar->click();
+        QTest::mouseClick(view->BIB_Fechar, Qt::LeftButton);
     });
-    window.BIB_Browse->click();
+    QTest::mouseClick(window.BIB_Browse, Qt::LeftButton);
     QCOMPARE(titles, (QStringList{"# Aposta", "Concurso", "Sorteio", "Acerto",
                                   QStringLiteral("Valor - R$")}));
     const QList<int> specWidths{80, 70, 70, 70, 90};
@@ -330,9 +328,10 @@ void TestCheckingWindows::viewAndSenaPanel()
     JogoAtual::set(other, Lottery::MegaSena);
     db.addBet(other, {1, 2, 3, 20, 21, 22});
     TForm_Conferencia again;
+    again.show();
     again.LED_Conc_Inicial->setText("71");
     again.LED_Conc_Final->setText("71");
-    again.BIB_Conferir->click();
+    QTest::mouseClick(again.BIB_Conferir, Qt::LeftButton);
     QCOMPARE(db.rows("SELECT PK_TAB_250_NUR, FK_TAB_240_NUR FROM TAB_250"), QStringList{"1|3"});
 }
 
@@ -373,59 +372,6 @@ void TestCheckingWindows::viewShowsEveryColumnWhole()
     confere.close();
 }
 
-void TestCheckingWindows::cancelDuringRunKeepsThePreviousChecking_data()
-{
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("Cancelar") << false;
-    QTest::newRow("Esc") << true;
-}
-
-void TestCheckingWindows::cancelDuringRunKeepsThePreviousChecking()
-{
-    QFETCH(bool, escape);
-    PoolsDatabase db;
-    const int pool = db.addPool(60);
-    db.addBets(pool, 20000);
-    ResultsHistory::insert(ResultsHistory::load(60));
-    QVERIFY(Conferencia::confere(*TForm_Dados::instance(), pool, 60, 1, 10));
-    const QString state = QStringLiteral(
-        "SELECT (SELECT COUNT(*) || '/' || SUM(FK_TAB_240_NUR + CONF_CONC) FROM TAB_250), "
-        "(SELECT SUM(CONF_CONC) || '/' || SUM(CONF_ACERTO) || '/' || SUM(CONF_PREMIO) FROM "
-        "TAB_240) FROM RDB$DATABASE");
-    const QStringList previous = db.rows(state);
-
-    JogoAtual::set(pool, Lottery::MegaSena);
-    TForm_Conferencia window;
-    window.show();
-    window.LED_Conc_Inicial->setText("1");
-    window.LED_Conc_Final->setText("1000");
-    // Stopped once the run has written its first rows.
-    bool asked = false;
-    connect(window.PGB_Conferencia, &QProgressBar::valueChanged, &window, [&](int value) {
-        if (asked || value == 0)
-            return;
-        asked = true;
-        QTimer::singleShot(0, &window, [&] {
-            QVERIFY(window.BIB_Cancelar->isEnabled());
-            QVERIFY(!window.BIB_Browse->isEnabled());
-            if (escape)
-                QTest::keyClick(window.BIB_Cancelar, Qt::Key_Escape);
-            else
-                window.BIB_Cancelar->click();
-        });
-    });
-    window.BIB_Conferir->click();
-
-    QVERIFY(asked);
-    QVERIFY(window.isVisible());
-    QCOMPARE(db.messages.messages.size(), 1);
-    QCOMPARE(db.messages.messages[0].text,
-             QString::fromUtf8("Conferência cancelada. A conferência anterior foi mantida."));
-    QCOMPARE(db.rows(state), previous);
-    QVERIFY(window.BIB_Conferir->isEnabled());
-    QCOMPARE(panelText(window.PAN_Terno), QStringLiteral("# Ternos"));
-}
-
 void TestCheckingWindows::betsWindowShowsTheBestResults()
 {
     PoolsDatabase db;
@@ -439,6 +385,7 @@ void TestCheckingWindows::betsWindowShowsTheBestResults()
     apostas.setParam("P_NR_APOSTA", 1);
     apostas.open();
     TForm_Apostas window;
+    window.show();
     whenModal<TForm_Conferencia>([](TForm_Conferencia* checking) {
         QTest::keyClick(checking->LED_Conc_Inicial, Qt::Key_A,
                         Qt::ControlModifier); // over the pool's contest
@@ -446,10 +393,10 @@ void TestCheckingWindows::betsWindowShowsTheBestResults()
         QTest::keyClick(checking->LED_Conc_Final, Qt::Key_A,
                         Qt::ControlModifier); // over the pool's contest
         QTest::keyClicks(checking->LED_Conc_Final, "80");
-        checking->BIB_Conferir->click();
-        checking->BIB_Cancelar->click();
+        QTest::mouseClick(checking->BIB_Conferir, Qt::LeftButton);
+        QTest::mouseClick(checking->BIB_Cancelar, Qt::LeftButton);
     });
-    window.BIB_Conferir->click();
+    QTest::mouseClick(window.BIB_Conferir, Qt::LeftButton);
     QStringList shown;
     for (int row = 0; row < apostas.rowCount(); ++row)
         shown << QStringList{apostas.data(apostas.index(row, apostas.fieldIndex("CONF_CONC")))

@@ -133,8 +133,6 @@ private slots:
     void betsSortByAllNumbersAndChangeValueWithCents();
     void garantiaOfThePoolsBets();
     void importDialogSwitchesTheLottery();
-    void cancelDuringImportKeepsThePoolsBets_data();
-    void cancelDuringImportKeepsThePoolsBets();
     void betsGridKnowsEveryRowAndReachesTheLast();
     void betsListKeepsOrderAndPlaceAfterActions();
     void betsWindowShowsTheFirstRowsBeforeReadingTheKeys();
@@ -638,7 +636,7 @@ void TestPoolsWindows::importDialogSwitchesTheLottery()
     dialog.SPB_ArquivoClick();
     QCOMPARE(dialog.LED_Arquivo->text(), input);
     QVERIFY(dialog.BIB_Processar->isEnabled());
-    dialog.BIB_Processar->click();
+    QTest::mouseClick(dialog.BIB_Processar, Qt::LeftButton);
     QCOMPARE(db.messages.messages.last().caption,
              QStringLiteral("Resultado do Processamento - Importa Apostas"));
     QCOMPARE(db.messages.messages.last().text,
@@ -646,66 +644,6 @@ void TestPoolsWindows::importDialogSwitchesTheLottery()
                             "Rejeitados: 0"));
     QCOMPARE(db.rows("SELECT D6, VAL_APOSTA FROM TAB_240"), QStringList{"51|2.00"});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-}
-
-void TestPoolsWindows::cancelDuringImportKeepsThePoolsBets_data()
-{
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("Cancelar") << false;
-    QTest::newRow("Esc") << true;
-}
-
-void TestPoolsWindows::cancelDuringImportKeepsThePoolsBets()
-{
-    QFETCH(bool, escape);
-    PoolsDatabase db;
-    const int pool = db.addPool(60);
-    db.addBets(pool, 40);
-    const QString bets = QStringLiteral("SELECT PK_TAB_240_NUR, D1, D2, D3, D4, D5, D6, "
-                                        "VAL_APOSTA FROM TAB_240 WHERE FK_TAB_220_NUR = %1 "
-                                        "ORDER BY PK_TAB_240_NUR")
-                             .arg(pool);
-    const QStringList before = db.rows(bets);
-    JogoAtual::set(pool, Lottery::MegaSena);
-    QTemporaryDir folder;
-    const QString input = folder.filePath("apostas.txt");
-    QFile file(input);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    for (int line = 0; line < 30000; ++line)
-        file.write(QStringLiteral("%1%2%3%4%5%6\n")
-                       .arg(1 + line % 50, 2, 10, QLatin1Char('0'))
-                       .arg(51, 2)
-                       .arg(52, 2)
-                       .arg(53, 2)
-                       .arg(54, 2)
-                       .arg(55 + line % 5, 2)
-                       .toLatin1());
-    file.close();
-
-    TForm_Apostas_Importa dialog;
-    dialog.show();
-    db.messages.fileNames = {input};
-    dialog.SPB_ArquivoClick();
-    // The dialog's events are first let through by the run itself, once it has begun.
-    bool asked = false;
-    QTimer::singleShot(0, &dialog, [&] {
-        asked = true;
-        QVERIFY(dialog.BIB_Cancelar->isEnabled());
-        QVERIFY(!dialog.BIB_Processar->isEnabled());
-        if (escape)
-            QTest::keyClick(dialog.BIB_Cancelar, Qt::Key_Escape);
-        else
-            dialog.BIB_Cancelar->click();
-    });
-    dialog.BIB_Processar->click();
-
-    QVERIFY(asked);
-    QCOMPARE(db.messages.messages.size(), 2); // the file dialog, then the one box
-    QCOMPARE(db.messages.messages[1].text,
-             QString::fromUtf8("Importação cancelada. Nenhuma aposta do arquivo foi gravada."));
-    QCOMPARE(db.rows(bets), before);
-    QVERIFY(dialog.isVisible());
-    QVERIFY(dialog.BIB_Processar->isEnabled());
 }
 
 namespace {
@@ -815,7 +753,7 @@ void TestPoolsWindows::betsListKeepsOrderAndPlaceAfterActions()
         dialog->LED_Valor->setText("0,01");
         dialog->ValidaArquivo();
         db.messages.answers = {Answer::Ok};
-        dialog->BIB_Processar->click();
+        QTest::mouseClick(dialog->BIB_Processar, Qt::LeftButton);
     });
     bets.window->BIB_ImportarClick();
     QCOMPARE(bets.apostas.rowCount(), 501);

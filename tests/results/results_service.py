@@ -4,7 +4,8 @@
 GET /api/<path> answers the file <folder>/<path> (the lottery name alone is the file
 <folder>/<lottery>/latest) with HTTP/1.1 keep-alive. Files beside it change the answer:
 <file>.status holds another HTTP status, <file>.stall makes the server send nothing,
-<file>.big answers that many megabytes, <file>.redirect redirects to the address it holds.
+<file>.big answers that many megabytes, <file>.redirect redirects to the address it holds,
+<file>.cut sends half of the file's answer and closes the connection.
 Prints the port it listens on (given 0, the system's choice) on its first line.
 """
 import http.server
@@ -51,6 +52,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             chunk = b" " * (1 << 16)
             for _ in range(size >> 16):
                 self.wfile.write(chunk)
+            return
+        if os.path.exists(path + ".cut"):
+            with open(path, "rb") as f:
+                body = f.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body[: len(body) // 2])
+            self.close_connection = True
             return
         if os.path.exists(path + ".redirect"):
             self.answer(302, b"", [("Location", open(path + ".redirect").read().strip())])

@@ -77,6 +77,7 @@ private slots:
     void latestContestsOfTheHistory();
     void failuresStoreNothing_data();
     void failuresStoreNothing();
+    void serviceBehindTheDatabase();
     void cancelStoresNothing_data();
     void cancelStoresNothing();
     void windowFetchesAndShowsProgress();
@@ -296,10 +297,15 @@ void TestWebResults::failuresStoreNothing_data()
                                                  "concurso 0002 da Mega-Sena.");
     QTest::newRow("redirect to another scheme")
         << "megasena/2.redirect" << QByteArray("ftp://127.0.0.1/megasena/2")
-        << QString::fromUtf8("Falha ao buscar o resultado do concurso 0002 da Mega-Sena");
+        << QString::fromUtf8("Falha ao buscar o resultado do concurso 0002 da Mega-Sena: "
+                             "redirecionamento para outro tipo de endereço recusado (");
+    QTest::newRow("answer cut short")
+        << "megasena/2.cut" << QByteArray()
+        << QString::fromUtf8("Falha ao buscar o resultado do concurso 0002 da Mega-Sena: "
+                             "conexão interrompida: resposta recebida incompleta (");
     QTest::newRow("no network") << "" << QByteArray()
-                                << QString::fromUtf8("Sem conexão com o "
-                                                     "serviço de resultados");
+                                << QString::fromUtf8("Sem conexão com o serviço de resultados: "
+                                                     "conexão recusada pelo servidor (");
 }
 
 void TestWebResults::failuresStoreNothing()
@@ -332,7 +338,7 @@ void TestWebResults::failuresStoreNothing()
     // With the fault gone the same run stores everything.
     if (!path.isEmpty()) {
         service.publish(60, history(60), 1, 3);
-        for (const char* marker : {".status", ".big", ".stall", ".redirect"}) {
+        for (const char* marker : {".status", ".big", ".stall", ".redirect", ".cut"}) {
             const QString base = path.section('.', 0, 0);
             QFile::remove(QDir(service.folder()).filePath(base + QLatin1String(marker)));
         }
@@ -341,6 +347,32 @@ void TestWebResults::failuresStoreNothing()
         QCOMPARE(repaired.failure, QString());
         QCOMPARE(repaired.stored, 7);
     }
+}
+
+// A service whose latest contest is older than the newest stored one has nothing to give for
+// that lottery: the log says so, and the other lottery is fetched as usual.
+void TestWebResults::serviceBehindTheDatabase()
+{
+    ImportDatabase db;
+    ResultsService service;
+    ResultsHistory::insert(contests(60, 1, 16));
+    service.publish(26, history(26), 1, 3);
+    service.publish(60, history(60), 1, 10);
+    QStringList log;
+    WebResults::Options behind = options(service);
+    behind.log = [&log](const QString& line) { log << line; };
+
+    const WebResults::Run run = WebResults::run(*TForm_Dados::instance(), behind);
+
+    QCOMPARE(run.failure, QString());
+    QCOMPARE(run.stored, 3);
+    QVERIFY2(log.contains(QString::fromUtf8("Mega-Sena: o serviço informa o concurso 0010, "
+                                            "anterior ao último gravado (0016): nada a "
+                                            "buscar.")),
+             qPrintable(log.join('\n')));
+    QVERIFY2(!log.join('\n').contains(QStringLiteral("-6")), qPrintable(log.join('\n')));
+    QCOMPARE(db.rows(60).size(), 16);
+    QCOMPARE(db.rows(26), ImportFixtures::expectedServiceRows(contests(26, 1, 3)));
 }
 
 void TestWebResults::cancelStoresNothing_data()
@@ -424,8 +456,12 @@ void TestWebResults::windowFetchesAndShowsProgress()
     QCOMPARE(tableRows(db), 2);
 
     QFile::remove(QDir(service.folder()).filePath("duplasena/3.status"));
-    // Enter presses the default button, "Buscar".
+    // Enter on a check box presses the default button, "Verificar", which stores nothing;
+    // on "Buscar" it fetches.
     QTest::keyClick(window.CKB_Estatistica, Qt::Key_Return);
+    QCOMPARE(tableRows(db), 2);
+    window.BIB_Buscar->setFocus();
+    QTest::keyClick(window.BIB_Buscar, Qt::Key_Return);
     QCOMPARE(window.lastRun().stored, 8);
     QCOMPARE(window.PGB_Busca->text(), QStringLiteral("8 de 8"));
     QCOMPARE(db.messages.texts().last(), QStringLiteral("Total de concursos gravados: 000008"));
