@@ -98,12 +98,13 @@ int main(int argc, char** argv)
         prepareEmbeddedEngine(programFolder);
     if (upgrade) {
         try {
-            // The data as it was, before anything changes.
+            // Attached first, so that a file or lock folder the user cannot use is named as
+            // the cause; then the data as they were, before anything changes.
+            auto database = Fb::Database::attach(params);
             const QString copy = DatabaseCare::copyBeforeUpgrade(
                 params.database, params.user, params.password,
                 DatabaseCare::CopySettings::read(ConfigFile::pathIn(programFolder)).kept, {});
             std::printf("Cópia de segurança antes da atualização: %s\n", qPrintable(copy));
-            auto database = Fb::Database::attach(params);
             Schema::upgrade(*database);
             Frequencias::buildMissingTables(*database, printTableProgress);
         } catch (const Fb::Error& error) {

@@ -225,7 +225,7 @@ void TestDatabaseCare::checkSaysWhatItFound()
 void TestDatabaseCare::runKilledEarlyIsCheckedAtTheNextStart_data()
 {
     QTest::addColumn<int>("killAfterMs");
-    QTest::newRow("killed early in a recount") << 1500;
+    QTest::newRow("killed early in a recount") << 0;
     QTest::newRow("ended normally") << -1;
 }
 
@@ -247,8 +247,10 @@ void TestDatabaseCare::runKilledEarlyIsCheckedAtTheNextStart()
         QVERIFY(Frequencias::recreateTable(dados, 3, 60, [](const QString&) {}));
     }
     const KilledRun run =
-        killAfterMs >= 0 ? KilledRun::killAt(CARE_START, {folder.path()}, "inicio", killAfterMs)
-                         : KilledRun::toEnd(CARE_START, {folder.path()});
+        killAfterMs >= 0
+            ? KilledRun::killAt(CARE_START, {folder.path(), QStringLiteral("--espera-no-meio")},
+                                "meio", killAfterMs)
+            : KilledRun::toEnd(CARE_START, {folder.path()});
     QVERIFY2(run.sawMarker || run.finished, run.errors.constData());
     QCOMPARE(run.killed, killAfterMs >= 0);
     QCOMPARE(QFileInfo::exists(DatabaseCare::RunMarker::path(folder.path())), run.killed);

@@ -1009,8 +1009,11 @@ const std::map<QString, TextCase>& textsOnColour()
              auto* checking = static_cast<TForm_Conferencia*>(window.get());
              if (!QTest::qWaitForWindowActive(window.get()))
                  return TextOnColour{nullptr, {}};
-             QTest::keyClicks(checking->LED_Conc_Inicial, QStringLiteral("1"));
-             QTest::keyClicks(checking->LED_Conc_Final, QStringLiteral("1"));
+             // The fields come filled with the pool's contests: typed over.
+             for (QLineEdit* field : {checking->LED_Conc_Inicial, checking->LED_Conc_Final}) {
+                 QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClicks(field, QStringLiteral("1"));
+             }
              QTest::keyClick(checking->LED_Conc_Final, Qt::Key_Return);
              QProgressBar* progress = window->findChild<QProgressBar*>("PGB_Conferencia");
              const bool full = progress->value() == progress->maximum();
@@ -1338,7 +1341,8 @@ void TestAccessibility::dialogsHaveADefaultAndCloseWithEscape()
         {"TForm_Filtros", "BIB_Salvar"},
         {"TForm_Conferencia", "BIB_Conferir"},
         {"TForm_Print", "BBImprimir"},
-        {"TForm_Resultado_Web", "BIB_Buscar"},
+        // Enter checks the service; fetching writes, so it is pressed on purpose.
+        {"TForm_Resultado_Web", "BIB_Verificar"},
         {"TForm_Resultado_Internet", "BIB_Endereco"},
         // Windows that show: Enter changes the current bet or participant, loads the table, closes.
         {"TForm_Apostas", "BIB_Alterar"},
@@ -1450,10 +1454,12 @@ void TestAccessibility::longRunsKeepTheWindowAlive()
         if (longRun.progress->isVisible())
             progressContrast = drawnContrast(longRun.progress);
         messageContrast = drawnContrast(main.panel1);
-        // Only the button that stops the run, "Cancelar", may stay enabled.
+        // Only the button that stops the run, "Cancelar" (a "Sair" reads so while a run goes),
+        // may stay enabled.
         for (QAbstractButton* button : longRun.window->findChildren<QAbstractButton*>())
-            if (button->isEnabled() && button->objectName() != QLatin1String("BIB_Cancelar"))
-                enabledDuringRun << button->objectName();
+            if (button->isEnabled() &&
+                QString(button->text()).remove(QLatin1Char('&')) != QLatin1String("Cancelar"))
+                enabledDuringRun << button->objectName() + QLatin1Char(' ') + button->text();
     });
 
     // The longest time the event loop went unserved during the run.

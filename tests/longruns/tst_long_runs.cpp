@@ -695,6 +695,9 @@ void TestLongRuns::labelsShowTheStateOfNow()
         messages.onShow = {};
         QTest::keyClick(web, Qt::Key_Escape);
     });
+    // Back on the main window once the bets window is closed, as the user is.
+    main.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main.window));
     QTest::keyClick(&main.window, Qt::Key_F2, Qt::ControlModifier);
     QVERIFY(db.messages.texts().contains(QStringLiteral("Total de concursos gravados: 000010")));
     QCOMPARE(storedWhenTold, QStringLiteral("0006"));
