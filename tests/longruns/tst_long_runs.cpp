@@ -119,6 +119,13 @@ void click(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
+// Types over what a field shows (the checking's come filled with the pool's contests).
+void typeOver(QWidget* field, const QString& text)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
 // A radio button of a window chosen by a click on its round mark.
 void choose(QWidget* window, const char* name)
 {
@@ -240,8 +247,8 @@ Outcome checking(PoolsDatabase& db, MainWindow& main)
     inBetsWindow(main, [&](TForm_Apostas* bets) {
         whenModal<TForm_Conferencia>([&](TForm_Conferencia* window) {
             QVERIFY(QTest::qWaitForWindowActive(window));
-            QTest::keyClicks(window->LED_Conc_Inicial, QStringLiteral("1"));
-            QTest::keyClicks(window->LED_Conc_Final, QString::number(history.back().contest));
+            typeOver(window->LED_Conc_Inicial, QStringLiteral("1"));
+            typeOver(window->LED_Conc_Final, QString::number(history.back().contest));
             click(window->BIB_Conferir);
             boxesOf(db, outcome);
             outcome.windowOpen = window->isVisible();
@@ -676,8 +683,8 @@ void TestLongRuns::labelsShowTheStateOfNow()
     inBetsWindow(main, [](TForm_Apostas* bets) {
         whenModal<TForm_Conferencia>([](TForm_Conferencia* window) {
             QVERIFY(QTest::qWaitForWindowActive(window));
-            QTest::keyClicks(window->LED_Conc_Inicial, QStringLiteral("1"));
-            QTest::keyClicks(window->LED_Conc_Final, QStringLiteral("100"));
+            typeOver(window->LED_Conc_Inicial, QStringLiteral("1"));
+            typeOver(window->LED_Conc_Final, QStringLiteral("100"));
             click(window->BIB_Conferir);
             QCOMPARE(window->LAB_Progresso->text(), QString::fromUtf8("Conferência concluída."));
             QTest::keyClick(window, Qt::Key_Escape);

@@ -192,6 +192,8 @@ void TestServerUsers::betsListShowsAnotherUsersValueWithF5()
             before = shownValue();
             m_server.executeAsAdmin({"UPDATE TAB_240 SET VAL_APOSTA = 5"});
             QTest::keyClick(lista, Qt::Key_F5);
+            // A button's key presses it as a click does, after its short press animation.
+            QTRY_VERIFY_WITH_TIMEOUT(shownValue() != before, kLoadedMachineWaitMs);
             afterF5 = shownValue();
             whenModal<TForm_Apostas_Altera>([&](TForm_Apostas_Altera* dialog) {
                 m_server.executeAsAdmin({"UPDATE TAB_240 SET VAL_APOSTA = 7"});
@@ -208,8 +210,6 @@ void TestServerUsers::betsListShowsAnotherUsersValueWithF5()
     openJogos(&principal);
 
     QCOMPARE(before, RowSet::formatted(1.0, "##0.00"));
-    // Known fault: the bets list read again with F5 still shows the value it read before.
-    QEXPECT_FAIL("", "F5 in the bets list does not show another user's value yet", Continue);
     QCOMPARE(afterF5, RowSet::formatted(5.0, "##0.00"));
     QCOMPARE(count(*a, "SELECT COUNT(*) FROM TAB_240 WHERE VAL_APOSTA = 7"), 3);
     const QString shown = messages.texts().join('\n');
@@ -231,7 +231,11 @@ void TestServerUsers::playerWithACpfAlreadyStoredIsAsked()
     QWidget principal;
     principal.show();
     whenModal<TForm_Jogadores>([&](TForm_Jogadores* lista) {
+        lista->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(lista));
         whenModal<TForm_Jogadores_Cad>([&](TForm_Jogadores_Cad* dialog) {
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
             QTest::keyClicks(dialog->LED_CPF, "191");
             QTest::keyClicks(dialog->LED_Nome, "OUTRA ANA");
             QTest::keyClick(dialog->LED_Nome, Qt::Key_Return);
