@@ -155,6 +155,15 @@ struct MainWindow
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
+    // A key of the main window, pressed once it is the active window again (a window that
+    // closed hands the activation back only when the window system gets to it).
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, key, modifiers);
+    }
+
     Openers openers;
     TForm_Principal window;
 };
@@ -225,7 +234,7 @@ Outcome webFetch(PoolsDatabase& db, MainWindow& main)
         outcome.windowOpen = web->isVisible();
         QTest::keyClick(web, Qt::Key_Escape);
     });
-    QTest::keyClick(&main.window, Qt::Key_F2, Qt::ControlModifier);
+    main.press(Qt::Key_F2, Qt::ControlModifier);
     outcome.after = db.rows(results);
     return outcome;
 }
@@ -395,7 +404,7 @@ Outcome statistics(PoolsDatabase& db, MainWindow& main, const char* service)
         QCOMPARE(window->PAN_Processa->text(), QStringLiteral("Processamento cancelado."));
         QTest::keyClick(window, Qt::Key_Escape);
     });
-    QTest::keyClick(&main.window, Qt::Key_F5);
+    main.press(Qt::Key_F5);
     outcome.after = db.rows(table);
     return outcome;
 }
@@ -626,7 +635,7 @@ void TestLongRuns::enterPressesTheFocusedButton()
         QCOMPARE(db.count("SELECT COUNT(*) FROM TAB_100"), 0);
         QTest::keyClick(web, Qt::Key_Escape);
     });
-    QTest::keyClick(&main.window, Qt::Key_F2, Qt::ControlModifier);
+    main.press(Qt::Key_F2, Qt::ControlModifier);
 }
 
 // Passes every box on to the recording service after noting what a window shows when the box
@@ -702,10 +711,7 @@ void TestLongRuns::labelsShowTheStateOfNow()
         messages.onShow = {};
         QTest::keyClick(web, Qt::Key_Escape);
     });
-    // Back on the main window once the bets window is closed, as the user is.
-    main.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&main.window));
-    QTest::keyClick(&main.window, Qt::Key_F2, Qt::ControlModifier);
+    main.press(Qt::Key_F2, Qt::ControlModifier);
     QVERIFY(db.messages.texts().contains(QStringLiteral("Total de concursos gravados: 000010")));
     QCOMPARE(storedWhenTold, QStringLiteral("0006"));
 }
