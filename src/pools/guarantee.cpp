@@ -114,6 +114,10 @@ private:
     // The numbers that, with `number` and t - 2 of the chosen ones, would make t hits.
     std::uint64_t completedWith(int depth, int number) const
     {
+        // Never true (a set has at most MaxSize numbers), but it tells the optimizer, which
+        // inlines the walk into itself, that depth indexes m_earlier.
+        if (std::size_t(depth) >= m_earlier.size())
+            return 0;
         std::uint64_t blocked = 0;
         const std::int64_t numberRank = rankShare(m_n, number, m_hits - 1, m_hits - 1);
         for (const auto& positions : m_earlier[depth]) {
