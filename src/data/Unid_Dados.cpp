@@ -382,25 +382,23 @@ bool TForm_Dados::beginTransaction()
 
 bool TForm_Dados::commit()
 {
-    if (!m_batch)
-        return true;
-    try {
-        m_batch->commit();
-        m_batch.reset();
-    } catch (const Fb::Error& error) {
-        m_batch.reset();
-        reportFailure(error);
-        return false;
-    }
-    return true;
+    return endBatch(true);
 }
 
 bool TForm_Dados::rollback()
 {
+    return endBatch(false);
+}
+
+bool TForm_Dados::endBatch(bool keep)
+{
     if (!m_batch)
         return true;
     try {
-        m_batch->rollback();
+        if (keep)
+            m_batch->commit();
+        else
+            m_batch->rollback();
         m_batch.reset();
     } catch (const Fb::Error& error) {
         m_batch.reset();

@@ -135,6 +135,8 @@ public:
     RowSet* SDS_Confere;
 
 private:
+    // Commits (keep) or rolls back the batch; a failure is shown, and the batch ends either way.
+    bool endBatch(bool keep);
     bool openConnection();
     bool reconnect();
     QList<SqlQuery*> queries();

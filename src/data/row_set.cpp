@@ -126,13 +126,8 @@ bool RowSet::openRows()
     try {
         const auto transaction = m_owner.startTransaction(true);
         Fb::Statement statement(*transaction, m_sqlText);
-        for (int c = 0; c < statement.columnCount(); ++c) {
-            m_columns << statement.columnName(c).simplified();
-            m_columnTypes << driverType(statement, c);
-        }
-        int parameter = 0;
-        for (const QVariant& value : m_paramValues)
-            statement.set(parameter++, value);
+        takeColumns(statement);
+        bindParams(statement);
         statement.execute();
         while (statement.fetch()) {
             Row row = readRow(statement);
@@ -147,15 +142,28 @@ bool RowSet::openRows()
     return true;
 }
 
+void RowSet::takeColumns(const Fb::Statement& statement)
+{
+    for (int c = 0; c < statement.columnCount(); ++c) {
+        m_columns << statement.columnName(c).simplified();
+        m_columnTypes << driverType(statement, c);
+    }
+}
+
+int RowSet::bindParams(Fb::Statement& statement) const
+{
+    int parameter = 0;
+    for (const QVariant& value : m_paramValues)
+        statement.set(parameter++, value);
+    return parameter;
+}
+
 bool RowSet::readColumns()
 {
     try {
         const auto transaction = m_owner.startTransaction(true);
         const Fb::Statement statement(*transaction, m_sqlText);
-        for (int c = 0; c < statement.columnCount(); ++c) {
-            m_columns << statement.columnName(c).simplified();
-            m_columnTypes << driverType(statement, c);
-        }
+        takeColumns(statement);
     } catch (const Fb::Error& error) {
         m_owner.reportFailure(error);
         return false;
@@ -178,13 +186,8 @@ bool RowSet::openFirstPage()
     try {
         const auto transaction = m_owner.startTransaction(true);
         Fb::Statement statement(*transaction, m_sqlText);
-        for (int c = 0; c < statement.columnCount(); ++c) {
-            m_columns << statement.columnName(c).simplified();
-            m_columnTypes << driverType(statement, c);
-        }
-        int parameter = 0;
-        for (const QVariant& value : m_paramValues)
-            statement.set(parameter++, value);
+        takeColumns(statement);
+        bindParams(statement);
         statement.execute();
         while (int(m_keys.size()) < m_fetchSize && statement.fetch()) {
             const qint64 key = statement.intAt(0);
@@ -384,9 +387,7 @@ bool RowSet::selectWithin(const QString& outer, const QString& statementText, co
             transaction,
             outer.arg(QStringLiteral("SELECT %1 FROM (%2) R (%3) %4")
                           .arg(what, statementText, names.join(QLatin1Char(',')), condition)));
-        int parameter = 0;
-        for (const QVariant& value : m_paramValues)
-            statement.set(parameter++, value);
+        int parameter = bindParams(statement);
         for (const QVariant& value : extra)
             statement.set(parameter++, value);
         statement.execute();

@@ -127,6 +127,10 @@ private:
     bool openFirstPage();
     // The names and types of the statement's columns, from the statement prepared.
     bool readColumns();
+    // The statement's column names and types; the row set's parameters bound to it, returning
+    // the position after them.
+    void takeColumns(const Fb::Statement& statement);
+    int bindParams(Fb::Statement& statement) const;
     // One step of the background reading: the count first, then the keys.
     void readKeysStep();
     // Counts `limit` more rows, or all the others with 0; the count done, the rows join.
